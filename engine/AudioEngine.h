@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the audio engine was asked to do, for tests and the headless driver.
+struct AudioEvent {
+    enum Kind { PreloadMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic, SetMusicVolume,
+                PreloadEffect, PlayEffect, SetEffectsVolume } kind;
+    std::string path;
+    bool loop = false;
+    float volume = 0;
+};
+
+// The device behind the audio engine: SDL_mixer on a real machine, a recorder
+// in tests and wherever no audio device opens.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void preloadMusic(const std::string& absolutePath) = 0;
+    virtual void playMusic(const std::string& absolutePath, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void setMusicVolume(float volume) = 0;
+    virtual void preloadEffect(const std::string& absolutePath) = 0;
+    virtual void playEffect(const std::string& absolutePath) = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+};
+
+// One music channel and fire-and-forget effects. Paths are asset-relative
+// ("sound/click.mp3"); a missing file is logged once and plays nothing.
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+
+    // Tries SDL_mixer; with no audio device, logs once and records instead.
+    void useDeviceBackend();
+    void useRecordingBackend();
+    bool isRecording() const;
+
+    void preloadBackgroundMusic(const char* path);
+    void playBackgroundMusic(const char* path, bool loop);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const { return musicPlaying_ && !musicPaused_; }
+    const std::string& currentMusic() const { return currentMusic_; }
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    void setBackgroundMusicVolume(float volume);
+
+    void preloadEffect(const char* path);
+    void playEffect(const char* path);
+    float getEffectsVolume() const { return effectsVolume_; }
+    void setEffectsVolume(float volume);
+
+    // Everything asked since the last clear (kept whichever backend is in use).
+    const std::vector<AudioEvent>& events() const { return events_; }
+    void clearEvents() { events_.clear(); }
+
+private:
+    AudioEngine();
+    std::string resolve(const char* path) const;
+    std::unique_ptr<AudioBackend> backend_;
+    bool recording_ = true;
+    std::vector<AudioEvent> events_;
+    std::string currentMusic_;
+    bool musicPlaying_ = false;
+    bool musicPaused_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+};
+
+}  // namespace engine

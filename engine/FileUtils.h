@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Where assets are read and progress is written.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Asset root: ZIBBO_ASSET_DIR in the environment, else the build's asset tree.
+    void setAssetRoot(const std::string& directory);
+    const std::string& getAssetRoot() const { return assetRoot_; }
+    // Writable directory, ending in '/': ZIBBO_WRITABLE_DIR, else ~/.local/share/zibbo/.
+    void setWritablePath(const std::string& directory);
+    std::string getWritablePath() const;
+
+    // Absolute path of an asset; empty when the relative path is absolute, climbs
+    // out of the asset root ("..") or names nothing that exists.
+    std::string fullPathForFilename(const std::string& relativePath) const;
+    bool isFileExist(const std::string& relativePath) const;
+    // Whole file as bytes; false when missing or unreadable.
+    bool getContents(const std::string& relativePath, std::vector<char>& out) const;
+    std::string getStringFromFile(const std::string& relativePath) const;
+    // Directory part of a relative path, with its trailing '/' ("a/b.plist" -> "a/").
+    static std::string directoryOf(const std::string& relativePath);
+
+    static bool readAbsolute(const std::string& absolutePath, std::vector<char>& out);
+    // Writes to a temporary file beside the target and renames it over the target.
+    static bool writeAtomically(const std::string& absolutePath, const std::string& contents);
+    static bool createDirectories(const std::string& absolutePath);
+
+private:
+    FileUtils();
+    std::string assetRoot_;
+    std::string writablePath_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// RGBA8 pixels (straight alpha), rows top to bottom as image files store them.
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height);
+
+    // Loads PNG/JPEG through SDL_image; false (and a log line) on a missing or bad file.
+    bool loadFromFile(const std::string& absolutePath);
+    bool loadFromMemory(const void* data, size_t size);
+    bool savePNG(const std::string& absolutePath) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    uint8_t* data() { return pixels_.data(); }
+    const uint8_t* data() const { return pixels_.data(); }
+    uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA
+    bool hasTransparency() const;  // any alpha below 255
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine

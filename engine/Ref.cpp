@@ -1,0 +1,23 @@
+#include "engine/Ref.h"
+
+#include <cassert>
+
+#include "engine/AutoreleasePool.h"
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() { ++referenceCount_; }
+
+void Ref::release() {
+    assert(referenceCount_ > 0);
+    if (--referenceCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance()->addObject(this);
+    return this;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SpriteFrame;
+class Texture2D;
+
+// A textured quad under the node's full transform. A sprite whose picture or
+// frame is missing keeps its place in the graph, has no size and draws nothing.
+class Sprite : public Node {
+public:
+    static Sprite* create();                                   // empty: no texture
+    static Sprite* create(const std::string& imagePath);        // a picture file
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    ~Sprite() override;
+
+    bool initWithFile(const std::string& imagePath);
+    bool initWithSpriteFrameName(const std::string& frameName);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+
+    // Shows part of the texture (points of the current frame, origin top left)
+    // and makes it the content size.
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return rect_; }
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_; }
+    void setDisplayFrame(SpriteFrame* frame);
+    void setSpriteFrame(SpriteFrame* frame) { setDisplayFrame(frame); }
+    bool isFrameDisplayed(SpriteFrame* frame) const;
+    void setFlipX(bool flip) { flipX_ = flip; }
+    void setFlipY(bool flip) { flipY_ = flip; }
+    bool isFlipX() const { return flipX_; }
+    bool isFlipY() const { return flipY_; }
+    void setBlendMode(BlendMode mode) { blendOverride_ = true; blend_ = mode; }
+
+    void draw(DrawQueue& queue, const AffineTransform& nodeToWorld, uint8_t displayedOpacity,
+              const Color3B& displayedColor) override;
+
+protected:
+    Texture2D* texture_ = nullptr;
+    SpriteFrame* frame_ = nullptr;
+    Rect rect_;
+    bool rectRotated_ = false;
+    Vec2 frameOffset_;       // untrimmed offset of the current frame
+    Size frameOriginalSize_;
+    bool flipX_ = false, flipY_ = false;
+    bool blendOverride_ = false;
+    BlendMode blend_ = BlendMode::Alpha;
+};
+
+}  // namespace engine

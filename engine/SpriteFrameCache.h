@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+class SpriteFrame;
+
+// Sheet frames by name, loaded from property lists in the texture-packer format
+// (a "frames" dictionary with frame/offset/rotated/sourceSize, formats 2 and 3;
+// "metadata.textureFileName" names the picture beside the list). A malformed list
+// is logged and adds nothing; a missing frame is logged once by name.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+    bool addSpriteFramesWithFile(const std::string& plistPath);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    SpriteFrame* spriteFrameByName(const std::string& name);  // null and a log line when absent
+    bool hasSpriteFrame(const std::string& name) const;
+    void removeSpriteFrames();
+    size_t count() const { return frames_.size(); }
+
+private:
+    std::unordered_map<std::string, SpriteFrame*> frames_;
+    std::unordered_set<std::string> loadedFiles_;
+};
+
+}  // namespace engine

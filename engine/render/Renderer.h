@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class Texture2D;
+class Image;
+
+// One vertex in canvas coordinates (points, origin bottom left, y up); u, v in 0..1
+// over the texture; colour multiplies the texel (straight alpha).
+struct Vertex {
+    float x, y;
+    float u, v;
+    Color4B color;
+};
+
+enum class BlendMode : uint8_t {
+    Opaque,  // the source covers the destination; used for pictures with no alpha
+    Alpha,   // straight-alpha "over"
+};
+
+// The drawing backend. Nodes never call it directly: they submit quads to a
+// DrawQueue, which batches runs of one texture and blend mode into one call here.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual const char* name() const = 0;
+
+    // Starts a frame of a canvas of this size (points); clears to black.
+    virtual void beginFrame(const Size& canvas) = 0;
+    // texture may be null: untextured (solid colour) triangles.
+    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, BlendMode blend) = 0;
+    // Restricts drawing to a canvas rectangle; null lifts the restriction.
+    virtual void setClip(const Rect* canvasRect) = 0;
+    virtual void endFrame() = 0;
+
+    // The last finished frame as an RGBA image of the canvas; false when this backend keeps no pixels.
+    virtual bool readFrame(Image& out) { return false; }
+    // A texture is going away: drop whatever this backend made for it.
+    virtual void forgetTexture(Texture2D* texture) {}
+};
+
+}  // namespace engine
