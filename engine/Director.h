@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/Geometry.h"
 
@@ -45,8 +47,10 @@ public:
     void end();
     bool isEnded() const { return ended_; }
     void setDisplayStats(bool show) { displayStats_ = show; }
-    // Empties the texture, sprite-frame and font caches.
+    // Empties the texture, sprite-frame and font caches: each cache registers
+    // its purge here when it is first created.
     void purgeCachedData();
+    void addCachePurger(std::function<void()> purge) { purgers_.push_back(std::move(purge)); }
 
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer_; }
@@ -76,6 +80,7 @@ private:
     bool ended_ = false;
     bool displayStats_ = false;
     unsigned totalFrames_ = 0;
+    std::vector<std::function<void()>> purgers_;
 };
 
 }  // namespace engine

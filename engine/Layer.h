@@ -10,6 +10,7 @@ namespace engine {
 class Layer : public Node, public StandardTouchDelegate {
 public:
     static Layer* create();
+    ~Layer() override;
     bool init() override;
 
     void setTouchEnabled(bool enabled);

@@ -8,6 +8,8 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    // Transitions hold two scenes and hand over when they finish.
+    virtual bool isTransition() const { return false; }
 };
 
 }  // namespace engine

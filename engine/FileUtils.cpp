@@ -1,0 +1,147 @@
+#include "engine/FileUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "engine/Log.h"
+
+#ifndef ZIBBO_DEFAULT_ASSET_DIR
+#define ZIBBO_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace engine {
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// True when the relative path stays inside its root: no absolute path, no ".."
+// component, no empty name.
+bool staysInside(const std::string& relative) {
+    if (relative.empty() || relative[0] == '/' || relative[0] == '\\') return false;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find_first_of("/\\", start);
+        if (end == std::string::npos) end = relative.size();
+        if (relative.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return relative.find('\0') == std::string::npos;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+FileUtils::FileUtils() {
+    const char* assets = std::getenv("ZIBBO_ASSET_DIR");
+    assetRoot_ = withSlash(assets && *assets ? assets : ZIBBO_DEFAULT_ASSET_DIR);
+    const char* writable = std::getenv("ZIBBO_WRITABLE_DIR");
+    if (writable && *writable) {
+        writablePath_ = withSlash(writable);
+    } else {
+        const char* home = std::getenv("HOME");
+        writablePath_ = withSlash(std::string(home && *home ? home : "/tmp") + "/.local/share/zibbo");
+    }
+}
+
+void FileUtils::setAssetRoot(const std::string& directory) { assetRoot_ = withSlash(directory); }
+
+void FileUtils::setWritablePath(const std::string& directory) { writablePath_ = withSlash(directory); }
+
+std::string FileUtils::getWritablePath() const {
+    if (!createDirectories(writablePath_)) log("FileUtils: cannot create writable directory %s", writablePath_.c_str());
+    return writablePath_;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& relativePath) const {
+    if (!staysInside(relativePath)) {
+        log("FileUtils: refused path outside the asset root: %s", relativePath.c_str());
+        return "";
+    }
+    std::string full = assetRoot_ + relativePath;
+    return isRegularFile(full) ? full : "";
+}
+
+bool FileUtils::isFileExist(const std::string& relativePath) const {
+    return staysInside(relativePath) && isRegularFile(assetRoot_ + relativePath);
+}
+
+bool FileUtils::getContents(const std::string& relativePath, std::vector<char>& out) const {
+    std::string full = fullPathForFilename(relativePath);
+    return !full.empty() && readAbsolute(full, out);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& relativePath) const {
+    std::vector<char> bytes;
+    if (!getContents(relativePath, bytes)) return "";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string FileUtils::directoryOf(const std::string& relativePath) {
+    size_t slash = relativePath.find_last_of('/');
+    return slash == std::string::npos ? "" : relativePath.substr(0, slash + 1);
+}
+
+bool FileUtils::readAbsolute(const std::string& absolutePath, std::vector<char>& out) {
+    std::ifstream in(absolutePath, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    out.resize(static_cast<size_t>(size));
+    if (size > 0) in.read(out.data(), size);
+    return static_cast<bool>(in) || in.eof();
+}
+
+bool FileUtils::writeAtomically(const std::string& absolutePath, const std::string& contents) {
+    std::string temporary = absolutePath + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), absolutePath.c_str()) != 0) {
+        log("FileUtils: cannot replace %s: %s", absolutePath.c_str(), std::strerror(errno));
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::createDirectories(const std::string& absolutePath) {
+    if (absolutePath.empty()) return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = absolutePath.find('/', pos + 1);
+        partial = absolutePath.substr(0, pos);
+        if (partial.empty()) continue;
+        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return ::stat(absolutePath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
+    if (!delegate || hasDelegate(delegate)) return;
+    standard_.push_back(new Standard{delegate, priority, false});
+}
+
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches) {
+    if (!delegate || hasDelegate(delegate)) return;
+    targeted_.push_back(new Targeted{delegate, priority, swallowsTouches, {}, false});
+}
+
+void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) {
+    for (Standard* s : standard_)
+        if (s->delegate == delegate) s->removed = true;
+    if (dispatchDepth_ == 0) {
+        standard_.erase(std::remove_if(standard_.begin(), standard_.end(),
+                                       [](Standard* s) { return s->removed ? (delete s, true) : false; }),
+                        standard_.end());
+    }
+}
+
+void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
+    for (Targeted* t : targeted_)
+        if (t->delegate == delegate) t->removed = true;
+    if (dispatchDepth_ == 0) {
+        targeted_.erase(std::remove_if(targeted_.begin(), targeted_.end(),
+                                       [](Targeted* t) { return t->removed ? (delete t, true) : false; }),
+                        targeted_.end());
+    }
+}
+
+void TouchDispatcher::removeAllDelegates() {
+    for (Standard* s : standard_) s->removed = true;
+    for (Targeted* t : targeted_) t->removed = true;
+    if (dispatchDepth_ == 0) {
+        for (Standard* s : standard_) delete s;
+        for (Targeted* t : targeted_) delete t;
+        standard_.clear();
+        targeted_.clear();
+    }
+}
+
+bool TouchDispatcher::hasDelegate(const StandardTouchDelegate* delegate) const {
+    for (const Standard* s : standard_)
+        if (s->delegate == delegate && !s->removed) return true;
+    return false;
+}
+
+bool TouchDispatcher::hasDelegate(const TargetedTouchDelegate* delegate) const {
+    for (const Targeted* t : targeted_)
+        if (t->delegate == delegate && !t->removed) return true;
+    return false;
+}
+
+void TouchDispatcher::touchesBegan(const TouchSet& touches) { dispatch(touches, Phase::Began); }
+void TouchDispatcher::touchesMoved(const TouchSet& touches) { dispatch(touches, Phase::Moved); }
+void TouchDispatcher::touchesEnded(const TouchSet& touches) { dispatch(touches, Phase::Ended); }
+void TouchDispatcher::touchesCancelled(const TouchSet& touches) { dispatch(touches, Phase::Cancelled); }
+
+void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
+    if (!dispatchEvents_ || touches.empty()) return;
+    ++dispatchDepth_;
+    Event event;
+
+    // Targeted handlers first: by priority, then the one drawn on top.
+    std::vector<Targeted*> order(targeted_);
+    std::stable_sort(order.begin(), order.end(), [](Targeted* a, Targeted* b) {
+        if (a->priority != b->priority) return a->priority < b->priority;
+        Node* na = a->delegate->touchOrderNode();
+        Node* nb = b->delegate->touchOrderNode();
+        uint32_t oa = na ? na->getLastDrawOrder() : 0, ob = nb ? nb->getLastDrawOrder() : 0;
+        return oa > ob;
+    });
+
+    TouchSet remaining(touches);
+    for (Targeted* t : order) {
+        if (remaining.empty()) break;
+        for (auto it = remaining.begin(); it != remaining.end();) {
+            Touch* touch = *it;
+            if (t->removed) break;
+            bool claimed = false;
+            if (phase == Phase::Began) {
+                if (t->delegate->touchBegan(touch, &event)) {
+                    claimed = true;
+                    if (!t->removed) t->claimed.push_back(touch);
+                }
+            } else {
+                auto c = std::find(t->claimed.begin(), t->claimed.end(), touch);
+                if (c != t->claimed.end()) {
+                    claimed = true;
+                    if (phase == Phase::Moved) {
+                        t->delegate->touchMoved(touch, &event);
+                    } else {
+                        t->claimed.erase(c);
+                        if (phase == Phase::Ended) t->delegate->touchEnded(touch, &event);
+                        else t->delegate->touchCancelled(touch, &event);
+                    }
+                }
+            }
+            if (claimed && t->swallows) {
+                it = remaining.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Standard handlers get what nobody swallowed, all at once.
+    if (!remaining.empty()) {
+        std::vector<Standard*> standardOrder(standard_);
+        std::stable_sort(standardOrder.begin(), standardOrder.end(),
+                         [](Standard* a, Standard* b) { return a->priority < b->priority; });
+        for (Standard* s : standardOrder) {
+            if (s->removed) continue;
+            switch (phase) {
+                case Phase::Began: s->delegate->touchesBegan(remaining, &event); break;
+                case Phase::Moved: s->delegate->touchesMoved(remaining, &event); break;
+                case Phase::Ended: s->delegate->touchesEnded(remaining, &event); break;
+                case Phase::Cancelled: s->delegate->touchesCancelled(remaining, &event); break;
+            }
+        }
+    }
+
+    if (--dispatchDepth_ == 0) {
+        standard_.erase(std::remove_if(standard_.begin(), standard_.end(),
+                                       [](Standard* s) { return s->removed ? (delete s, true) : false; }),
+                        standard_.end());
+        targeted_.erase(std::remove_if(targeted_.begin(), targeted_.end(),
+                                       [](Targeted* t) { return t->removed ? (delete t, true) : false; }),
+                        targeted_.end());
+    }
+}
+
+}  // namespace engine
