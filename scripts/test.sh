@@ -9,9 +9,11 @@ bash scripts/deps.sh
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 if [ "${CI:-}" = "true" ] || [ "${ZIBBO_SANITIZE:-}" = "1" ]; then
-  bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZIBBO_SANITIZE=address
+  bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZIBBO_SANITIZE=address \
+    -DZIBBO_PREBUILT_ASSETS="$root/build/assets"
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE nosan
-  bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DZIBBO_SANITIZE=thread -DZIBBO_TSAN_ONLY=ON
+  bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DZIBBO_SANITIZE=thread -DZIBBO_TSAN_ONLY=ON \
+    -DZIBBO_PREBUILT_ASSETS="$root/build/assets"
   ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L tsan
 fi
