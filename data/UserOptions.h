@@ -1,0 +1,127 @@
+#pragma once
+#include <atomic>
+#include <string>
+
+#include "data/Collectables.h"
+
+namespace engine {
+class Layer;
+class Sprite;
+}  // namespace engine
+
+class PlayerDatabase;
+
+// The one in-memory record of the player's progress, its SQLite save and a few
+// short-lived flags through which screens, the host and the reward popup talk.
+class UserOptions {
+public:
+    static UserOptions* getInstance();
+
+    double GetCoin() const { return coin; }
+    void setCoin(double value) { coin = value; }
+    double GetTikoCardSumCoin() const { return tikoCardSumCoin; }
+    void setTikoCardSumCoin(double value) { tikoCardSumCoin = value; }
+    int getTikoCardMissCnt() const { return tikoCardMissCnt; }
+    void setTikoCardMissCnt(int value) { tikoCardMissCnt = value; }
+
+    // Indices outside the tables read 0 and are not written.
+    int getItem(int index) const;
+    void setItem(int index, int value);
+    int getDanceCard(int index) const;
+    void setDanceCard(int index, int value);
+    int getTikoCard(int index) const;
+    void setTikoCard(int index, int value);
+    int getTikoCardTotal() const;
+
+    int getPlayCnt() const { return playCnt; }
+    void setPlayCnt(int value) { playCnt = value; }
+    int getFeverCnt() const { return feverCnt; }
+    void setFeverCnt(int value) { feverCnt = value; }
+
+    // Written by host callbacks on another thread, polled by the running screen.
+    bool getShowExit() const { return showExit.load(); }
+    void setShowExit(bool value) { showExit.store(value); }
+    int getVedioFlag() const { return vedioFlag.load(); }
+    void setVedioFlag(int value) { vedioFlag.store(value); }
+
+    bool getPossitiveEnd() const { return possitiveEnd; }
+    void setPossitiveEnd(bool value) { possitiveEnd = value; }
+    bool getPause() const { return pause; }
+    void setPause(bool value) { pause = value; }
+    bool getCheckRewardThemeMsg() const { return checkRewardThemeMsg; }
+    void setCheckRewardThemeMsg(bool value) { checkRewardThemeMsg = value; }
+
+    int getRewardIndex() const { return rewardIndex; }
+    void setRewardIndex(int value) { rewardIndex = value; }
+    const char* getRewardName() const { return rewardName; }
+    // Keeps at most 255 bytes, cut before a partial UTF-8 character.
+    void setRewardName(const char* name);
+
+    // The popup show animation; defined with the popup frame (ui/).
+    void setActionPopup(engine::Layer* popup);
+    void setActionPopup(engine::Sprite* shade, engine::Layer* popup);
+    engine::Sprite* getPopupShade() const { return popupShade; }
+    engine::Layer* getPopupLayer() const { return popupLayer; }
+
+    // Persistence. Both log what they do and never fail the caller; the bool
+    // reports whether the file now holds the record.
+    void loadData();
+    bool saveData();
+    std::string getUserDBFilePath() const;
+
+    // The steps of loading and saving. group: 0 ITEM, 1 DANCE_CARD, 2 TIKO_CARD, 3 DATA1.
+    bool createDB(const char* name, int intCount, int doubleCount);
+    bool insertDB(const char* name, int intCount, int doubleCount);
+    bool selectDB(int group, const char* name, int intCount, int doubleCount);
+    bool updateDB(int group, const char* name, int intCount, int doubleCount);
+    bool updateDB();
+    void initOptions();
+    void initItems();
+    void initDanceCard();
+    void initTikoCard();
+
+    // Text fragments of an update statement, numbered by the column cursors.
+    std::string getDBInt1(int value);
+    std::string getDBDouble1(double value);
+
+    // Thousands separators: 1234567 -> "1,234,567". out holds at least 256 bytes;
+    // decimals is 0 or 1.
+    static void addComma(double value, char* out, int decimals);
+    static void reverse(char* text);
+
+    static constexpr int kRewardNameBytes = 255;
+
+private:
+    UserOptions();
+    void resetTransient();
+    void resetProgress();
+    bool openDatabase(PlayerDatabase& db, bool forWriting);
+    bool loadGroups(PlayerDatabase& db, bool& repaired);
+    bool selectGroup(PlayerDatabase& db, int group, const char* name, int intCount, int doubleCount,
+                     bool& tableMissing);
+    bool updateGroup(PlayerDatabase& db, int group, const char* name, int intCount,
+                     int doubleCount);
+    bool writeAllGroups(PlayerDatabase& db);
+    bool createTable(PlayerDatabase& db, const char* name, int intCount, int doubleCount);
+    bool insertRow(PlayerDatabase& db, const char* name, int intCount, int doubleCount);
+
+    int intColumnCursor = 0;
+    int doubleColumnCursor = 0;
+    std::atomic<int> vedioFlag{0};
+    double coin = 0;
+    double tikoCardSumCoin = 0;
+    int tikoCardMissCnt = 0;
+    std::atomic<bool> showExit{false};
+    bool possitiveEnd = false;
+    bool pause = false;
+    bool checkRewardThemeMsg = false;
+    int items[kItemCount] = {};
+    int danceCards[kDanceCardCount] = {};
+    int tikoCards[kTikoSlotCount] = {};
+    int playCnt = 0;
+    int feverCnt = 0;
+    int rewardIndex = 0;
+    char rewardName[kRewardNameBytes + 1] = {};
+    engine::Sprite* popupShade = nullptr;
+    engine::Layer* popupLayer = nullptr;
+};
