@@ -1,0 +1,201 @@
+#include "engine/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zibbo_userdefault_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        engine::FileUtils::getInstance()->setWritablePath(dir);
+        engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        store()->reload();
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        fs::remove_all(dir);
+    }
+    engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+    std::string file() const { return dir + "/UserDefault.xml"; }
+    void writeFile(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& line : logLines) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string dir;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(UserDefaultTest, AbsentKeysGiveTheirDefaults) {
+    EXPECT_EQ(store()->getIntegerForKey("sound", 1), 1);
+    EXPECT_EQ(store()->getIntegerForKey("lan", -1), -1);
+    EXPECT_DOUBLE_EQ(store()->getDoubleForKey("highScore", 0.0), 0.0);
+    EXPECT_TRUE(store()->getBoolForKey("flag", true));
+    EXPECT_EQ(store()->getStringForKey("name", "none"), "none");
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(UserDefaultTest, EveryTypeSurvivesFlushAndReload) {
+    const double score = 1234.5678901234567;
+    store()->setIntegerForKey("saved", 1);
+    store()->setIntegerForKey("lan", -1);
+    store()->setIntegerForKey("big", std::numeric_limits<int>::min());
+    store()->setDoubleForKey("highScore", score);
+    store()->setDoubleForKey("tiny", 1e-300);
+    store()->setBoolForKey("on", true);
+    store()->setBoolForKey("off", false);
+    store()->setStringForKey("text", "Tiko <dances> & \"sings\" 'here'\n\t\xED\x8B\xB0");
+    ASSERT_TRUE(store()->flush());
+
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("saved"), 1);
+    EXPECT_EQ(store()->getIntegerForKey("lan", 7), -1);
+    EXPECT_EQ(store()->getIntegerForKey("big"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store()->getDoubleForKey("highScore"), score);
+    EXPECT_EQ(store()->getDoubleForKey("tiny"), 1e-300);
+    EXPECT_TRUE(store()->getBoolForKey("on", false));
+    EXPECT_FALSE(store()->getBoolForKey("off", true));
+    EXPECT_EQ(store()->getStringForKey("text"), "Tiko <dances> & \"sings\" 'here'\n\t\xED\x8B\xB0");
+}
+
+TEST_F(UserDefaultTest, KeysThatAreNotXmlNamesRoundTrip) {
+    store()->setIntegerForKey("a key with spaces & <marks>", 3);
+    store()->setIntegerForKey("\xED\x8B\xB0", 4);
+    ASSERT_TRUE(store()->flush());
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("a key with spaces & <marks>"), 3);
+    EXPECT_EQ(store()->getIntegerForKey("\xED\x8B\xB0"), 4);
+}
+
+TEST_F(UserDefaultTest, UnflushedWritesAreNotOnDisk) {
+    store()->setIntegerForKey("review", 1);
+    EXPECT_EQ(store()->getIntegerForKey("review"), 1);
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("review"), 0);
+}
+
+TEST_F(UserDefaultTest, ValuesOfTheWrongKindReadAsTheDefault) {
+    store()->setStringForKey("sound", "loud");
+    store()->setStringForKey("huge", "99999999999");
+    store()->setStringForKey("highScore", "12abc");
+    EXPECT_EQ(store()->getIntegerForKey("sound", 1), 1);
+    EXPECT_EQ(store()->getIntegerForKey("huge", 5), 5);
+    EXPECT_DOUBLE_EQ(store()->getDoubleForKey("highScore", 2.5), 2.5);
+    EXPECT_TRUE(store()->getBoolForKey("sound", true));
+    store()->setIntegerForKey("mode", 1);
+    EXPECT_TRUE(store()->getBoolForKey("mode"));
+    EXPECT_DOUBLE_EQ(store()->getDoubleForKey("mode"), 1.0);
+}
+
+TEST_F(UserDefaultTest, NullOrEmptyKeysAreIgnored) {
+    store()->setIntegerForKey(nullptr, 1);
+    store()->setIntegerForKey("", 1);
+    EXPECT_EQ(store()->getIntegerForKey(nullptr, 9), 9);
+    EXPECT_EQ(store()->getIntegerForKey("", 9), 9);
+    ASSERT_TRUE(store()->flush());
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("", 9), 9);
+}
+
+TEST_F(UserDefaultTest, FlushReplacesTheFileAndLeavesNoTemporary) {
+    store()->setIntegerForKey("spinCnt", 1);
+    ASSERT_TRUE(store()->flush());
+    store()->setIntegerForKey("spinCnt", 2);
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"UserDefault.xml"});
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("spinCnt"), 2);
+}
+
+TEST_F(UserDefaultTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
+    const std::vector<std::string> corrupt = {
+        std::string("\x00\x01garbage\xff\xfe", 11),
+        "",
+        "<userDefault><entry key=\"sound\" value=\"0\"/>",  // cut short
+        "<otherRoot/>",
+    };
+    for (size_t i = 0; i < corrupt.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        writeFile(file(), corrupt[i]);
+        logLines.clear();
+        store()->reload();
+        EXPECT_EQ(store()->getIntegerForKey("sound", 1), 1);
+        EXPECT_TRUE(logged("UserDefault.xml cannot be read"));
+        EXPECT_FALSE(fs::exists(file()));
+        std::string aside = file() + ".corrupt" + (i == 0 ? "" : "-" + std::to_string(i));
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(readFile(aside), corrupt[i]);
+    }
+    store()->setIntegerForKey("sound", 0);
+    ASSERT_TRUE(store()->flush());
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("sound", 1), 0);
+}
+
+TEST_F(UserDefaultTest, AFailedFlushKeepsTheOldFileAndTheValuesInMemory) {
+    store()->setIntegerForKey("bgm", 1);
+    ASSERT_TRUE(store()->flush());
+    std::string before = readFile(file());
+    // A directory where the temporary file must go makes the write fail even for root.
+    fs::create_directory(file() + ".tmp");
+    store()->setIntegerForKey("bgm", 0);
+    logLines.clear();
+    EXPECT_FALSE(store()->flush());
+    EXPECT_TRUE(logged("settings not saved"));
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(store()->getIntegerForKey("bgm", 1), 0);
+    fs::remove(file() + ".tmp");
+    EXPECT_TRUE(store()->flush());
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("bgm", 1), 0);
+}
+
+TEST_F(UserDefaultTest, ReloadFollowsTheWritableDirectory) {
+    store()->setIntegerForKey("listType", 0);
+    ASSERT_TRUE(store()->flush());
+    std::string other = dir + "/other";
+    fs::create_directory(other);
+    engine::FileUtils::getInstance()->setWritablePath(other);
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("listType", 1), 1);
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    store()->reload();
+    EXPECT_EQ(store()->getIntegerForKey("listType", 1), 0);
+}
+
+}  // namespace
