@@ -1,0 +1,207 @@
+#include "game/GameRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "data/LevelManager.h"
+
+namespace {
+constexpr int kMaxRunLengthByLevel[] = {6, 4};
+constexpr int kMaxRunLengthAbove = 3;
+constexpr float kStepTime = 0.25f;
+constexpr float kTimeBonusTime = 1.0f;
+constexpr float kBaseMaxTime = 7.0f;
+constexpr int kHat = 0, kSunglasses = 1, kShoes = 3;
+}  // namespace
+
+GameRules::GameRules() {
+    std::memset(rows, 0, sizeof rows);
+    std::fill(std::begin(itemId), std::end(itemId), -1);
+}
+
+int GameRules::randomBelow(int n) { return n > 0 ? static_cast<int>(lrand48() % n) : 0; }
+
+void GameRules::initRuleFields() {
+    std::memset(rows, 0, sizeof rows);
+    rowCnt = 0;
+    touchCnt = 0;
+    comboCnt = 0;
+    bestComboCnt = 0;
+    level = 0;
+    timeBonusCnt = 0;
+    timeBonusMaxCnt = 45 + randomBelow(46);
+    danceCardCnt = 0;
+    feverTime = 0;
+    score = 0;
+    bananaPassCnt = 0;
+    std::fill(std::begin(itemId), std::end(itemId), -1);
+    isWaitStart = true;
+    isGameOver = false;
+    isContinueUsed = false;
+    isDanceCardInput = false;
+    setDanceCardFireMaxCnt();
+    refreshGameMaxTime();
+}
+
+void GameRules::setMakeNextIconType() {
+    const int maxRun = level < 2 ? kMaxRunLengthByLevel[level < 0 ? 0 : level] : kMaxRunLengthAbove;
+    int good = LaneLeft;
+    int total = 0;
+    int firstRun = 0;
+    for (int run = 0; run < 2; ++run) {
+        int n = 1 + randomBelow(maxRun);
+        total += n;
+        if (run == 0) firstRun = n;
+        if (run == 1 && total <= 4) n = 5 - firstRun;  // the two runs make at least five rows
+        for (int j = 0; j < n; ++j) {
+            int32_t* row = rows[rowCnt + j];
+            if (feverTime > 0) {
+                row[0] = row[1] = Fever;
+                continue;
+            }
+            ++timeBonusCnt;
+            ++danceCardCnt;
+            int32_t correct = Step;
+            int32_t other = Banana;
+            if (timeBonusCnt >= timeBonusMaxCnt) {
+                timeBonusCnt = 0;
+                timeBonusMaxCnt = 45 + randomBelow(46);
+                correct = TimeBonus;
+            }
+            if (danceCardCnt >= danceCardMaxCnt) {
+                danceCardCnt = 0;
+                setDanceCardFireMaxCnt();
+                other = DanceCard;
+            }
+            row[good] = correct;
+            row[1 - good] = other;
+        }
+        rowCnt += n;
+        good = 1 - good;
+    }
+}
+
+void GameRules::setDanceCardFireMaxCnt() {
+    float rate = LevelManager::getInstance()->getLevelDanceCardShowRate(level);
+    float hi = rate * 210.0f;
+    float lo = rate * 126.0f;
+    if (itemId[kSunglasses] >= 0) {
+        float keep = 100.0f - LevelManager::getInstance()->getItemEffectTime(itemId[kSunglasses]);
+        hi = hi * keep / 100.0f;
+        lo = lo * keep / 100.0f;
+    }
+    int low = static_cast<int>(lo);
+    int high = static_cast<int>(hi);
+    danceCardMaxCnt = low + randomBelow(high - low + 1);
+}
+
+void GameRules::refreshGameMaxTime() {
+    maxTime = kBaseMaxTime;
+    if (itemId[kHat] >= 0) maxTime += LevelManager::getInstance()->getItemEffectTime(itemId[kHat]);
+    time = maxTime;
+}
+
+void GameRules::resolveTap(const TapPoint& point) {
+    if (isWaitStart) {
+        isWaitStart = false;
+        onFirstTap();
+    }
+    onTapStopsLayerActions();
+    clickGameIcon(point);
+    if (time <= 0) {
+        setGameOver();
+        return;
+    }
+    onComboCountChanged();
+    ++touchCnt;
+    setCheckChangeGameMode();
+}
+
+void GameRules::clickGameIcon(const TapPoint& point) {
+    if (!hasRowZeroSprites()) return;
+    const int lane = point.x < canvasWidthForLanes() * 0.5f ? LaneLeft : LaneRight;
+    const int32_t kind = rows[0][lane];
+    switch (kind) {
+        case Step:
+        case Fever:
+            time = std::min(time + kStepTime, maxTime);
+            if (kind == Step) onStepSuccessBurst();
+            break;
+        case TimeBonus:
+            time = std::min(time + kTimeBonusTime, maxTime);
+            break;
+        case DanceCard:
+            setStartDanceCardInput();
+            break;
+        case Banana:
+        default:
+            if (bananaPassCnt > 0) {
+                --bananaPassCnt;
+                onBananaPass(lane);
+                break;
+            }
+            time = std::max(0.0f, time - LevelManager::getInstance()->getLevelMissReduceTime(level));
+            comboCnt = 0;
+            onMiss();
+            return;
+    }
+    ++comboCnt;
+    if (comboCnt > bestComboCnt) bestComboCnt = comboCnt;
+    score += 1.0;
+    --rowCnt;
+    onCorrectTap(lane, kind);
+}
+
+void GameRules::callBackMoveNext() {
+    std::memmove(rows[0], rows[1], sizeof(rows[0]) * (kRowCapacity - 1));
+    if (rowCnt <= kVisibleRows) setMakeNextIconType();
+    onQueueAdvanced();
+}
+
+void GameRules::setCheckChangeGameMode() {
+    if (touchCnt > LevelManager::getInstance()->getLevelTouchNext(level) && level <= 20) ++level;
+}
+
+void GameRules::runCheckTImer(float dt) {
+    if (feverTime <= 0) time -= dt * LevelManager::getInstance()->getLevelReduceTimeRate(level);
+    if (time < 0) time = 0;
+    onTimeChanged();
+    if (time <= 0) setGameOver();
+}
+
+bool GameRules::runFeverCountdown(float dt) {
+    if (feverTime <= 0) return false;
+    feverTime -= dt;
+    return feverTime <= 0;
+}
+
+void GameRules::setGameOver() {
+    if (isGameOver) return;
+    isGameOver = true;
+    if (!isContinueUsed) {
+        isContinueUsed = true;
+        showGameOverOffer();
+    } else {
+        showResultNow();
+    }
+}
+
+void GameRules::setMakeAllFever() {
+    for (int r = 0; r < rowCnt && r < kRowCapacity; ++r) rows[r][0] = rows[r][1] = Fever;
+    onAllRowsFever();
+}
+
+void GameRules::continueAfterVideo() {
+    isGameOver = false;
+    time = maxTime;
+}
+
+void GameRules::applyPlayStart() {
+    if (itemId[kShoes] >= 0)
+        bananaPassCnt = static_cast<int>(LevelManager::getInstance()->getItemEffectTime(itemId[kShoes]));
+    refreshGameMaxTime();
+    setDanceCardFireMaxCnt();
+}
