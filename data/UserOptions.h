@@ -1,6 +1,9 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/Collectables.h"
 
@@ -10,6 +13,8 @@ class Sprite;
 }  // namespace engine
 
 class PlayerDatabase;
+struct SaveTable;
+struct SaveValues;
 
 // The one in-memory record of the player's progress, its SQLite save and a few
 // short-lived flags through which screens, the host and the reward popup talk.
@@ -95,16 +100,18 @@ private:
     UserOptions();
     void resetTransient();
     void resetProgress();
-    bool openDatabase(PlayerDatabase& db, bool forWriting);
-    bool loadGroups(PlayerDatabase& db, bool& repaired);
-    bool selectGroup(PlayerDatabase& db, int group, const char* name, int intCount, int doubleCount,
-                     bool& tableMissing);
-    bool updateGroup(PlayerDatabase& db, int group, const char* name, int intCount,
-                     int doubleCount);
-    bool writeAllGroups(PlayerDatabase& db);
-    bool createTable(PlayerDatabase& db, const char* name, int intCount, int doubleCount);
-    bool insertRow(PlayerDatabase& db, const char* name, int intCount, int doubleCount);
+    // Opens the save file; a file that is not a database is moved aside and replaced.
+    bool openDatabase(PlayerDatabase& db, const char* openErrorFormat);
+    // The connection of the running load or save, else a new one held by `own`.
+    PlayerDatabase* connection(std::unique_ptr<PlayerDatabase>& own, const char* openErrorFormat);
+    // True when a table or its row had to be made again.
+    bool loadGroups(bool newPlayer);
+    void takeGroupDefaults(const SaveTable& table);
+    bool takeValuesRead(int group, const std::vector<int64_t>& ints,
+                        const std::vector<double>& doubles);
+    SaveValues valuesToWrite(int group) const;
 
+    PlayerDatabase* session_ = nullptr;
     int intColumnCursor = 0;
     int doubleColumnCursor = 0;
     std::atomic<int> vedioFlag{0};

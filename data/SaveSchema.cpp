@@ -1,0 +1,40 @@
+#include "data/SaveSchema.h"
+
+const SaveTable kSaveTables[kSaveGroupCount] = {
+    {0, "ITEM", 32, 0},
+    {1, "DANCE_CARD", 70, 0},
+    {2, "TIKO_CARD", 200, 0},
+    {3, "DATA1", 60, 60},
+};
+
+namespace {
+
+std::string columns(const char* prefix, int count, const char* suffix) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(",") + prefix + std::to_string(i) + suffix;
+    return text;
+}
+
+}  // namespace
+
+std::string createTableSql(const char* name, int intCount, int doubleCount) {
+    return std::string("create table ") + name + "(temp" + columns("int1_", intCount, " integer") +
+           columns("double1_", doubleCount, " double") + ")";
+}
+
+std::string insertRowSql(const char* name, int intCount, int doubleCount) {
+    std::string zeros;
+    for (int i = 0; i < intCount + doubleCount; ++i) zeros += ",0";
+    return std::string("INSERT INTO ") + name + "(temp" + columns("int1_", intCount, "") +
+           columns("double1_", doubleCount, "") + ") VALUES(0" + zeros + ")";
+}
+
+std::string selectRowSql(const char* name, int intCount, int doubleCount) {
+    return "SELECT temp" + columns("int1_", intCount, "") + columns("double1_", doubleCount, "") +
+           " FROM " + name;
+}
+
+std::string updateRowSql(const char* name, int doubleCount, int intCount) {
+    return std::string("UPDATE ") + name + " set temp=0" + columns("double1_", doubleCount, " = ?") +
+           columns("int1_", intCount, " = ?") + " where temp = 0";
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The save file's layout: four tables of one row each, keyed by temp = 0, with
+// integer columns int1_0.. and double columns double1_0... These names and
+// types are the format players' files already have.
+struct SaveTable {
+    int group;
+    const char* name;
+    int intCount;
+    int doubleCount;
+};
+
+constexpr int kSaveGroupCount = 4;
+extern const SaveTable kSaveTables[kSaveGroupCount];
+
+std::string createTableSql(const char* name, int intCount, int doubleCount);
+std::string insertRowSql(const char* name, int intCount, int doubleCount);
+std::string selectRowSql(const char* name, int intCount, int doubleCount);
+// Doubles come first, then integers, each column set from a bound parameter.
+std::string updateRowSql(const char* name, int doubleCount, int intCount);
+
+// One row's values in column order, as written or read.
+struct SaveValues {
+    std::vector<int64_t> ints;
+    std::vector<double> doubles;
+};

@@ -1,0 +1,363 @@
+// Loading and saving the player record: one SQLite file of four one-row tables.
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "data/PlayerDatabase.h"
+#include "data/SaveSchema.h"
+#include "data/UserOptions.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+const char* const kDatabaseFileName = "testdb.sqlite";
+const char* const kSavedKey = "saved";
+const char* const kOpenFailedOnLoad = "SELECT ERR %d %s";
+const char* const kOpenFailedOnSave = "update open %d %s";
+const char* const kOpenFailedOnInsert = "insert open Error %d %s";
+
+// Column positions of the DATA1 row.
+const int kReservedDataInts = 11;
+const int kDataDoubles = 2;
+// Large enough for any honest balance, small enough to print in a 256-byte buffer.
+const double kMaxCoin = 1e15;
+
+enum Group { kItemGroup = 0, kDanceCardGroup = 1, kTikoCardGroup = 2, kDataGroup = 3 };
+
+// Clamps one value read back into its range and counts the values it had to change.
+class Clamp {
+public:
+    int operator()(int64_t value, int64_t lowest, int64_t highest) {
+        int64_t kept = value < lowest ? lowest : (value > highest ? highest : value);
+        if (kept != value) ++changed;
+        return static_cast<int>(kept);
+    }
+    double coins(double value) {
+        double kept = std::isnan(value) || value < 0 ? 0 : (value > kMaxCoin ? kMaxCoin : value);
+        if (!(kept == value)) ++changed;
+        return kept;
+    }
+    int changed = 0;
+};
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string unusedAsideName(const std::string& path) {
+    std::string base = path + ".corrupt";
+    std::string candidate = base;
+    for (int n = 1; exists(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+// Keeps the unreadable file for inspection; its journal goes with it so that it
+// is never played back into the fresh file.
+void moveAside(const std::string& path) {
+    std::string aside = unusedAsideName(path);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        engine::log("==== DB FILE UNREADABLE, could not move %s aside", path.c_str());
+        return;
+    }
+    engine::log("==== DB FILE UNREADABLE, moved aside to %s", aside.c_str());
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::string companion = path + suffix;
+        if (exists(companion)) std::rename(companion.c_str(), (aside + suffix).c_str());
+    }
+}
+
+}  // namespace
+
+std::string UserOptions::getUserDBFilePath() const {
+    return engine::FileUtils::getInstance()->getWritablePath() + kDatabaseFileName;
+}
+
+bool UserOptions::openDatabase(PlayerDatabase& db, const char* openErrorFormat) {
+    std::string path = getUserDBFilePath();
+    int code = db.open(path);
+    if (code == PlayerDatabase::kOk) code = db.check();
+    if (PlayerDatabase::isUnreadableFile(code)) {
+        engine::log(openErrorFormat, code, db.errorMessage());
+        db.close();
+        moveAside(path);
+        code = db.open(path);
+        if (code == PlayerDatabase::kOk) code = db.check();
+    }
+    if (code != PlayerDatabase::kOk) {
+        engine::log(openErrorFormat, code, db.errorMessage());
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+PlayerDatabase* UserOptions::connection(std::unique_ptr<PlayerDatabase>& own,
+                                        const char* openErrorFormat) {
+    if (session_) return session_;
+    own = std::make_unique<PlayerDatabase>();
+    return openDatabase(*own, openErrorFormat) ? own.get() : nullptr;
+}
+
+void UserOptions::initOptions() {
+    resetProgress();
+    for (const SaveTable& table : kSaveTables) {
+        createDB(table.name, table.intCount, table.doubleCount);
+    }
+}
+
+void UserOptions::loadData() {
+    engine::log("==== LOAD DATA");
+    resetTransient();
+    resetProgress();
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    bool newPlayer = defaults->getIntegerForKey(kSavedKey, 0) <= 0;
+
+    PlayerDatabase db;
+    if (!openDatabase(db, kOpenFailedOnLoad)) {
+        engine::log("==== LOAD DATA: no database, playing on with a new record");
+        if (newPlayer) {
+            defaults->setIntegerForKey(kSavedKey, 1);
+            defaults->flush();
+        }
+        return;
+    }
+    session_ = &db;
+    db.exec("BEGIN");
+    if (newPlayer) {
+        initOptions();
+        defaults->setIntegerForKey(kSavedKey, 1);
+        defaults->flush();
+    }
+    bool repaired = loadGroups(newPlayer);
+    int code = db.exec("COMMIT");
+    if (code != PlayerDatabase::kOk) {
+        engine::log("SELECT ERR %d %s", code, db.errorMessage());
+        db.exec("ROLLBACK");
+    }
+    session_ = nullptr;
+    db.close();
+    // A new or repaired file gets the record at once, the first character slot included.
+    if (repaired) saveData();
+}
+
+bool UserOptions::loadGroups(bool newPlayer) {
+    bool repaired = false;
+    for (const SaveTable& table : kSaveTables) {
+        if (selectDB(table.group, table.name, table.intCount, table.doubleCount)) continue;
+        if (!newPlayer) engine::log("==== LOAD: %s has no saved row, using defaults", table.name);
+        if (!session_->hasTable(table.name)) {
+            engine::log("==== LOAD: table %s is missing, creating it", table.name);
+            createDB(table.name, table.intCount, table.doubleCount);
+        }
+        insertDB(table.name, table.intCount, table.doubleCount);
+        takeGroupDefaults(table);
+        repaired = true;
+    }
+    return repaired;
+}
+
+void UserOptions::takeGroupDefaults(const SaveTable& table) {
+    switch (table.group) {
+        case kItemGroup: initItems(); break;
+        case kDanceCardGroup: initDanceCard(); break;
+        case kTikoCardGroup: initTikoCard(); break;
+        case kDataGroup:
+            // The fresh row of zeros is read back, as a first launch does.
+            if (!selectDB(table.group, table.name, table.intCount, table.doubleCount)) {
+                coin = tikoCardSumCoin = 0;
+                playCnt = feverCnt = tikoCardMissCnt = 0;
+            }
+            break;
+    }
+}
+
+bool UserOptions::createDB(const char* name, int intCount, int doubleCount) {
+    std::unique_ptr<PlayerDatabase> own;
+    PlayerDatabase* db = connection(own, "db 생성/로딩 실패");
+    if (!db) return false;
+    int code = db->exec(createTableSql(name, intCount, doubleCount));
+    if (code != PlayerDatabase::kOk) {
+        engine::log("Create Error %d %s", code, db->errorMessage());
+        return false;
+    }
+    engine::log("Create success");
+    return true;
+}
+
+bool UserOptions::insertDB(const char* name, int intCount, int doubleCount) {
+    std::unique_ptr<PlayerDatabase> own;
+    PlayerDatabase* db = connection(own, kOpenFailedOnInsert);
+    if (!db) return false;
+    int code = db->exec(insertRowSql(name, intCount, doubleCount));
+    if (code != PlayerDatabase::kOk) {
+        engine::log("INSERT ERR %d %s", code, db->errorMessage());
+        return false;
+    }
+    engine::log("INSERT SUCCESS");
+    return true;
+}
+
+bool UserOptions::selectDB(int group, const char* name, int intCount, int doubleCount) {
+    std::unique_ptr<PlayerDatabase> own;
+    PlayerDatabase* db = connection(own, kOpenFailedOnLoad);
+    if (!db) return false;
+
+    PlayerStatement select(*db, selectRowSql(name, intCount, doubleCount));
+    if (!select.isPrepared()) engine::log("SELECT ERR %d %s", select.code(), db->errorMessage());
+    std::vector<int64_t> ints(intCount);
+    std::vector<double> doubles(doubleCount);
+    int rows = 0;
+    while (select.nextRow()) {
+        for (int i = 0; i < intCount; ++i) ints[i] = select.columnInt(1 + i);
+        for (int i = 0; i < doubleCount; ++i) doubles[i] = select.columnDouble(1 + intCount + i);
+        ++rows;
+    }
+    if (select.isPrepared() && select.code() != PlayerDatabase::kDone) {
+        engine::log("SELECT ERR %d %s", select.code(), db->errorMessage());
+    }
+    bool found = rows > 0 && takeValuesRead(group, ints, doubles);
+    engine::log(found ? "=== LOAD SUCCESS %d" : "=== LOAD FAIL DATA NOT FOUND %d", group);
+    return found;
+}
+
+bool UserOptions::takeValuesRead(int group, const std::vector<int64_t>& ints,
+                                 const std::vector<double>& doubles) {
+    Clamp clamp;
+    switch (group) {
+        case kItemGroup:
+            if (ints.size() < static_cast<size_t>(kItemCount)) return false;
+            for (int i = 0; i < kItemCount; ++i) items[i] = clamp(ints[i], 0, INT_MAX);
+            intColumnCursor = kItemCount;
+            break;
+        case kDanceCardGroup:
+            if (ints.size() < static_cast<size_t>(kDanceCardCount)) return false;
+            for (int i = 0; i < kDanceCardCount; ++i) danceCards[i] = clamp(ints[i], 0, kMaxCardLevel);
+            intColumnCursor = kDanceCardCount;
+            break;
+        case kTikoCardGroup:
+            if (ints.size() < static_cast<size_t>(kTikoSlotCount)) return false;
+            for (int i = 0; i < kTikoSlotCount; ++i) tikoCards[i] = clamp(ints[i], 0, 1);
+            intColumnCursor = kTikoSlotCount;
+            break;
+        case kDataGroup:
+            if (ints.size() < static_cast<size_t>(kReservedDataInts + 3) ||
+                doubles.size() < static_cast<size_t>(kDataDoubles)) {
+                return false;
+            }
+            coin = clamp.coins(doubles[0]);
+            tikoCardSumCoin = clamp.coins(doubles[1]);
+            playCnt = clamp(ints[kReservedDataInts], 0, INT_MAX);
+            feverCnt = clamp(ints[kReservedDataInts + 1], 0, INT_MAX);
+            tikoCardMissCnt = clamp(ints[kReservedDataInts + 2], 0, INT_MAX);
+            intColumnCursor = kReservedDataInts + 3;
+            doubleColumnCursor = kDataDoubles;
+            break;
+        default:
+            return false;
+    }
+    if (clamp.changed > 0) {
+        engine::log("=== LOAD %d: %d values out of range were clamped", group, clamp.changed);
+    }
+    return true;
+}
+
+bool UserOptions::saveData() {
+    engine::log("==== SAVE DATA");
+    return updateDB();
+}
+
+bool UserOptions::updateDB() {
+    PlayerDatabase db;
+    if (!openDatabase(db, kOpenFailedOnSave)) return false;
+    // One transaction: a crash or a full disk leaves the old save or the new one, never a mix.
+    int code = db.exec("BEGIN IMMEDIATE");
+    if (code != PlayerDatabase::kOk) {
+        engine::log("update err %d %s", code, db.errorMessage());
+        return false;
+    }
+    session_ = &db;
+    bool saved = true;
+    for (const SaveTable& table : kSaveTables) {
+        saved = updateDB(table.group, table.name, table.intCount, table.doubleCount);
+        if (!saved) break;
+    }
+    session_ = nullptr;
+    if (saved) {
+        code = db.exec("COMMIT");
+        saved = code == PlayerDatabase::kOk;
+        if (!saved) engine::log("update err %d %s", code, db.errorMessage());
+    }
+    if (!saved) db.exec("ROLLBACK");
+    return saved;
+}
+
+SaveValues UserOptions::valuesToWrite(int group) const {
+    SaveValues values;
+    switch (group) {
+        case kItemGroup: values.ints.assign(items, items + kItemCount); break;
+        case kDanceCardGroup: values.ints.assign(danceCards, danceCards + kDanceCardCount); break;
+        case kTikoCardGroup: values.ints.assign(tikoCards, tikoCards + kTikoSlotCount); break;
+        case kDataGroup:
+            values.doubles = {coin, tikoCardSumCoin};
+            values.ints.assign(kReservedDataInts, 0);
+            values.ints.insert(values.ints.end(), {playCnt, feverCnt, tikoCardMissCnt});
+            break;
+    }
+    return values;
+}
+
+bool UserOptions::updateDB(int group, const char* name, int intCount, int doubleCount) {
+    engine::log("==== UPDATE DATA");
+    intColumnCursor = 0;
+    doubleColumnCursor = 0;
+    SaveValues values = valuesToWrite(group);
+    if (values.ints.size() > static_cast<size_t>(intCount) ||
+        values.doubles.size() > static_cast<size_t>(doubleCount)) {
+        engine::log("update err %d %s", -1, "more values than columns");
+        return false;
+    }
+    std::unique_ptr<PlayerDatabase> own;
+    PlayerDatabase* db = connection(own, kOpenFailedOnSave);
+    if (!db) return false;
+
+    std::string sql = updateRowSql(name, static_cast<int>(values.doubles.size()),
+                                   static_cast<int>(values.ints.size()));
+    auto update = std::make_unique<PlayerStatement>(*db, sql);
+    if (!update->isPrepared()) {
+        engine::log("update err %d %s", update->code(), db->errorMessage());
+        if (db->hasTable(name) || !createDB(name, intCount, doubleCount)) return false;
+        engine::log("==== UPDATE: table %s was missing, created it", name);
+        update = std::make_unique<PlayerStatement>(*db, sql);
+        if (!update->isPrepared()) return false;
+    }
+    int parameter = 1;
+    for (double value : values.doubles) {
+        update->bindDouble(parameter++, value);
+        ++doubleColumnCursor;
+    }
+    for (int64_t value : values.ints) {
+        update->bindInt(parameter++, value);
+        ++intColumnCursor;
+    }
+    int code = update->run();
+    if (code == PlayerDatabase::kDone && db->changes() == 0) {
+        // The row is gone: put it back, or this save and every later one would land nowhere.
+        engine::log("==== UPDATE: %s had no row, inserting it", name);
+        if (insertDB(name, intCount, doubleCount)) {
+            update->reset();
+            code = update->run();
+        }
+    }
+    if (code != PlayerDatabase::kDone) {
+        engine::log("update err %d %s", code, db->errorMessage());
+        return false;
+    }
+    engine::log("--- UPDATE SUCCESS");
+    return true;
+}

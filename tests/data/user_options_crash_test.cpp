@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "data/UserOptions.h"
+#include "tests/data/SaveFileFixture.h"
+
+namespace {
+
+// The values of save number k, different in every table, so a mix of two saves shows.
+void fillSave(UserOptions* o, int k) {
+    for (int i = 0; i < 16; ++i) o->setItem(i, k + i);
+    for (int i = 0; i < 24; ++i) o->setDanceCard(i, (k + i) % 13);
+    for (int i = 0; i < 76; ++i) o->setTikoCard(i, (k + i) % 2);
+    o->setCoin(k * 10.0);
+    o->setTikoCardSumCoin(k + 0.5);
+    o->setPlayCnt(k);
+    o->setFeverCnt(2 * k);
+    o->setTikoCardMissCnt(k % 7);
+}
+
+class CrashTest : public SaveFileFixture {
+public:
+    std::vector<int64_t> row(PlayerDatabase& db, const std::string& table, const std::string& columns,
+                             int count) {
+        std::vector<int64_t> values;
+        PlayerStatement select(db, "SELECT " + columns + " FROM " + table);
+        int rows = 0;
+        while (select.nextRow()) {
+            ++rows;
+            for (int i = 0; i < count; ++i) values.push_back(select.columnInt(i));
+        }
+        EXPECT_EQ(rows, 1) << table;
+        return values;
+    }
+    static std::string intColumns(int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += (i ? ",int1_" : "int1_") + std::to_string(i);
+        return text;
+    }
+
+    // The number of the save the file holds; fails the test unless every table holds that one save.
+    int saveInFile() {
+        PlayerDatabase db;
+        EXPECT_EQ(db.open(dbPath()), PlayerDatabase::kOk);
+        PlayerStatement check(db, "PRAGMA integrity_check");
+        EXPECT_TRUE(check.nextRow());
+        EXPECT_EQ(check.columnText(0), "ok");
+
+        PlayerStatement data(db, "SELECT int1_11, int1_12, int1_13, double1_0, double1_1 FROM DATA1");
+        EXPECT_TRUE(data.nextRow());
+        int k = static_cast<int>(data.columnInt(0));
+        EXPECT_EQ(data.columnInt(1), 2 * k);
+        EXPECT_EQ(data.columnInt(2), k % 7);
+        EXPECT_EQ(data.columnDouble(3), k * 10.0);
+        EXPECT_EQ(data.columnDouble(4), k + 0.5);
+        std::vector<int64_t> items = row(db, "ITEM", intColumns(16), 16);
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) EXPECT_EQ(items[i], k + i) << "item " << i;
+        std::vector<int64_t> cards = row(db, "DANCE_CARD", intColumns(24), 24);
+        for (int i = 0; i < static_cast<int>(cards.size()); ++i) EXPECT_EQ(cards[i], (k + i) % 13) << i;
+        std::vector<int64_t> slots = row(db, "TIKO_CARD", intColumns(76), 76);
+        for (int i = 0; i < static_cast<int>(slots.size()); ++i) EXPECT_EQ(slots[i], (k + i) % 2) << i;
+        return k;
+    }
+};
+
+// A child saves changing values as fast as it can and is killed at a random moment;
+// every time, the file must hold exactly one whole save, never older than the last seen.
+TEST_F(CrashTest, KilledWhileSavingTheFileHoldsOneWholeSave) {
+    launch();
+    fillSave(options(), 0);
+    ASSERT_TRUE(options()->saveData());
+
+    const int kWarmSaves = 5;
+    auto start = std::chrono::steady_clock::now();
+    for (int k = 1; k <= kWarmSaves; ++k) {
+        fillSave(options(), k);
+        ASSERT_TRUE(options()->saveData());
+    }
+    auto perSave = (std::chrono::steady_clock::now() - start) / kWarmSaves;
+    // Kill moments spread over the start of the child and its first few saves.
+    int windowUs = static_cast<int>(
+        std::max<int64_t>(2000, std::chrono::duration_cast<std::chrono::microseconds>(perSave).count() * 4));
+
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> delayUs(0, windowUs);
+    int last = saveInFile();
+    ASSERT_EQ(last, kWarmSaves);
+    int killedMidSave = 0;
+    const int kKills = 200;
+    for (int kill = 0; kill < kKills; ++kill) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::setLogSink([](const std::string&) {});
+            alarm(20);
+            for (int k = last + 1;; ++k) {
+                fillSave(options(), k);
+                options()->saveData();
+            }
+        }
+        usleep(delayUs(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        std::error_code error;
+        if (std::filesystem::file_size(dbPath() + "-journal", error) > 0 && !error) ++killedMidSave;
+        int k = saveInFile();
+        ASSERT_FALSE(HasFailure()) << "after kill " << kill;
+        ASSERT_GE(k, last) << "a finished save was lost, kill " << kill;
+        last = k;
+    }
+    std::printf("%d kills, %d in the middle of a save, %d saves landed, window %d us\n", kKills,
+                killedMidSave, last - kWarmSaves, windowUs);
+    EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save: the test shows nothing";
+    EXPECT_GT(last, kWarmSaves);
+
+    launch();
+    EXPECT_EQ(options()->getPlayCnt(), last);
+    EXPECT_EQ(options()->getItem(15), last + 15);
+}
+
+}  // namespace
