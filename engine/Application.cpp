@@ -1,5 +1,9 @@
 #include "engine/Application.h"
 
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Log.h"
+
 namespace engine {
 namespace {
 Application* current = nullptr;
@@ -10,5 +14,31 @@ Application::~Application() {
     if (current == this) current = nullptr;
 }
 Application* Application::getInstance() { return current; }
+
+bool Application::launch(float frameWidth, float frameHeight) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    view->setFrameSize(frameWidth, frameHeight);
+    if (launched_) {
+        log("Application: surface made again at %gx%g", static_cast<double>(frameWidth),
+            static_cast<double>(frameHeight));
+        return true;
+    }
+    launched_ = true;
+    bool ok = applicationDidFinishLaunching();
+    if (!ok) log("Application: applicationDidFinishLaunching reported failure");
+    return ok;
+}
+
+void Application::enterBackground() {
+    if (!launched_ || inBackground_) return;
+    inBackground_ = true;
+    applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!launched_ || !inBackground_) return;
+    inBackground_ = false;
+    applicationWillEnterForeground();
+}
 
 }  // namespace engine

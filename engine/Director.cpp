@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include <cmath>
+
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/GLView.h"
@@ -7,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/TouchInput.h"
 #include "engine/render/DrawQueue.h"
 #include "engine/render/Renderer.h"
 
@@ -18,16 +21,25 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : drawQueue_(new DrawQueue()),
+    : defaultView_(new GLView()),
+      drawQueue_(new DrawQueue()),
       scheduler_(new Scheduler()),
       actionManager_(new ActionManager()),
-      touchDispatcher_(new TouchDispatcher()) {
+      touchDispatcher_(new TouchDispatcher()),
+      touchInput_(new TouchInput()) {
+    view_ = defaultView_.get();
     scheduler_->setActionManager(actionManager_.get());
 }
 
-void Director::setOpenGLView(GLView* view) { view_ = view; }
+void Director::setOpenGLView(GLView* view) {
+    if (!view) {
+        log("Director::setOpenGLView: null view ignored");
+        return;
+    }
+    view_ = view;
+}
 
-Size Director::getWinSize() const { return view_ ? view_->getCanvasSize() : Size(720, 1280); }
+Size Director::getWinSize() const { return view_->getCanvasSize(); }
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
@@ -39,6 +51,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     scene->retain();
+    if (nextScene_) nextScene_->release();
     nextScene_ = scene;
     // The first scene enters at once so it is running before the first frame.
     setNextScene();
@@ -62,17 +75,18 @@ void Director::replaceScene(Scene* scene) {
 void Director::setNextScene() {
     Scene* incoming = nextScene_;
     nextScene_ = nullptr;
-    bool runningIsTransition = runningScene_ && runningScene_->isTransition();
-    bool incomingIsTransition = incoming->isTransition();
-    // A transition runs the outgoing scene's exit itself when it ends.
-    if (runningScene_ && !incomingIsTransition) {
-        runningScene_->onExitTransitionDidStart();
-        runningScene_->onExit();
-    }
-    if (runningScene_ && sendCleanupToScene_ && !incomingIsTransition) runningScene_->cleanup();
     Scene* outgoing = runningScene_;
+    // A transition coming in exits the outgoing scene itself, when it ends.
+    if (outgoing && !incoming->isTransition()) {
+        sceneTakingOver_ = incoming;
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        if (sendCleanupToScene_) outgoing->cleanup();
+        sceneTakingOver_ = nullptr;
+    }
     runningScene_ = incoming;  // the reference taken by replaceScene moves here
-    if (!runningIsTransition) {
+    // The incoming scene of a transition is running already: it entered when the transition began.
+    if (!incoming->isRunning()) {
         incoming->onEnter();
         incoming->onEnterTransitionDidFinish();
     }
@@ -86,21 +100,34 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene(float dt) {
+    if (!(dt >= 0) || std::isinf(dt)) {
+        log("Director: frame time %f is not usable; stepping 0", static_cast<double>(dt));
+        dt = 0;
+    }
+    if (nextScene_) setNextScene();
     scheduler_->update(dt);
     if (nextScene_) setNextScene();
-    if (renderer_) {
-        Size canvas = getWinSize();
-        drawQueue_->setRenderer(renderer_);
-        renderer_->beginFrame(canvas);
-        if (runningScene_) runningScene_->visit(*drawQueue_, AffineTransform::identity(), 255, Color3B::WHITE);
-        drawQueue_->flush();
-        renderer_->endFrame();
-    }
+    visitScene(renderer_);
     ++totalFrames_;
 }
 
+void Director::renderScene(Renderer* renderer) {
+    if (renderer) visitScene(renderer);
+}
+
+void Director::visitScene(Renderer* renderer) {
+    // Visited even with no renderer: the visit gives each node its place in the
+    // drawing order, which decides which of two overlapping handlers hears a touch.
+    drawQueue_->setRenderer(renderer);
+    if (renderer) renderer->beginFrame(getWinSize());
+    if (runningScene_) runningScene_->visit(*drawQueue_, AffineTransform::identity(), 255, Color3B::WHITE);
+    drawQueue_->flush();
+    if (renderer) renderer->endFrame();
+    drawQueue_->setRenderer(renderer_);
+}
+
 void Director::setAnimationInterval(double seconds) {
-    if (seconds <= 0) {
+    if (!(seconds > 0) || std::isinf(seconds)) {
         log("Director: frame interval %f ignored", seconds);
         return;
     }
@@ -118,22 +145,29 @@ void Director::purgeCachedData() {
 void Director::setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
 void Director::reset() {
+    touchInput_->cancelAll();
     if (nextScene_) {
         nextScene_->release();
         nextScene_ = nullptr;
     }
     if (runningScene_) {
-        runningScene_->onExitTransitionDidStart();
-        runningScene_->onExit();
-        runningScene_->cleanup();
-        runningScene_->release();
+        Scene* outgoing = runningScene_;
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        outgoing->cleanup();
         runningScene_ = nullptr;
+        outgoing->release();
     }
     AutoreleasePool::getInstance()->clear();
     touchDispatcher_->removeAllDelegates();
+    touchDispatcher_->setDispatchEvents(true);
+    *defaultView_ = GLView();
+    view_ = defaultView_.get();
     ended_ = false;
     animating_ = true;
     sendCleanupToScene_ = false;
+    animationInterval_ = 1.0 / 60;
+    totalFrames_ = 0;
 }
 
 }  // namespace engine

@@ -1,22 +1,30 @@
 #include "engine/GLView.h"
 
+#include <cmath>
+
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+float clampSide(float side) {
+    if (!(side >= 1)) return 1;  // also NaN
+    if (side > GLView::MAX_FRAME_SIDE) return GLView::MAX_FRAME_SIDE;
+    return side;
+}
+}  // namespace
 
 void GLView::setFrameSize(float width, float height) {
-    if (!(width >= 1) || !(height >= 1)) {
-        log("GLView: frame size %gx%g is not usable; using 1x1 at least", width, height);
-        width = width >= 1 ? width : 1;
-        height = height >= 1 ? height : 1;
-    }
-    frameSize_ = Size(width, height);
+    float w = clampSide(width), h = clampSide(height);
+    if (w != width || h != height)
+        log("GLView: frame size %gx%g is not usable; using %gx%g", static_cast<double>(width),
+            static_cast<double>(height), static_cast<double>(w), static_cast<double>(h));
+    frameSize_ = Size(w, h);
     recompute();
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
-    if (!(width >= 1) || !(height >= 1)) {
-        log("GLView: design size %gx%g ignored", width, height);
+    if (!(width >= 1) || !(height >= 1) || std::isinf(width) || std::isinf(height)) {
+        log("GLView: design size %gx%g ignored", static_cast<double>(width), static_cast<double>(height));
         return;
     }
     designSize_ = Size(width, height);
@@ -35,6 +43,14 @@ void GLView::recompute() {
 
 Vec2 GLView::frameToCanvas(const Vec2& framePixel) const {
     return Vec2(framePixel.x / scale_, canvasSize_.height - framePixel.y / scale_);
+}
+
+Vec2 GLView::canvasToFrame(const Vec2& canvasPoint) const {
+    return Vec2(canvasPoint.x * scale_, (canvasSize_.height - canvasPoint.y) * scale_);
+}
+
+bool GLView::isInsideCanvas(const Vec2& p) const {
+    return p.x >= 0 && p.x <= canvasSize_.width && p.y >= 0 && p.y <= canvasSize_.height;
 }
 
 Rect GLView::canvasRectInFrame() const { return Rect(0, 0, frameSize_.width, frameSize_.height); }

@@ -9,18 +9,25 @@ enum class ResolutionPolicy {
 };
 
 // The device surface (frame, pixels) and the logical canvas it shows (points).
-// The canvas is scaled evenly into the frame and centred; touches arrive in frame
-// pixels (origin top left) and leave as canvas points (origin bottom left).
+// The canvas has the frame's aspect ratio and fills it, scaled evenly; frame
+// pixels have their origin at the top left, canvas points at the bottom left.
 class GLView {
 public:
+    // Frame sides below 1 or above MAX_FRAME_SIDE pixels are clamped and logged.
+    static constexpr float MAX_FRAME_SIDE = 16384;
+
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return designSize_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
     Size getCanvasSize() const { return canvasSize_; }
+    // Frame pixels per canvas point.
     float getScale() const { return scale_; }
-    // Frame pixel -> canvas point.
     Vec2 frameToCanvas(const Vec2& framePixel) const;
+    Vec2 canvasToFrame(const Vec2& canvasPoint) const;
+    // Edges included; false for NaN.
+    bool isInsideCanvas(const Vec2& canvasPoint) const;
     // The frame rectangle (pixels, origin top left) the canvas is drawn into.
     Rect canvasRectInFrame() const;
 

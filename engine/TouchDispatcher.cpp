@@ -5,6 +5,13 @@
 #include "engine/Node.h"
 
 namespace engine {
+namespace {
+// Claimed touches are held so a claim never outlives its touch.
+void releaseClaims(std::vector<Touch*>& claimed) {
+    for (Touch* touch : claimed) touch->release();
+    claimed.clear();
+}
+}  // namespace
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
     if (!delegate || hasDelegate(delegate)) return;
@@ -31,7 +38,7 @@ void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
         if (t->delegate == delegate) t->removed = true;
     if (dispatchDepth_ == 0) {
         targeted_.erase(std::remove_if(targeted_.begin(), targeted_.end(),
-                                       [](Targeted* t) { return t->removed ? (delete t, true) : false; }),
+                                       [](Targeted* t) { return t->removed ? (destroy(t), true) : false; }),
                         targeted_.end());
     }
 }
@@ -41,7 +48,7 @@ void TouchDispatcher::removeAllDelegates() {
     for (Targeted* t : targeted_) t->removed = true;
     if (dispatchDepth_ == 0) {
         for (Standard* s : standard_) delete s;
-        for (Targeted* t : targeted_) delete t;
+        for (Targeted* t : targeted_) destroy(t);
         standard_.clear();
         targeted_.clear();
     }
@@ -64,8 +71,44 @@ void TouchDispatcher::touchesMoved(const TouchSet& touches) { dispatch(touches, 
 void TouchDispatcher::touchesEnded(const TouchSet& touches) { dispatch(touches, Phase::Ended); }
 void TouchDispatcher::touchesCancelled(const TouchSet& touches) { dispatch(touches, Phase::Cancelled); }
 
+void TouchDispatcher::destroy(Targeted* t) {
+    releaseClaims(t->claimed);
+    delete t;
+}
+
+void TouchDispatcher::dropClaims(const TouchSet& touches) {
+    ++dispatchDepth_;
+    Event event;
+    for (Targeted* t : std::vector<Targeted*>(targeted_)) {
+        for (Touch* touch : touches) {
+            auto c = std::find(t->claimed.begin(), t->claimed.end(), touch);
+            if (c == t->claimed.end()) continue;
+            t->claimed.erase(c);
+            if (!t->removed) t->delegate->touchCancelled(touch, &event);
+            touch->release();
+        }
+    }
+    --dispatchDepth_;
+    purgeRemoved();
+}
+
+void TouchDispatcher::purgeRemoved() {
+    if (dispatchDepth_ != 0) return;
+    standard_.erase(std::remove_if(standard_.begin(), standard_.end(),
+                                   [](Standard* s) { return s->removed ? (delete s, true) : false; }),
+                    standard_.end());
+    targeted_.erase(std::remove_if(targeted_.begin(), targeted_.end(),
+                                   [](Targeted* t) { return t->removed ? (destroy(t), true) : false; }),
+                    targeted_.end());
+}
+
 void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
-    if (!dispatchEvents_ || touches.empty()) return;
+    if (touches.empty()) return;
+    if (!dispatchEvents_) {
+        // A touch claimed before dispatch went off still ends for its claimant, as a cancel.
+        if (phase == Phase::Ended || phase == Phase::Cancelled) dropClaims(touches);
+        return;
+    }
     ++dispatchDepth_;
     Event event;
 
@@ -89,7 +132,10 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
             if (phase == Phase::Began) {
                 if (t->delegate->touchBegan(touch, &event)) {
                     claimed = true;
-                    if (!t->removed) t->claimed.push_back(touch);
+                    if (!t->removed) {
+                        touch->retain();
+                        t->claimed.push_back(touch);
+                    }
                 }
             } else {
                 auto c = std::find(t->claimed.begin(), t->claimed.end(), touch);
@@ -101,6 +147,7 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
                         t->claimed.erase(c);
                         if (phase == Phase::Ended) t->delegate->touchEnded(touch, &event);
                         else t->delegate->touchCancelled(touch, &event);
+                        touch->release();
                     }
                 }
             }
@@ -128,14 +175,8 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
         }
     }
 
-    if (--dispatchDepth_ == 0) {
-        standard_.erase(std::remove_if(standard_.begin(), standard_.end(),
-                                       [](Standard* s) { return s->removed ? (delete s, true) : false; }),
-                        standard_.end());
-        targeted_.erase(std::remove_if(targeted_.begin(), targeted_.end(),
-                                       [](Targeted* t) { return t->removed ? (delete t, true) : false; }),
-                        targeted_.end());
-    }
+    --dispatchDepth_;
+    purgeRemoved();
 }
 
 }  // namespace engine

@@ -47,6 +47,8 @@ public:
     bool hasDelegate(const StandardTouchDelegate* delegate) const;
     bool hasDelegate(const TargetedTouchDelegate* delegate) const;
 
+    // Off (during a transition): no handler hears a touch, except that a touch
+    // ending that a targeted handler claimed earlier reaches it as a cancel.
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
     bool isDispatchEvents() const { return dispatchEvents_; }
 
@@ -70,6 +72,9 @@ private:
     };
     enum class Phase { Began, Moved, Ended, Cancelled };
     void dispatch(const TouchSet& touches, Phase phase);
+    void dropClaims(const TouchSet& touches);
+    void purgeRemoved();
+    static void destroy(Targeted* t);
 
     std::vector<Targeted*> targeted_;
     std::vector<Standard*> standard_;

@@ -1,0 +1,208 @@
+#include "engine/testing/HeadlessDriver.h"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Log.h"
+#include "engine/TouchInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/HostEvents.h"
+
+namespace engine {
+namespace {
+HeadlessDriver* liveDriver = nullptr;
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zibbo-driver-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "";
+    return pattern;
+}
+
+TouchInput* touches() { return Director::getInstance()->getTouchInput(); }
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(DriverOptions options)
+    : options_(std::move(options)), logLines_(std::make_shared<std::vector<std::string>>()) {
+    if (liveDriver) log("HeadlessDriver: a second driver while one lives; the engine state is shared");
+    liveDriver = this;
+    if (!(options_.dt > 0) || std::isinf(options_.dt)) {
+        log("HeadlessDriver: dt %f is not usable; using 1/60", static_cast<double>(options_.dt));
+        options_.dt = 1.0f / 60;
+    }
+
+    std::shared_ptr<std::vector<std::string>> lines = logLines_;
+    bool echo = options_.echoLog;
+    setLogSink([lines, echo](const std::string& line) {
+        lines->push_back(line);
+        if (echo) std::fprintf(stderr, "%s\n", line.c_str());
+    });
+
+    Director::getInstance()->reset();
+    resetMissingAssets();
+    if (options_.clock != 0) Clock::pin(options_.clock);
+
+    FileUtils* files = FileUtils::getInstance();
+    previousAssetRoot_ = files->getAssetRoot();
+    previousWritablePath_ = files->getWritablePath();
+    if (!options_.assetRoot.empty()) files->setAssetRoot(options_.assetRoot);
+    writablePath_ = options_.writableDir;
+    if (writablePath_.empty()) {
+        writablePath_ = makeTempDir();
+        ownsWritableDir_ = !writablePath_.empty();
+        if (!ownsWritableDir_) log("HeadlessDriver: cannot make a temp dir; using %s", previousWritablePath_.c_str());
+    }
+    if (!writablePath_.empty()) files->setWritablePath(writablePath_);
+    writablePath_ = files->getWritablePath();
+}
+
+HeadlessDriver::~HeadlessDriver() {
+    restoreEngine();
+    if (ownsWritableDir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(writablePath_, ignored);
+    }
+    setLogSink(nullptr);
+    if (liveDriver == this) liveDriver = nullptr;
+}
+
+void HeadlessDriver::restoreEngine() {
+    Director* director = Director::getInstance();
+    director->reset();
+    director->purgeCachedData();
+    if (director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
+    AutoreleasePool::getInstance()->clear();
+    renderer_.reset();
+    if (options_.clock != 0) Clock::unpin();
+    FileUtils* files = FileUtils::getInstance();
+    files->setAssetRoot(previousAssetRoot_);
+    files->setWritablePath(previousWritablePath_);
+}
+
+bool HeadlessDriver::start(Application& app, float frameWidth, float frameHeight) {
+    app_ = &app;
+    Director::getInstance()->setRenderer(renderer_.get());
+    return app.launch(frameWidth, frameHeight);
+}
+
+void HeadlessDriver::step(int frames) { step(frames, options_.dt); }
+
+void HeadlessDriver::step(int frames, float dt) {
+    Director* director = Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        director->mainLoop(dt);
+        ++framesStepped_;
+    }
+}
+
+void HeadlessDriver::stepSeconds(float seconds) {
+    if (!(seconds > 0)) return;
+    // The small slack keeps 0.6 / (1/60) at 36 frames, not 37.
+    step(static_cast<int>(std::ceil(seconds / options_.dt - 1e-3f)));
+}
+
+bool HeadlessDriver::stepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        step(1);
+    }
+    return done();
+}
+
+void HeadlessDriver::touchDown(const Vec2& point, int id) { touches()->began(id, point); }
+void HeadlessDriver::touchMove(const Vec2& point, int id) { touches()->moved(id, point); }
+void HeadlessDriver::touchUp(const Vec2& point, int id) { touches()->ended(id, point); }
+
+void HeadlessDriver::tap(const Vec2& point, int holdFrames, int id) {
+    touchDown(point, id);
+    step(holdFrames);
+    touchUp(point, id);
+}
+
+void HeadlessDriver::drag(const Vec2& from, const Vec2& to, int frames, int id) {
+    touchDown(from, id);
+    for (int i = 1; i <= frames; ++i) {
+        step(1);
+        float f = static_cast<float>(i) / static_cast<float>(frames);
+        touchMove(from + (to - from) * f, id);
+    }
+    touchUp(to, id);
+}
+
+void HeadlessDriver::touchDownAtPixel(const Vec2& pixel, int id) { touches()->beganInFrame(id, pixel); }
+void HeadlessDriver::touchMoveAtPixel(const Vec2& pixel, int id) { touches()->movedInFrame(id, pixel); }
+void HeadlessDriver::touchUpAtPixel(const Vec2& pixel, int id) { touches()->endedInFrame(id, pixel); }
+
+void HeadlessDriver::tapAtPixel(const Vec2& pixel, int holdFrames, int id) {
+    touchDownAtPixel(pixel, id);
+    step(holdFrames);
+    touchUpAtPixel(pixel, id);
+}
+
+void HeadlessDriver::backKey() { HostEvents::sendBackKey(); }
+void HeadlessDriver::videoResult(int result) { HostEvents::sendVideoResult(result); }
+
+void HeadlessDriver::background() {
+    if (!app_) {
+        log("HeadlessDriver: background before start; ignored");
+        return;
+    }
+    touches()->cancelAll();
+    app_->enterBackground();
+}
+
+void HeadlessDriver::foreground() {
+    if (!app_) {
+        log("HeadlessDriver: foreground before start; ignored");
+        return;
+    }
+    app_->enterForeground();
+}
+
+bool HeadlessDriver::screenshot(const std::string& pngPath) {
+    log("HeadlessDriver: no off-screen renderer in this build; screenshot %s not written", pngPath.c_str());
+    return false;
+}
+
+Scene* HeadlessDriver::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+Scene* HeadlessDriver::contentScene() const {
+    Scene* scene = runningScene();
+    while (auto* transition = dynamic_cast<TransitionFade*>(scene)) scene = transition->getInScene();
+    return scene;
+}
+
+bool HeadlessDriver::isInTransition() const {
+    Scene* scene = runningScene();
+    return scene && scene->isTransition();
+}
+
+Size HeadlessDriver::canvasSize() const { return Director::getInstance()->getWinSize(); }
+Size HeadlessDriver::frameSize() const { return Director::getInstance()->getOpenGLView()->getFrameSize(); }
+
+int HeadlessDriver::missingAssetCount() const { return engine::missingAssetCount(); }
+std::string HeadlessDriver::missingAssetNames() const { return engine::missingAssetNames(); }
+
+const std::vector<AudioEvent>& HeadlessDriver::audioEvents() const {
+    static const std::vector<AudioEvent> none;
+    return none;
+}
+
+void HeadlessDriver::clearAudioEvents() {}
+
+bool HeadlessDriver::logContains(const std::string& text) const {
+    for (const std::string& line : *logLines_)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace engine
