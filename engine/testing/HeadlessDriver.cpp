@@ -16,7 +16,7 @@
 #include "engine/Log.h"
 #include "engine/TouchInput.h"
 #include "engine/render/Renderer.h"
-#include "engine/testing/HostEvents.h"
+#include "engine/testing/HostEventHandler.h"
 
 namespace engine {
 namespace {
@@ -148,8 +148,8 @@ void HeadlessDriver::tapAtPixel(const Vec2& pixel, int holdFrames, int id) {
     touchUpAtPixel(pixel, id);
 }
 
-void HeadlessDriver::backKey() { HostEvents::sendBackKey(); }
-void HeadlessDriver::videoResult(int result) { HostEvents::sendVideoResult(result); }
+void HeadlessDriver::backKey() { HostEventHandler::sendBackKey(); }
+void HeadlessDriver::videoResult(int result) { HostEventHandler::sendVideoResult(result); }
 
 void HeadlessDriver::background() {
     if (!app_) {

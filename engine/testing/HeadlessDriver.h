@@ -84,7 +84,7 @@ public:
     void touchUpAtPixel(const Vec2& pixel, int id = 0);
     void tapAtPixel(const Vec2& pixel, int holdFrames = 0, int id = 0);
 
-    // Host events, through the handler the game installed (HostEvents).
+    // Host events, through the handler the game installed (HostEventHandler).
     void backKey();
     void videoResult(int result);
     // The host pausing and resuming the app.

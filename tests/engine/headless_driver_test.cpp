@@ -16,7 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/TouchInput.h"
 #include "engine/TransitionFade.h"
-#include "engine/testing/HostEvents.h"
+#include "engine/testing/HostEventHandler.h"
 
 using namespace engine;
 
@@ -64,7 +64,7 @@ struct TestApp : Application {
     }
 };
 
-struct RecordingHostEvents : HostEvents {
+struct RecordingHostEvents : HostEventHandler {
     int backKeys = 0;
     std::vector<int> videos;
     void backKey() override { ++backKeys; }
@@ -156,11 +156,11 @@ TEST(HeadlessDriverTest, HostEventsGoThroughTheInstalledHandler) {
     driver.backKey();
     EXPECT_TRUE(driver.logContains("no handler installed"));
     RecordingHostEvents events;
-    HostEvents::install(&events);
+    HostEventHandler::install(&events);
     driver.backKey();
     driver.videoResult(1);
     driver.videoResult(2);
-    HostEvents::install(nullptr);
+    HostEventHandler::install(nullptr);
     EXPECT_EQ(events.backKeys, 1);
     EXPECT_EQ(events.videos, std::vector<int>({1, 2}));
 }

@@ -6,15 +6,15 @@ namespace engine {
 // the end of a rewarded video (1 = watched to the end, 2 = closed early or not
 // available). The game installs one handler at start-up; the desktop host and
 // the headless driver deliver through it, and know nothing of the game.
-class HostEvents {
+class HostEventHandler {
 public:
-    virtual ~HostEvents() = default;
+    virtual ~HostEventHandler() = default;
     virtual void backKey() = 0;
     virtual void videoResult(int result) = 0;
 
     // Null uninstalls. The handler is not owned.
-    static void install(HostEvents* handler);
-    static HostEvents* installed();
+    static void install(HostEventHandler* handler);
+    static HostEventHandler* installed();
     // Deliver to the installed handler; logged and dropped when there is none.
     static void sendBackKey();
     static void sendVideoResult(int result);

@@ -1,16 +1,16 @@
-#include "engine/testing/HostEvents.h"
+#include "engine/testing/HostEventHandler.h"
 
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
-HostEvents* handler = nullptr;
+HostEventHandler* handler = nullptr;
 }
 
-void HostEvents::install(HostEvents* h) { handler = h; }
-HostEvents* HostEvents::installed() { return handler; }
+void HostEventHandler::install(HostEventHandler* h) { handler = h; }
+HostEventHandler* HostEventHandler::installed() { return handler; }
 
-void HostEvents::sendBackKey() {
+void HostEventHandler::sendBackKey() {
     if (!handler) {
         log("host event: back key with no handler installed; dropped");
         return;
@@ -18,7 +18,7 @@ void HostEvents::sendBackKey() {
     handler->backKey();
 }
 
-void HostEvents::sendVideoResult(int result) {
+void HostEventHandler::sendVideoResult(int result) {
     if (!handler) {
         log("host event: video result %d with no handler installed; dropped", result);
         return;
