@@ -134,11 +134,8 @@ void ActionManager::update(float dt) {
         current_ = nullptr;
         entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr),
                              entry->actions.end());
-        if (currentRemoved_ || entry->actions.empty()) {
-            for (Action* action : entry->actions) {
-                action->stop();
-                action->release();
-            }
+        // Actions run from a callback after its node's actions were stopped stay.
+        if (entry->actions.empty()) {
             byTarget_.erase(entry->target);
             entries_.erase(std::find(entries_.begin(), entries_.end(), entry));
             delete entry;
