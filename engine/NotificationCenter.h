@@ -8,7 +8,8 @@ namespace engine {
 class Ref;
 
 // Named notifications: observers are called in the order they registered.
-// Observers may be added or removed from inside a callback.
+// Observers may be added or removed from inside a callback. An owner listens to
+// a name once: adding the same owner and name again changes nothing.
 class NotificationCenter {
 public:
     static NotificationCenter* getInstance();
@@ -19,6 +20,7 @@ public:
     void postNotification(const std::string& name, Ref* object = nullptr);
 
 private:
+    void compact();  // drops removed observers once no post is under way
     struct Observer {
         void* owner;
         std::string name;
