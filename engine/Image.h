@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,11 +10,13 @@ namespace engine {
 class Image {
 public:
     Image() = default;
+    // Transparent black; a size below 1 gives an empty image.
     Image(int width, int height);
 
     // Loads PNG/JPEG through SDL_image; false (and a log line) on a missing or bad file.
     bool loadFromFile(const std::string& absolutePath);
     bool loadFromMemory(const void* data, size_t size);
+    // Writes beside the target and renames over it, so a failed save leaves the old file.
     bool savePNG(const std::string& absolutePath) const;
 
     int width() const { return width_; }
@@ -21,7 +24,10 @@ public:
     bool empty() const { return width_ == 0 || height_ == 0; }
     uint8_t* data() { return pixels_.data(); }
     const uint8_t* data() const { return pixels_.data(); }
-    uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA
+    uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA; 0 outside the image
+    void setPixel(int x, int y, uint32_t rgba);  // ignored outside the image
+    void fill(uint32_t rgba);
+    void fillRect(int x, int y, int width, int height, uint32_t rgba);  // clipped to the image
     bool hasTransparency() const;  // any alpha below 255
 
 private:

@@ -10,9 +10,11 @@ class Texture2D;
 
 // A rectangle of a texture, as a sheet describes it: where it sits in the
 // texture (pixels, origin top left), whether it was stored rotated 90°
-// clockwise, and the untrimmed size and offset of the original picture.
+// clockwise, and the untrimmed size and offset (y up, from the untrimmed
+// centre to the trimmed centre) of the original picture.
 class SpriteFrame : public Ref {
 public:
+    // Null (and a log line) without a texture. An original size of zero means untrimmed.
     static SpriteFrame* create(Texture2D* texture, const Rect& rectInTexture, bool rotated = false,
                                const Vec2& offset = Vec2(), const Size& originalSize = Size());
     ~SpriteFrame() override;

@@ -8,8 +8,10 @@ namespace engine {
 class SpriteFrame;
 
 // Sheet frames by name, loaded from property lists in the texture-packer format
-// (a "frames" dictionary with frame/offset/rotated/sourceSize, formats 2 and 3;
-// "metadata.textureFileName" names the picture beside the list). A malformed list
+// (a "frames" dictionary: format 0 with x/y/width/height, 1 and 2 with
+// frame/offset/rotated/sourceSize, 3 with textureRect/spriteOffset/textureRotated/
+// spriteSourceSize and aliases); "metadata.textureFileName" names the picture,
+// relative to the list's folder. A malformed list or one whose picture is missing
 // is logged and adds nothing; a missing frame is logged once by name.
 class SpriteFrameCache {
 public:
@@ -22,6 +24,7 @@ public:
     size_t count() const { return frames_.size(); }
 
 private:
+    SpriteFrameCache() = default;
     std::unordered_map<std::string, SpriteFrame*> frames_;
     std::unordered_set<std::string> loadedFiles_;
 };

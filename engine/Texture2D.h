@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Image.h"
@@ -10,9 +11,11 @@ namespace engine {
 class Renderer;
 
 // A picture in memory. Backends make their own device texture from the pixels
-// on first draw and are told when the texture goes away.
+// on first draw; every backend registered here is told when a texture's pixels
+// change or the texture goes away.
 class Texture2D : public Ref {
 public:
+    // Null (and a log line) for an empty image.
     static Texture2D* createWithImage(Image image, const std::string& key = "");
     ~Texture2D() override;
 
@@ -22,13 +25,15 @@ public:
     Size getContentSize() const { return Size(float(image_.width()), float(image_.height())); }
     const Image& getImage() const { return image_; }
     bool isOpaque() const { return opaque_; }
+    // New pixels (a label drawn again); backends drop their device copies.
+    void setImage(Image image);
 
-    // Backend-owned handle (one backend at a time draws a texture).
-    void* backendHandle = nullptr;
-    Renderer* backendOwner = nullptr;
+    static void addBackend(Renderer* renderer);
+    static void removeBackend(Renderer* renderer);
 
 private:
     Texture2D() = default;
+    void forgetInBackends();
     Image image_;
     std::string key_;
     bool opaque_ = false;

@@ -15,6 +15,9 @@ public:
 
     // Corners in order: bottom left, bottom right, top left, top right.
     void addQuad(Texture2D* texture, const Vertex corners[4], BlendMode blend);
+    // Any triangles (indices into `vertices`), batched like quads.
+    void addTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                      BlendMode blend);
     // Clips are nested; each push intersects with the enclosing clip.
     void pushClip(const Rect& canvasRect);
     void popClip();
@@ -25,6 +28,8 @@ public:
     void resetCounters() { quadsSubmitted_ = callsSubmitted_ = 0; }
 
 private:
+    void startRun(Texture2D* texture, BlendMode blend);
+
     Renderer* renderer_;
     Texture2D* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;

@@ -10,7 +10,8 @@ class Texture2D;
 class Image;
 
 // One vertex in canvas coordinates (points, origin bottom left, y up); u, v in 0..1
-// over the texture; colour multiplies the texel (straight alpha).
+// over the texture (v = 0 at the picture's top row); colour multiplies the texel
+// (straight alpha).
 struct Vertex {
     float x, y;
     float u, v;

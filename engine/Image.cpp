@@ -1,0 +1,134 @@
+#include "engine/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+void initCodecs() {
+    static const bool done = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)done;
+}
+
+// Takes ownership of whatever SDL_image decoded and copies it out as RGBA8 rows.
+bool copyOut(SDL_Surface* decoded, int& width, int& height, std::vector<uint8_t>& pixels) {
+    if (!decoded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) return false;
+    if (rgba->w <= 0 || rgba->h <= 0 || SDL_LockSurface(rgba) != 0) {
+        SDL_FreeSurface(rgba);
+        return false;
+    }
+    width = rgba->w;
+    height = rgba->h;
+    size_t row = size_t(width) * 4;
+    pixels.resize(row * size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + row * size_t(y), static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), row);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace
+
+Image::Image(int width, int height) {
+    if (width < 1 || height < 1) return;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(size_t(width) * size_t(height) * 4, 0);
+}
+
+bool Image::loadFromFile(const std::string& absolutePath) {
+    initCodecs();
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    if (!copyOut(IMG_Load(absolutePath.c_str()), w, h, pixels)) {
+        log("Image: cannot read %s: %s", absolutePath.c_str(), SDL_GetError());
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    pixels_.swap(pixels);
+    return true;
+}
+
+bool Image::loadFromMemory(const void* data, size_t size) {
+    initCodecs();
+    if (!data || size == 0 || size > size_t(INT32_MAX)) {
+        log("Image: no picture data (%zu bytes)", size);
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    if (!stream || !copyOut(IMG_Load_RW(stream, 1), w, h, pixels)) {
+        log("Image: cannot decode %zu bytes: %s", size, SDL_GetError());
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    pixels_.swap(pixels);
+    return true;
+}
+
+bool Image::savePNG(const std::string& absolutePath) const {
+    initCodecs();
+    if (empty()) {
+        log("Image: nothing to save to %s", absolutePath.c_str());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
+                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("Image: cannot save %s: %s", absolutePath.c_str(), SDL_GetError());
+        return false;
+    }
+    std::string temporary = absolutePath + ".tmp";
+    bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!written || std::rename(temporary.c_str(), absolutePath.c_str()) != 0) {
+        log("Image: cannot save %s: %s", absolutePath.c_str(), written ? std::strerror(errno) : SDL_GetError());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+uint32_t Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+void Image::setPixel(int x, int y, uint32_t rgba) { fillRect(x, y, 1, 1, rgba); }
+
+void Image::fill(uint32_t rgba) { fillRect(0, 0, width_, height_, rgba); }
+
+void Image::fillRect(int x, int y, int width, int height, uint32_t rgba) {
+    int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+    int x1 = x + width > width_ ? width_ : x + width, y1 = y + height > height_ ? height_ : y + height;
+    const uint8_t bytes[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
+    for (int row = y0; row < y1; ++row)
+        for (int col = x0; col < x1; ++col)
+            std::memcpy(pixels_.data() + (size_t(row) * size_t(width_) + size_t(col)) * 4, bytes, 4);
+}
+
+bool Image::hasTransparency() const {
+    for (size_t i = 3; i < pixels_.size(); i += 4)
+        if (pixels_[i] != 255) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/CanvasPlacement.h"
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+// What both SDL backends share: the canvas placed into the output, vertices
+// converted through that placement (the one y-up conversion), one
+// SDL_RenderGeometry call per batch, device textures made lazily from a
+// texture's pixels and dropped when the texture changes or goes away.
+class SdlRenderer : public Renderer {
+public:
+    ~SdlRenderer() override;
+
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                       BlendMode blend) override;
+    void setClip(const Rect* canvasRect) override;
+    void forgetTexture(Texture2D* texture) override;
+
+    // The colour each frame starts from (opaque black unless set).
+    void setClearColor(const Color4B& color) { clearColor_ = color; }
+    bool isReady() const;
+    const CanvasPlacement& placement() const { return placement_; }
+    int deviceTextureCount() const;
+
+protected:
+    explicit SdlRenderer(bool smoothScaling);
+    // Takes ownership of a renderer, dropping the device textures of the previous one.
+    void attach(SDL_Renderer* renderer);
+    SDL_Renderer* sdl() const;
+    // Places the canvas into an output of this size, lifts the clip and clears.
+    void startFrame(const Size& canvas, int outputWidth, int outputHeight);
+
+private:
+    struct Device;
+    std::unique_ptr<Device> device_;
+    CanvasPlacement placement_;
+    Color4B clearColor_{0, 0, 0, 255};
+    bool smoothScaling_;
+    bool clipEmpty_ = false;
+};
+
+}  // namespace engine
