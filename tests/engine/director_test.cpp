@@ -205,13 +205,13 @@ TEST_F(DirectorTest, AnimationIntervalRejectsUnusableValues) {
 }
 
 TEST_F(DirectorTest, PurgeCachedDataRunsEveryRegisteredPurger) {
-    int purged = 0;
-    director->addCachePurger([&] { ++purged; });
-    director->addCachePurger([&] { purged += 10; });
+    // The purgers outlive this test, so they count into a static, not into this stack frame.
+    static int purged;
+    purged = 0;
+    director->addCachePurger([] { ++purged; });
+    director->addCachePurger([] { purged += 10; });
     director->purgeCachedData();
     EXPECT_EQ(purged, 11);
-    // The purgers outlive this test: leave them harmless.
-    purged = 0;
 }
 
 TEST_F(DirectorTest, RenderSceneDrawsWithoutStepping) {
