@@ -1,0 +1,252 @@
+#include "engine/Menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "text_touch_support.h"
+
+using namespace engine;
+using namespace texttest;
+
+namespace {
+
+struct TouchCountingLayer : Layer {
+    int began = 0, ended = 0;
+    static TouchCountingLayer* make() {
+        auto* layer = new TouchCountingLayer();
+        layer->init();
+        layer->setTouchEnabled(true);
+        return static_cast<TouchCountingLayer*>(layer->autorelease());
+    }
+    void ccTouchesBegan(const TouchSet&, Event*) override { ++began; }
+    void ccTouchesEnded(const TouchSet&, Event*) override { ++ended; }
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        AutoreleasePool::getInstance()->clear();
+    }
+    // A 100 x 60 button centred on the menu's origin, recording its presses.
+    MenuItem* button(const std::string& name) {
+        MenuItem* item = MenuItem::create([this, name](Ref* sender) {
+            pressed.push_back(name);
+            senders.push_back(sender);
+        });
+        item->setContentSize(Size(100, 60));
+        return item;
+    }
+    Menu* menuAt(Vec2 position, MenuItem* item) {
+        Menu* menu = Menu::create(item, nullptr);
+        menu->setPosition(position);
+        scene->addChild(menu);
+        return menu;
+    }
+    Scene* scene = nullptr;
+    std::vector<std::string> pressed;
+    std::vector<Ref*> senders;
+};
+
+}  // namespace
+
+TEST_F(MenuTest, TapOnTheItemCallsBackWithTheItemAsSender) {
+    MenuItem* ok = button("ok");
+    menuAt(Vec2(360, 200), ok);
+    tap(Vec2(360, 200));
+    tap(Vec2(409, 229));  // inside, near a corner
+    tap(Vec2(410, 230));  // the corner itself counts
+    tap(Vec2(411, 200));  // just outside
+    EXPECT_EQ(pressed, (std::vector<std::string>{"ok", "ok", "ok"}));
+    ASSERT_FALSE(senders.empty());
+    EXPECT_EQ(senders[0], ok);
+}
+
+TEST_F(MenuTest, SelectedWhileTheFingerIsDownAndActivatedOnLiftInside) {
+    MenuItem* ok = button("ok");
+    menuAt(Vec2(360, 200), ok);
+    Finger f(Vec2(350, 210));
+    f.down();
+    EXPECT_TRUE(ok->isSelected());
+    EXPECT_TRUE(pressed.empty());
+    f.moveTo(Vec2(600, 600));  // slides off: no longer selected
+    EXPECT_FALSE(ok->isSelected());
+    f.moveTo(Vec2(370, 190));  // and back on
+    EXPECT_TRUE(ok->isSelected());
+    f.up();
+    EXPECT_FALSE(ok->isSelected());
+    EXPECT_EQ(pressed.size(), 1u);
+
+    Finger away(Vec2(360, 200));
+    away.down();
+    away.moveTo(Vec2(360, 500));
+    away.up();
+    EXPECT_EQ(pressed.size(), 1u);  // lifted outside: nothing
+
+    Finger cancelled(Vec2(360, 200));
+    cancelled.down();
+    cancelled.cancel();
+    EXPECT_FALSE(ok->isSelected());
+    EXPECT_EQ(pressed.size(), 1u);
+}
+
+TEST_F(MenuTest, MenuSwallowsTheTouchItHitsAndPassesTheRestOn) {
+    TouchCountingLayer* layer = TouchCountingLayer::make();
+    scene->addChild(layer);
+    menuAt(Vec2(360, 200), button("ok"));
+    tap(Vec2(360, 200));
+    EXPECT_EQ(layer->began, 0);
+    EXPECT_EQ(layer->ended, 0);
+    tap(Vec2(100, 900));
+    EXPECT_EQ(layer->began, 1);
+    EXPECT_EQ(layer->ended, 1);
+    EXPECT_EQ(pressed.size(), 1u);
+}
+
+TEST_F(MenuTest, MenuGoesBeforeAScrollViewUnderIt) {
+    Layer* content = Layer::create();
+    content->setContentSize(Size(720, 3000));
+    ScrollView* view = ScrollView::create(Size(720, 424), content);
+    view->setDirection(ScrollViewDirection::VERTICAL);
+    scene->addChild(view);
+    Menu* menu = Menu::create(button("in-list"), nullptr);
+    menu->setPosition(Vec2(360, 200));
+    content->addChild(menu);
+    tap(Vec2(360, 200));
+    EXPECT_EQ(pressed.size(), 1u);
+    EXPECT_FALSE(view->isDragging());
+}
+
+TEST_F(MenuTest, IgnoresTouchesWhenHiddenDisabledOrNotRunning) {
+    MenuItem* ok = button("ok");
+    Menu* menu = menuAt(Vec2(360, 200), ok);
+    Node* parent = Node::create();
+    scene->addChild(parent);
+
+    menu->setVisible(false);
+    tap(Vec2(360, 200));
+    menu->setVisible(true);
+    menu->setEnabled(false);
+    tap(Vec2(360, 200));
+    menu->setEnabled(true);
+    ok->setEnabled(false);
+    tap(Vec2(360, 200));
+    ok->setEnabled(true);
+    ok->setVisible(false);
+    tap(Vec2(360, 200));
+    ok->setVisible(true);
+    EXPECT_TRUE(pressed.empty());
+
+    // Moved under a hidden parent.
+    menu->retain();
+    menu->removeFromParent();
+    parent->addChild(menu);
+    menu->release();
+    parent->setVisible(false);
+    tap(Vec2(360, 200));
+    EXPECT_TRUE(pressed.empty());
+    parent->setVisible(true);
+    tap(Vec2(360, 200));
+    EXPECT_EQ(pressed.size(), 1u);
+
+    // Off the stage: not registered at all.
+    Menu* loose = Menu::create(button("loose"), nullptr);
+    loose->setPosition(Vec2(100, 100));
+    tap(Vec2(100, 100));
+    EXPECT_EQ(pressed.size(), 1u);
+    EXPECT_FALSE(Director::getInstance()->getTouchDispatcher()->hasDelegate(static_cast<TargetedTouchDelegate*>(loose)));
+}
+
+TEST_F(MenuTest, TheMenuDrawnOnTopIsAskedFirst) {
+    Menu* below = menuAt(Vec2(360, 200), button("below"));
+    Menu* above = Menu::create(button("above"), nullptr);
+    above->setPosition(Vec2(360, 200));
+    scene->addChild(above, 10);
+    below->setLocalZOrder(5);
+    Director::getInstance()->mainLoop(1.0f / 60);  // drawing sets the order
+    tap(Vec2(360, 200));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"above"}));
+}
+
+TEST_F(MenuTest, ItemsInOneMenuHitByTheirOwnBoxes) {
+    MenuItem* left = button("left");
+    MenuItem* right = button("right");
+    MenuItem* small = button("small");
+    small->setScale(0.5f);
+    Menu* menu = Menu::create(left, right, small, nullptr);
+    menu->alignItemsHorizontally(20);
+    menu->setPosition(Vec2(360, 640));
+    scene->addChild(menu);
+    EXPECT_EQ(left->getPosition(), Vec2(-95, 0));
+    EXPECT_EQ(right->getPosition(), Vec2(25, 0));
+    EXPECT_EQ(small->getPosition(), Vec2(120, 0));
+    tap(Vec2(360 - 95, 640));
+    tap(Vec2(360 + 25, 640));
+    tap(Vec2(360 + 120 + 24, 640 + 14));
+    tap(Vec2(360 + 120 + 30, 640));  // inside the unscaled size only
+    EXPECT_EQ(pressed, (std::vector<std::string>{"left", "right", "small"}));
+}
+
+TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
+    Menu* menu = nullptr;
+    MenuItem* close = MenuItem::create([&](Ref*) {
+        pressed.push_back("close");
+        menu->removeFromParent();
+    });
+    close->setContentSize(Size(80, 80));
+    menu = menuAt(Vec2(600, 1100), close);
+    tap(Vec2(600, 1100));
+    EXPECT_EQ(pressed.size(), 1u);
+    Director::getInstance()->mainLoop(1.0f / 60);  // the pool lets go of them here
+    tap(Vec2(600, 1100));
+    EXPECT_EQ(pressed.size(), 1u);
+}
+
+TEST_F(MenuTest, ItemRemovedWhileHeldIsNotActivated) {
+    MenuItem* ok = button("ok");
+    menuAt(Vec2(360, 200), ok);
+    Finger f(Vec2(360, 200));
+    f.down();
+    ok->removeFromParent();
+    AutoreleasePool::getInstance()->clear();
+    f.up();
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(MenuTest, SecondFingerWhileOneIsHeldIsIgnored) {
+    MenuItem* a = button("a");
+    MenuItem* b = button("b");
+    menuAt(Vec2(200, 200), a);
+    Menu* other = menuAt(Vec2(500, 200), b);
+    Finger first(Vec2(200, 200), 1);
+    first.down();
+    Finger second(Vec2(200, 210), 2);
+    second.down();
+    second.up();
+    first.up();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"a"}));
+    (void)other;
+}
+
+TEST_F(MenuTest, MenuAtDefaultPositionUsesCanvasPoints) {
+    MenuItem* item = button("origin");
+    item->setPosition(Vec2(50, 30));
+    Menu* menu = Menu::create(item, nullptr);
+    scene->addChild(menu);
+    EXPECT_EQ(menu->getPosition(), Vec2(0, 0));
+    tap(Vec2(50, 30));
+    tap(Vec2(1, 1));
+    tap(Vec2(-5, -5));  // outside the canvas
+    EXPECT_EQ(pressed, (std::vector<std::string>{"origin", "origin"}));
+}
