@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "engine/NotificationCenter.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,9 @@ bool Application::launch(float frameWidth, float frameHeight) {
     if (launched_) {
         log("Application: surface made again at %gx%g", static_cast<double>(frameWidth),
             static_cast<double>(frameHeight));
+        // Pictures live in memory and backends remake their device textures, so
+        // only the listeners need telling.
+        NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
         return true;
     }
     launched_ = true;

@@ -19,7 +19,8 @@ public:
 
     // The host's start entry: the first call sizes the director's view to the
     // device surface (pixels) and calls applicationDidFinishLaunching; its result
-    // is returned. A later call (the surface was made again) only resizes the view.
+    // is returned. A later call (the surface was made again) only resizes the view
+    // and posts the notification "event_come_to_foreground".
     bool launch(float frameWidth, float frameHeight);
     bool hasLaunched() const { return launched_; }
 

@@ -10,12 +10,17 @@
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
+#include "engine/DeviceLanguage.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/TouchInput.h"
+#include "engine/Image.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RecordingRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlOffscreenRenderer.h"
 #include "engine/testing/HostEventHandler.h"
 
 namespace engine {
@@ -29,10 +34,21 @@ std::string makeTempDir() {
 }
 
 TouchInput* touches() { return Director::getInstance()->getTouchInput(); }
+
+std::unique_ptr<Renderer> makeRenderer(DriverRenderer kind) {
+    switch (kind) {
+        case DriverRenderer::Recording: return std::make_unique<RecordingRenderer>();
+        case DriverRenderer::OffScreen: return std::make_unique<SdlOffscreenRenderer>();
+        case DriverRenderer::Null: break;
+    }
+    return std::make_unique<NullRenderer>();
+}
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(DriverOptions options)
-    : options_(std::move(options)), logLines_(std::make_shared<std::vector<std::string>>()) {
+    : options_(std::move(options)),
+      renderer_(makeRenderer(options_.renderer)),
+      logLines_(std::make_shared<std::vector<std::string>>()) {
     if (liveDriver) log("HeadlessDriver: a second driver while one lives; the engine state is shared");
     liveDriver = this;
     if (!(options_.dt > 0) || std::isinf(options_.dt)) {
@@ -50,6 +66,7 @@ HeadlessDriver::HeadlessDriver(DriverOptions options)
     Director::getInstance()->reset();
     resetMissingAssets();
     if (options_.clock != 0) Clock::pin(options_.clock);
+    if (!options_.language.empty()) DeviceLanguage::setOverride(options_.language);
 
     FileUtils* files = FileUtils::getInstance();
     previousAssetRoot_ = files->getAssetRoot();
@@ -82,7 +99,9 @@ void HeadlessDriver::restoreEngine() {
     if (director->getRenderer() == renderer_.get()) director->setRenderer(nullptr);
     AutoreleasePool::getInstance()->clear();
     renderer_.reset();
+    screenshotRenderer_.reset();
     if (options_.clock != 0) Clock::unpin();
+    if (!options_.language.empty()) DeviceLanguage::clearOverride();
     FileUtils* files = FileUtils::getInstance();
     files->setAssetRoot(previousAssetRoot_);
     files->setWritablePath(previousWritablePath_);
@@ -169,8 +188,22 @@ void HeadlessDriver::foreground() {
 }
 
 bool HeadlessDriver::screenshot(const std::string& pngPath) {
-    log("HeadlessDriver: no off-screen renderer in this build; screenshot %s not written", pngPath.c_str());
-    return false;
+    Image picture;
+    if (!readScreen(picture)) {
+        log("HeadlessDriver: nothing drawn for screenshot %s", pngPath.c_str());
+        return false;
+    }
+    if (!picture.savePNG(pngPath)) {
+        log("HeadlessDriver: cannot write screenshot %s", pngPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessDriver::readScreen(Image& out) {
+    if (!screenshotRenderer_) screenshotRenderer_ = std::make_unique<SdlOffscreenRenderer>();
+    Director::getInstance()->renderScene(screenshotRenderer_.get());
+    return screenshotRenderer_->readFrame(out);
 }
 
 Scene* HeadlessDriver::runningScene() const { return Director::getInstance()->getRunningScene(); }

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Application;
+class Image;
 class Renderer;
 struct AudioEvent;
 
@@ -94,6 +95,8 @@ public:
     // Draws the running scene as it stands (no step) into an off-screen
     // renderer of the canvas size and writes a PNG. False (logged) on failure.
     bool screenshot(const std::string& pngPath);
+    // The same picture in memory (RGBA, canvas size, rows top to bottom).
+    bool readScreen(Image& out);
 
     // The director's running scene (a TransitionFade while one runs).
     Scene* runningScene() const;
@@ -112,6 +115,7 @@ public:
 
     Size canvasSize() const;
     Size frameSize() const;
+    // The renderer chosen in the options (cast to RecordingRenderer for Recording).
     Renderer* renderer() const { return renderer_.get(); }
     const std::string& writablePath() const { return writablePath_; }
 
@@ -134,6 +138,7 @@ private:
     DriverOptions options_;
     Application* app_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Renderer> screenshotRenderer_;
     std::shared_ptr<std::vector<std::string>> logLines_;
     std::string writablePath_;
     std::string previousWritablePath_;

@@ -8,14 +8,17 @@
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/DeviceLanguage.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/Image.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TouchInput.h"
 #include "engine/TransitionFade.h"
+#include "engine/render/RecordingRenderer.h"
 #include "engine/testing/HostEventHandler.h"
 
 using namespace engine;
@@ -201,6 +204,18 @@ TEST(HeadlessDriverTest, PinsTheClockAndOwnsAFreshWritableDir) {
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), before);
 }
 
+TEST(HeadlessDriverTest, OverridesTheDeviceLanguageWhileItLives) {
+    std::string before = DeviceLanguage::code();
+    {
+        DriverOptions options;
+        options.language = "zh-TW";
+        HeadlessDriver driver(options);
+        EXPECT_EQ(DeviceLanguage::code(), "zh");
+        EXPECT_EQ(DeviceLanguage::region(), "TW");
+    }
+    EXPECT_EQ(DeviceLanguage::code(), before);
+}
+
 TEST(HeadlessDriverTest, CountsMissingAssetsSinceItsStart) {
     reportMissingAsset("picture", "before/driver.png");
     HeadlessDriver driver;
@@ -247,4 +262,37 @@ TEST(HeadlessDriverTest, ExtremeDevicesAndStrayTouchesNeitherCrashNorHang) {
         EXPECT_EQ(layer->ended[0], Vec2(canvas.width, 0));
         EXPECT_TRUE(driver.logContains("outside the canvas"));
     }
+}
+
+TEST(HeadlessDriverTest, ScreenshotIsThePngOfTheCanvasAsItStands) {
+    HeadlessDriver driver;
+    TestApp app;
+    driver.start(app, 1536, 2048);  // canvas 960x1280
+    Layer* layer = driver.runningLayer<ScreenLayer>();
+    layer->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 480, 1280));  // left half red
+    driver.step(1);
+    std::string path = driver.writablePath() + "shot.png";
+    ASSERT_TRUE(driver.screenshot(path));
+    Image picture;
+    ASSERT_TRUE(picture.loadFromFile(path));
+    EXPECT_EQ(picture.width(), 960);
+    EXPECT_EQ(picture.height(), 1280);
+    EXPECT_EQ(picture.pixel(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(picture.pixel(950, 1270), 0x000000FFu);
+    EXPECT_FALSE(driver.screenshot(driver.writablePath() + "no/such/dir/shot.png"));
+    EXPECT_TRUE(driver.logContains("cannot write screenshot"));
+}
+
+TEST(HeadlessDriverTest, TheRecordingRendererSeesEveryFrame) {
+    DriverOptions options;
+    options.renderer = DriverRenderer::Recording;
+    HeadlessDriver driver(options);
+    TestApp app;
+    driver.start(app);
+    driver.runningLayer<ScreenLayer>()->addChild(LayerColor::create(Color4B(0, 255, 0, 255)));
+    driver.step(3);
+    auto* recording = dynamic_cast<RecordingRenderer*>(driver.renderer());
+    ASSERT_NE(recording, nullptr);
+    EXPECT_EQ(recording->framesEnded(), 3);
+    EXPECT_EQ(recording->drawCalls(), 1);
 }

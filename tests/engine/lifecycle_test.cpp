@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
 
 using namespace engine;
@@ -76,10 +77,15 @@ TEST_F(LifecycleTest, LaunchSizesTheViewBeforeTheDelegateRuns) {
     EXPECT_NE(Director::getInstance()->getRunningScene(), nullptr);
 }
 
-TEST_F(LifecycleTest, ASecondLaunchOnlyResizesTheView) {
+TEST_F(LifecycleTest, ASecondLaunchOnlyResizesTheViewAndTellsTheListeners) {
     RecordingApp app;
+    int told = 0;
+    NotificationCenter::getInstance()->addObserver(this, "event_come_to_foreground", [&](Ref*) { ++told; });
     app.launch(1080, 1920);
+    EXPECT_EQ(told, 0);
     EXPECT_TRUE(app.launch(1080, 2400));
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    EXPECT_EQ(told, 1);
     EXPECT_EQ(app.calls, Calls({"launch"}));
     EXPECT_EQ(Director::getInstance()->getOpenGLView()->getFrameSize(), Size(1080, 2400));
     EXPECT_EQ(Director::getInstance()->getWinSize(), Size(720, 1600));
