@@ -32,7 +32,8 @@ public:
     // Valid until the next loadData(); an unknown key gives "" (and a log line).
     const char* getStr(const char* key) const;
     int getNowLan() const;
-    // "localizedImg/<folder>/<name>.png" for the current language.
+    // The picture in the current language's folder: "localizedImg/FR/<name>.png", Korean
+    // "localizedImg/<name>.png". Built whether or not the file exists.
     std::string getLocalizedImg(const char* name) const;
 
     static const char* getDancecardNameEn(int card);
