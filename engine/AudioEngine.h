@@ -31,7 +31,8 @@ public:
 };
 
 // One music channel and fire-and-forget effects. Paths are asset-relative
-// ("sound/click.mp3"); a missing file is logged once and plays nothing.
+// ("sound/click.mp3"); a missing file is logged once, plays nothing and is not
+// recorded. Volumes are 0..1 (clamped). Starts on the recording backend.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
@@ -63,6 +64,8 @@ public:
 private:
     AudioEngine();
     std::string resolve(const char* path) const;
+    void record(AudioEvent::Kind kind, const std::string& path = "", bool loop = false, float volume = 0);
+    void setBackend(std::unique_ptr<AudioBackend> backend, bool recording);
     std::unique_ptr<AudioBackend> backend_;
     bool recording_ = true;
     std::vector<AudioEvent> events_;
