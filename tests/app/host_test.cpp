@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/HostEventBridge.h"
 #include "app/host/HostEvents.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
@@ -86,6 +87,15 @@ TEST_F(HostTest, AVideoIsAnsweredOnlyAfterItWasAskedFor) {
     EXPECT_EQ(UserOptions::getInstance()->getVedioFlag(), 1);
     EXPECT_FALSE(host.isVideoPending());
     EXPECT_FALSE(host.finishVideo(2));
+    EXPECT_EQ(UserOptions::getInstance()->getVedioFlag(), 1);
+}
+
+TEST_F(HostTest, PlatformHostEventsReachTheGameThroughTheBridge) {
+    HostEventBridge::install();
+    engine::HostEventHandler::sendBackKey();
+    engine::HostEventHandler::sendVideoResult(1);
+    engine::HostEventHandler::install(nullptr);
+    EXPECT_TRUE(UserOptions::getInstance()->getShowExit());
     EXPECT_EQ(UserOptions::getInstance()->getVedioFlag(), 1);
 }
 
