@@ -16,7 +16,9 @@ LevelManager* tables() { return LevelManager::getInstance(); }
 
 class CardLevelTest : public ::testing::Test {
 protected:
+    void SetUp() override { engine::setLogSink([](const std::string&) {}); }
     void TearDown() override {
+        engine::setLogSink(nullptr);
         for (int id = 0; id < kDanceCardCount; ++id) UserOptions::getInstance()->setDanceCard(id, 0);
     }
     void ownCardAt(int id, int level) { UserOptions::getInstance()->setDanceCard(id, level); }
