@@ -164,7 +164,7 @@ const LangEntry kEntries[] = {
     {"eLocalizeTutorialIUpgrade1", "Premi il gacha per\nconoscere nuovi amici!"},
     {"eLocalizeTutorialIGetTikoCard0", "Spendi monete al gacha\nper un nuovo amico!"},
     {"eLocalizeTutorialIGetTikoCard1", "Il giro da 10.000 monete\nha probabilità migliori!"},
-    {"eLocalizeTutorialIGetTikoCard2", "Ogni 1.000 monete\nriempi l'indicatore regalo.\nPieno? Giro gratis!"},
+    {"eLocalizeTutorialIGetTikoCard2", "Ogni 1.000 monete spese\nl'indicatore regalo sale.\nPieno? Giro gratis!"},
     {"eLocalizeTutorialIGetDanceCard0", "Tocca una carta\nper vederla da vicino!"},
     {"eLocalizeTutorialIGetDanceCard1", "Potenzia le carte con\nle monete: più livello,\npiù bonus in Fever!\nMa può fallire."},
     {"eLocalizeMsgItemTitle", "Usa gli oggetti"},

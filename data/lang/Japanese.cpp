@@ -145,7 +145,7 @@ const LangEntry kEntries[] = {
     {"eLocalizeItemDesc0", "最大時間アップ\nレベル別効果 +%d秒/%d秒/%d秒/%d秒"},
     {"eLocalizeItemDesc1", "ダンスカードが出やすくなる\nレベル別効果 +%d%%/%d%%/%d%%/%d%%"},
     {"eLocalizeItemDesc2", "フィーバータイム延長\nレベル別効果 +%d秒/%d秒/%d秒/%d秒"},
-    {"eLocalizeItemDesc3", "バナナを無視\nレベル別効果 +%d回/%d回/%d回/%d回"},
+    {"eLocalizeItemDesc3", "バナナを踏んでもセーフ\nレベル別効果 +%d回/%d回/%d回/%d回"},
     {"eLocalizeTutorialMenu0", "やあ、ボクはティコ!\nダンスステージ\nZibboへようこそ!"},
     {"eLocalizeTutorialMenu1", "踊ってコインをかせいで、\n仲間とダンスカードを\n集めよう!"},
     {"eLocalizeTutorialMenu2", "STARTボタンで\nダンススタート!左右を\nタップしてステップしよう。"},

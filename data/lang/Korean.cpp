@@ -164,7 +164,7 @@ const LangEntry kEntries[] = {
     {"eLocalizeTutorialIUpgrade1", "뽑기 버튼을 눌러\n새 친구를 만나 봐!"},
     {"eLocalizeTutorialIGetTikoCard0", "코인으로 뽑기를 돌려\n새 친구를 만나 봐!"},
     {"eLocalizeTutorialIGetTikoCard1", "10,000코인 뽑기는\n확률이 더 좋아!"},
-    {"eLocalizeTutorialIGetTikoCard2", "1,000코인마다 선물\n게이지가 차올라. 가득\n차면 무료 뽑기!"},
+    {"eLocalizeTutorialIGetTikoCard2", "1,000코인을 쓸 때마다\n선물 게이지가 차올라.\n가득 차면 무료 뽑기!"},
     {"eLocalizeTutorialIGetDanceCard0", "댄스 카드를 누르면\n크게 볼 수 있어!"},
     {"eLocalizeTutorialIGetDanceCard1", "코인으로 카드를 강화해!\n레벨이 높을수록\n피버 보너스가 커져.\n강화는 실패할 수도 있어."},
     {"eLocalizeMsgItemTitle", "아이템 적용"},

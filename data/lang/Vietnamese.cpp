@@ -174,7 +174,7 @@ const LangEntry kEntries[] = {
     {"eLocalizeMsgComboBonus", "%d xu"},
     {"eLocalizeMsgComboReward", "Phần thưởng"},
     {"eLocalizeMsgExitMsg", "Thoát trò chơi?"},
-    {"eLocalizeMsgCollectAll", "Đã sưu tập đủ\ncả chủ đề!"},
+    {"eLocalizeMsgCollectAll", "Bạn đã sưu tập\nđủ bộ chủ đề!"},
     {"eLocalizeMsgHaveCard", "Thẻ"},
     {"eLocalizeMsgNeedCoin", "Không đủ xu"},
     {"eLocalizeMsgSuccessRate", "Tỉ lệ thành công: %0.0lf%%"},
