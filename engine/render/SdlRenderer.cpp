@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -13,13 +14,52 @@ namespace engine {
 namespace {
 
 // Output coordinates beyond this are clamped: SDL turns them into ints.
-constexpr float kCoordinateLimit = 1.0e7f;
+constexpr float kCoordinateLimit = 1 << 20;
 
 float clampCoordinate(float value) {
     return value > -kCoordinateLimit ? (value < kCoordinateLimit ? value : kCoordinateLimit) : -kCoordinateLimit;
 }
 
 float clampUnit(float value) { return value > 0 ? (value < 1 ? value : 1) : 0; }
+
+// Cuts one axis of an axis-aligned quad to [lo, hi]: the corners at coordinate p0
+// (vertices a) and p1 (vertices b) move inside, their texture coordinate (u or v)
+// following. A textured cut stops at the texel edge just outside the clip: SDL
+// copies the quad from whole texels, and the clip trims the rest. False when
+// nothing of the quad is left.
+bool clipAxis(SDL_Vertex* q, const int (&a)[2], const int (&b)[2], float SDL_FPoint::*axis, float texels,
+              float lo, float hi) {
+    float p0 = q[a[0]].position.*axis, p1 = q[b[0]].position.*axis;
+    float c0 = std::min(hi, std::max(lo, p0)), c1 = std::min(hi, std::max(lo, p1));
+    if (c0 == c1) return false;
+    if (c0 == p0 && c1 == p1) return true;
+    float t0 = q[a[0]].tex_coord.*axis, t1 = q[b[0]].tex_coord.*axis;
+    auto texelAt = [&](float c) { return t0 + (t1 - t0) * (c - p0) / (p1 - p0); };
+    float n0 = texelAt(c0), n1 = texelAt(c1);
+    if (texels > 0 && t0 != t1) {
+        // Widen back out to whole texels, toward each corner's own side.
+        float up = t1 > t0 ? 1.0f : -1.0f;
+        n0 = (up > 0 ? std::floor(n0 * texels) : std::ceil(n0 * texels)) / texels;
+        n1 = (up > 0 ? std::ceil(n1 * texels) : std::floor(n1 * texels)) / texels;
+        if ((n0 - t0) * up < 0) n0 = t0;  // never past the quad's own ends
+        if ((t1 - n1) * up < 0) n1 = t1;
+        c0 = p0 + (n0 - t0) * (p1 - p0) / (t1 - t0);
+        c1 = p0 + (n1 - t0) * (p1 - p0) / (t1 - t0);
+    }
+    for (int i : a) q[i].position.*axis = c0, q[i].tex_coord.*axis = n0;
+    for (int i : b) q[i].position.*axis = c1, q[i].tex_coord.*axis = n1;
+    return true;
+}
+
+// A quad as the draw queue lays it out (bottom left, bottom right, top left, top
+// right; triangles 0 1 2 and 2 1 3) that is a plain rectangle on the output.
+bool isUprightQuad(const SDL_Vertex* q, const int* indices, int base) {
+    const int expected[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+    for (int i = 0; i < 6; ++i)
+        if (indices[i] != expected[i]) return false;
+    return q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y &&
+           q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x;
+}
 
 SDL_BlendMode sdlBlend(BlendMode blend) { return blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
 
@@ -30,6 +70,7 @@ struct SdlRenderer::Device {
     // Null entries remember textures the device could not take, so they are not retried each frame.
     std::unordered_map<Texture2D*, SDL_Texture*> textures;
     std::vector<SDL_Vertex> scratch;
+    std::vector<int> indices;
     bool drawErrorLogged = false;
 
     void dropTextures() {
@@ -83,6 +124,7 @@ void SdlRenderer::setClip(const Rect* canvasRect) {
     // SDL takes an empty rectangle as "no clip", so an empty clip is kept here instead.
     clipEmpty_ = x1 <= x0 || y1 <= y0;
     if (clipEmpty_) return;
+    clipInOutput_ = Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
     SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderSetClipRect(renderer, &clip);
 }
@@ -126,7 +168,28 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
                           {v.color.r, v.color.g, v.color.b, v.color.a},
                           {clampUnit(v.u), clampUnit(v.v)}};
     }
-    if (SDL_RenderGeometry(renderer, deviceTexture, out.data(), vertexCount, indices, indexCount) != 0 &&
+    // Upright quads are cut to the clip first: SDL copies them as rectangles, and a
+    // flipped, scaled copy makes a scratch surface of its whole size.
+    std::vector<int>& kept = device_->indices;
+    kept.clear();
+    for (int i = 0; i < indexCount;) {
+        int base = indices[i];
+        if (i + 6 <= indexCount && base >= 0 && base + 3 < vertexCount && isUprightQuad(&out[size_t(base)], indices + i, base)) {
+            SDL_Vertex* q = &out[size_t(base)];
+            const Rect& c = clipInOutput_;
+            float texW = texture ? float(texture->getPixelsWide()) : 0, texH = texture ? float(texture->getPixelsHigh()) : 0;
+            bool visible = clipAxis(q, {0, 2}, {1, 3}, &SDL_FPoint::x, texW, c.getMinX(), c.getMaxX()) &&
+                           clipAxis(q, {0, 1}, {2, 3}, &SDL_FPoint::y, texH, c.getMinY(), c.getMaxY());
+            if (visible) kept.insert(kept.end(), indices + i, indices + i + 6);
+            i += 6;
+        } else {
+            int end = std::min(indexCount, i + 3);
+            kept.insert(kept.end(), indices + i, indices + end);
+            i = end;
+        }
+    }
+    if (kept.empty()) return;
+    if (SDL_RenderGeometry(renderer, deviceTexture, out.data(), vertexCount, kept.data(), int(kept.size())) != 0 &&
         !device_->drawErrorLogged) {
         device_->drawErrorLogged = true;
         log("%s: drawing failed: %s", name(), SDL_GetError());

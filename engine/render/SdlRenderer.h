@@ -42,6 +42,7 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     bool smoothScaling_;
     bool clipEmpty_ = false;
+    Rect clipInOutput_;  // pixels of the output the current clip leaves
 };
 
 }  // namespace engine

@@ -270,6 +270,17 @@ TEST_F(RenderTest, OversizedCanvasIsRefusedNotAllocated) {
     EXPECT_EQ(hexAt(4, 4), hex(RED));
 }
 
+TEST_F(RenderTest, HugeFlippedSpriteIsCutToTheCanvasWithItsPicture) {
+    Sprite* sprite = placed("halves.png", 32, 24);
+    sprite->setFlipX(true);
+    sprite->setScale(100);  // 800 points wide, most of it off the canvas
+    render(sprite);
+    EXPECT_EQ(hexAt(29, 24), hex(BLUE));
+    EXPECT_EQ(hexAt(35, 24), hex(RED));
+    EXPECT_EQ(hexAt(0, 0), hex(BLUE));
+    EXPECT_EQ(hexAt(63, 47), hex(RED));
+}
+
 TEST_F(RenderTest, AbsurdGeometryDrawsWithoutCrashing) {
     Node* parent = Node::create();
     float values[] = {1e30f, -1e30f, std::nanf(""), 1e-30f, 0};
