@@ -9,8 +9,8 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }
 
-bool reachedDuration(double elapsed, float duration) {
-    return elapsed + kTimeTolerance * std::max(1.0, double(duration)) >= duration;
+bool reachedDuration(double elapsed, double duration) {
+    return elapsed + kTimeTolerance * std::max(1.0, duration) >= duration;
 }
 
 void ActionInterval::setDuration(float seconds) {

@@ -26,6 +26,6 @@ private:
 
 // Durations are floats and steps add up floats, so "reached the end" forgives a
 // rounding error far below any frame length (1 µs per second of duration).
-bool reachedDuration(double elapsed, float duration);
+bool reachedDuration(double elapsed, double duration);
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,7 +11,13 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
 
 using namespace engine;
@@ -451,4 +460,246 @@ TEST_F(ActionsTest, AnActionCanRunAgainAfterItEnded) {
     node->runAction(move);
     step(0.05f);
     EXPECT_NEAR(node->getPositionX(), 15, 1e-4);
+}
+
+namespace {
+
+// Sprite frames cut from one small texture: frame i is the 2x2 square at (2i, 0),
+// so the frame a sprite shows can be told from its texture rectangle.
+class AnimateTest : public ActionsTest {
+protected:
+    void SetUp() override {
+        ActionsTest::SetUp();
+        texture = Texture2D::createWithImage(Image(16, 2), "animate-test");
+        texture->retain();
+        for (int i = 0; i < 8; ++i) {
+            frames.push_back(SpriteFrame::create(texture, Rect(float(2 * i), 0, 2, 2)));
+            frames.back()->retain();
+        }
+        sprite = Sprite::createWithTexture(texture, Rect(14, 0, 2, 2));
+        sprite->retain();
+        sprite->onEnter();
+    }
+    void TearDown() override {
+        sprite->onExit();
+        sprite->cleanup();
+        sprite->release();
+        for (SpriteFrame* f : frames) f->release();
+        texture->release();
+        ActionsTest::TearDown();
+    }
+
+public:  // the case tables build animations through a reference to the fixture
+    Animation* animation(size_t count, float delay) {
+        return Animation::createWithSpriteFrames(std::vector<SpriteFrame*>(frames.begin(), frames.begin() + long(count)),
+                                                 delay);
+    }
+    // Which test frame the sprite shows (-1: none of them).
+    int shown() const {
+        for (size_t i = 0; i < frames.size(); ++i)
+            if (sprite->isFrameDisplayed(frames[i])) return int(i);
+        return -1;
+    }
+    Texture2D* texture = nullptr;
+    std::vector<SpriteFrame*> frames;
+    Sprite* sprite = nullptr;
+};
+
+struct FrameCase {
+    const char* name;
+    std::function<Animation*(AnimateTest&)> make;
+    float dt;
+    std::vector<int> indexes;  // frame index after each step; the last step finishes
+};
+
+}  // namespace
+
+TEST_F(AnimateTest, ChoosesEachFrameOnTheStepItsTimeComes) {
+    const FrameCase cases[] = {
+        // 0.08 s per frame at 1/60: 4/60 = 0.067 < 0.08 <= 5/60, 0.16 <= 10/60, ends at 0.24 (15/60 = 0.25).
+        {"three frames at 0.08", [](AnimateTest& t) { return t.animation(3, 0.08f); }, kFrame,
+         {0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}},
+        {"exact multiples at 0.1 per frame", [](AnimateTest& t) { return t.animation(2, 0.1f); }, kFrame,
+         {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}},
+        {"delay units 1, 2, 1 at 0.05",
+         [](AnimateTest& t) {
+             Animation* a = Animation::create(0.05f);
+             a->addSpriteFrame(t.frames[0], 1);
+             a->addSpriteFrame(t.frames[1], 2);
+             a->addSpriteFrame(t.frames[2], 1);
+             return a;
+         },
+         0.05f, {1, 1, 2, 2}},  // frame 1 from 0.05 s, frame 2 from 0.15 s
+        {"two loops of two frames",
+         [](AnimateTest& t) {
+             Animation* a = t.animation(2, 0.1f);
+             a->setLoops(2);
+             return a;
+         },
+         0.05f, {0, 1, 1, 0, 0, 1, 1, 1}},
+        {"a step longer than a frame skips it", [](AnimateTest& t) { return t.animation(4, 0.05f); }, 0.11f,
+         {2, 3}},
+        {"one frame", [](AnimateTest& t) { return t.animation(1, 0.5f); }, 0.2f, {0, 0, 0}},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sprite->stopAllActions();
+        auto* animate = Animate::create(c.make(*this));
+        sprite->runAction(animate);
+        EXPECT_EQ(animate->getCurrentFrameIndex(), 0) << "frame 0 shows from the start";
+        EXPECT_EQ(shown(), 0);
+        std::vector<int> seen, displayed;
+        for (size_t i = 0; i < c.indexes.size() && sprite->getNumberOfRunningActions() > 0; ++i) {
+            step(c.dt);
+            seen.push_back(animate->getCurrentFrameIndex());
+            displayed.push_back(shown());
+        }
+        EXPECT_EQ(seen, c.indexes);
+        EXPECT_EQ(displayed, c.indexes);
+        EXPECT_EQ(sprite->getNumberOfRunningActions(), 0) << "done on the last listed step";
+    }
+}
+
+TEST_F(AnimateTest, KeepsTimeOnANodeThatIsNotASprite) {
+    auto* animate = Animate::create(animation(3, 0.08f));
+    node->runAction(animate);
+    for (int i = 0; i < 5; ++i) step(kFrame);
+    EXPECT_EQ(animate->getCurrentFrameIndex(), 1);
+    EXPECT_EQ(stepsToFinish(kFrame), 10);
+}
+
+TEST_F(AnimateTest, RestoresTheOriginalFrameWhenAskedOtherwiseStaysOnTheLast) {
+    sprite->setDisplayFrame(frames[7]);
+    sprite->runAction(Animate::create(animation(3, 0.1f)));
+    step(1);
+    EXPECT_EQ(shown(), 2);
+
+    sprite->setDisplayFrame(frames[7]);
+    Animation* restoring = animation(3, 0.1f);
+    restoring->setRestoreOriginalFrame(true);
+    sprite->runAction(Animate::create(restoring));
+    EXPECT_EQ(shown(), 0);
+    step(1);
+    EXPECT_EQ(shown(), 7) << "restored at the end";
+
+    sprite->runAction(Animate::create(restoring));
+    step(0.15f);
+    EXPECT_EQ(shown(), 1);
+    sprite->stopAllActions();
+    EXPECT_EQ(shown(), 7) << "restored when stopped";
+}
+
+TEST_F(AnimateTest, RestoresASpriteMadeFromAPicture) {
+    Sprite* plain = Sprite::createWithTexture(texture, Rect(4, 0, 2, 2));
+    plain->onEnter();
+    Animation* restoring = animation(2, 0.1f);
+    restoring->setRestoreOriginalFrame(true);
+    plain->runAction(Animate::create(restoring));
+    step(0.1f);
+    EXPECT_TRUE(plain->isFrameDisplayed(frames[1]));
+    step(0.1f);
+    EXPECT_EQ(plain->getTextureRect(), Rect(4, 0, 2, 2));
+    EXPECT_EQ(plain->getContentSize(), Size(2, 2));
+    plain->onExit();
+}
+
+TEST_F(AnimateTest, ASpriteDestroyedWhileItAnimatesIsLeftAlone) {
+    Node* parent = Node::create();
+    parent->retain();
+    parent->onEnter();
+    Sprite* dancer = Sprite::createWithTexture(texture, Rect(0, 0, 2, 2));
+    parent->addChild(dancer);
+    Animation* restoring = animation(3, 0.1f);
+    restoring->setRestoreOriginalFrame(true);
+    dancer->runAction(RepeatForever::create(Animate::create(restoring)));
+    AutoreleasePool::getInstance()->clear();
+    step(0.15f);
+    parent->removeChild(dancer, false);  // no clean-up: the actions stop in the destructor
+    step(0.15f);
+    parent->onExit();
+    parent->release();
+}
+
+TEST_F(AnimateTest, RepeatsForeverCarryingTheRemainder) {
+    auto* animate = Animate::create(animation(2, 0.08f));
+    sprite->runAction(RepeatForever::create(animate));
+    std::vector<int> seen;
+    for (int i = 0; i < 12; ++i) {
+        step(kFrame);
+        seen.push_back(shown());
+    }
+    // Rounds of 0.16 s: frame 1 from 0.08 (step 5), frame 0 again from 0.16 (step 10).
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0}));
+}
+
+TEST_F(AnimateTest, FramesFromPictureFilesAndAMissingOneThatShowsNothing) {
+    char pattern[] = "/tmp/zibbo_animate_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string root = pattern;
+    std::string savedRoot = FileUtils::getInstance()->getAssetRoot();
+    FileUtils::getInstance()->setAssetRoot(root);
+    ASSERT_TRUE(Image(3, 5).savePNG(root + "/1light.png"));
+    ASSERT_TRUE(Image(6, 4).savePNG(root + "/2light.png"));
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+
+    Animation* lights = Animation::create(0.1f);
+    for (const char* file : {"1light.png", "2light.png", "3light.png"}) lights->addSpriteFrameWithFile(file);
+    sprite->runAction(Animate::create(lights));
+    EXPECT_EQ(sprite->getContentSize(), Size(3, 5));
+    step(0.1f);
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 4));
+    EXPECT_EQ(sprite->getTexture(), TextureCache::getInstance()->textureForKey("2light.png"));
+    step(0.1f);
+    EXPECT_EQ(sprite->getTexture(), nullptr) << "the missing picture shows nothing";
+    EXPECT_EQ(sprite->getContentSize(), Size(0, 0));
+    step(0.1f);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0);
+
+    setLogSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"missing asset: image 3light.png"}));
+    sprite->setDisplayFrame(frames[0]);
+    TextureCache::getInstance()->removeAllTextures();
+    FileUtils::getInstance()->setAssetRoot(savedRoot);
+    for (const char* file : {"/1light.png", "/2light.png"}) std::remove((root + file).c_str());
+    std::remove(root.c_str());
+    resetMissingAssets();
+}
+
+TEST_F(AnimateTest, AnEffectThatFadesInPlaysWaitsAndLoops) {
+    // The menu's coin effect: fade in at once, six frames of 0.085 s, fade out at once, wait 2 s.
+    sprite->setOpacity(0);
+    sprite->runAction(RepeatForever::create(Sequence::create(FadeIn::create(0), Animate::create(animation(6, 0.085f)),
+                                                             FadeOut::create(0), DelayTime::create(2))));
+    step(kFrame);
+    EXPECT_EQ(sprite->getOpacity(), 255);
+    int stepsVisible = 1;
+    while (sprite->getOpacity() == 255 && stepsVisible < 1000) {
+        step(kFrame);
+        ++stepsVisible;
+    }
+    EXPECT_EQ(stepsVisible, 31) << "0.51 s of frames ends on step 31 (30/60 = 0.5)";
+    EXPECT_EQ(shown(), 5);
+    int stepsHidden = 0;
+    while (sprite->getOpacity() == 0 && stepsHidden < 1000) {
+        step(kFrame);
+        ++stepsHidden;
+    }
+    // Round of 2.51 s: the next fade-in comes on the step reaching 2.51 s, step 151.
+    EXPECT_EQ(stepsVisible + stepsHidden, 151);
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(AnimateTest, AnAnimationWithoutFramesOrDelaysEndsAtOnce) {
+    sprite->runAction(Animate::create(Animation::create(0.1f)));
+    EXPECT_EQ(stepsToFinish(kFrame), 1);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    sprite->runAction(Animate::create(nullptr));
+    setLogSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Animate: no animation"}));
+    EXPECT_EQ(stepsToFinish(kFrame), 1);
+    sprite->runAction(Animate::create(animation(3, 0)));
+    EXPECT_EQ(stepsToFinish(kFrame), 1);
+    EXPECT_EQ(shown(), 2);
 }
