@@ -65,7 +65,9 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
     // The item drawn last is on top: ask it first.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         MenuItem* item = dynamic_cast<MenuItem*>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->getBoundingBox().containsPoint(local)) return item;
+        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        Rect box = item->getBoundingBox();
+        if (box.size.width > 0 && box.size.height > 0 && box.containsPoint(local)) return item;
     }
     return nullptr;
 }

@@ -5,7 +5,12 @@
 
 namespace engine {
 namespace {
-Node* pictureOrNull(const std::string& path) { return path.empty() ? nullptr : Sprite::create(path); }
+// A missing picture (already logged) is no look at all, so the normal one stands in.
+Node* pictureOrNull(const std::string& path) {
+    if (path.empty()) return nullptr;
+    Sprite* sprite = Sprite::create(path);
+    return sprite && sprite->getTexture() ? sprite : nullptr;
+}
 }  // namespace
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,

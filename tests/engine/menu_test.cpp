@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/MenuItemImage.h"
+#include "engine/TextureCache.h"
+#include "engine/render/SdlOffscreenRenderer.h"
+#include "text_test_support.h"
+
 #include <string>
 #include <vector>
 
@@ -249,4 +257,101 @@ TEST_F(MenuTest, MenuAtDefaultPositionUsesCanvasPoints) {
     tap(Vec2(1, 1));
     tap(Vec2(-5, -5));  // outside the canvas
     EXPECT_EQ(pressed, (std::vector<std::string>{"origin", "origin"}));
+}
+
+namespace {
+
+class MenuItemImageTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        savedRoot_ = FileUtils::getInstance()->getAssetRoot();
+        FileUtils::getInstance()->setAssetRoot(dir.path);
+        picture("ScenePopup/popup_btn_ok.png", 0xFF0000FFu);
+        picture("ScenePopup/popup_btn_ok_on.png", 0x0000FFFFu);
+        picture("ScenePopup/popup_btn_off.png", 0x808080FFu);
+        resetMissingAssets();
+    }
+    void TearDown() override {
+        MenuTest::TearDown();
+        TextureCache::getInstance()->removeAllTextures();
+        FileUtils::getInstance()->setAssetRoot(savedRoot_);
+        resetMissingAssets();
+    }
+    void picture(const std::string& name, uint32_t rgba) {
+        dir.write(name, "");
+        Image image(100, 60);
+        image.fill(rgba);
+        ASSERT_TRUE(image.savePNG(dir.file(name)));
+    }
+    uint32_t canvasPixel(Vec2 at) {
+        SdlOffscreenRenderer renderer;
+        Director::getInstance()->setRenderer(&renderer);
+        Director::getInstance()->mainLoop(1.0f / 60);
+        Director::getInstance()->setRenderer(nullptr);
+        Image frame;
+        EXPECT_TRUE(renderer.readFrame(frame));
+        return frame.pixel(int(at.x), 1280 - 1 - int(at.y));
+    }
+    TempDir dir;
+    std::string savedRoot_;
+};
+
+}  // namespace
+
+TEST_F(MenuItemImageTest, ShowsThePressedPictureWhileHeld) {
+    MenuItemImage* ok = MenuItemImage::create("ScenePopup/popup_btn_ok.png", "ScenePopup/popup_btn_ok_on.png",
+                                              [this](Ref* sender) { senders.push_back(sender); });
+    EXPECT_EQ(ok->getContentSize(), Size(100, 60));
+    menuAt(Vec2(360, 200), ok);
+    EXPECT_EQ(canvasPixel(Vec2(360, 200)), 0xFF0000FFu);
+    Finger f(Vec2(360, 200));
+    f.down();
+    EXPECT_EQ(canvasPixel(Vec2(360, 200)), 0x0000FFFFu);
+    EXPECT_EQ(canvasPixel(Vec2(305, 200)), 0x000000FFu);  // nothing outside the button
+    f.up();
+    EXPECT_EQ(canvasPixel(Vec2(360, 200)), 0xFF0000FFu);
+    ASSERT_EQ(senders.size(), 1u);
+    EXPECT_EQ(senders[0], ok);
+}
+
+TEST_F(MenuItemImageTest, DisabledLookAndNoCallback) {
+    MenuItemImage* ok = MenuItemImage::create("ScenePopup/popup_btn_ok.png", "ScenePopup/popup_btn_ok_on.png",
+                                              "ScenePopup/popup_btn_off.png", [this](Ref* s) { senders.push_back(s); });
+    menuAt(Vec2(360, 200), ok);
+    ok->setEnabled(false);
+    EXPECT_EQ(canvasPixel(Vec2(360, 200)), 0x808080FFu);
+    tap(Vec2(360, 200));
+    EXPECT_TRUE(senders.empty());
+    ok->setEnabled(true);
+    EXPECT_EQ(canvasPixel(Vec2(360, 200)), 0xFF0000FFu);
+
+    // Without a disabled picture the normal one stays.
+    MenuItemImage* plain = MenuItemImage::create("ScenePopup/popup_btn_ok.png", "ScenePopup/popup_btn_ok_on.png");
+    menuAt(Vec2(360, 600), plain);
+    plain->setEnabled(false);
+    EXPECT_EQ(canvasPixel(Vec2(360, 600)), 0xFF0000FFu);
+}
+
+TEST_F(MenuItemImageTest, MissingPicturesAreLoggedAndLeaveNothingToHit) {
+    LogCapture log;
+    MenuItemImage* ghost = MenuItemImage::create("SceneMenu/missing.png", "SceneMenu/missing_on.png",
+                                                 [this](Ref* s) { senders.push_back(s); });
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->getContentSize(), Size(0, 0));
+    menuAt(Vec2(360, 200), ghost);
+    tap(Vec2(360, 200));
+    EXPECT_TRUE(senders.empty());
+    EXPECT_EQ(log.count("SceneMenu/missing.png"), 1);
+    EXPECT_EQ(missingAssetCount(), 2);
+
+    // A missing pressed picture only: the button still works and keeps its normal look.
+    MenuItemImage* half = MenuItemImage::create("ScenePopup/popup_btn_ok.png", "ScenePopup/gone_on.png",
+                                                [this](Ref* s) { senders.push_back(s); });
+    menuAt(Vec2(360, 600), half);
+    Finger f(Vec2(360, 600));
+    f.down();
+    EXPECT_EQ(canvasPixel(Vec2(360, 600)), 0xFF0000FFu);
+    f.up();
+    EXPECT_EQ(senders.size(), 1u);
 }
