@@ -25,14 +25,22 @@ GameRules::GameRules() {
 int GameRules::randomBelow(int n) { return n > 0 ? static_cast<int>(lrand48() % n) : 0; }
 
 void GameRules::initRuleFields() {
+    initRuleFieldsFirst();
+    initRuleFieldsSecond();
+}
+
+void GameRules::initRuleFieldsFirst() {
+    touchCnt = 0;
+    timeBonusMaxCnt = 45 + randomBelow(46);
+}
+
+void GameRules::initRuleFieldsSecond() {
     std::memset(rows, 0, sizeof rows);
     rowCnt = 0;
-    touchCnt = 0;
     comboCnt = 0;
     bestComboCnt = 0;
     level = 0;
     timeBonusCnt = 0;
-    timeBonusMaxCnt = 45 + randomBelow(46);
     danceCardCnt = 0;
     feverTime = 0;
     score = 0;

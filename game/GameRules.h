@@ -35,7 +35,10 @@ public:
 
     // Creation values of every rule field; draws timeBonusMaxCnt and danceCardMaxCnt
     // and refills the timer. The queue is filled by the caller's first setMakeNextIconType().
+    // The screen runs the two halves at two moments of its set-up.
     void initRuleFields();
+    void initRuleFieldsFirst();
+    void initRuleFieldsSecond();
 
     void setMakeNextIconType();
     void setDanceCardFireMaxCnt();

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/Layer.h"
+
+namespace engine {
+class LabelBMFont;
+class Scene;
+class Sprite;
+}  // namespace engine
+class Progress;
+
+// The first screen: loads the player state and the texts, shows a 1.2 s gauge,
+// then opens the main menu (once).
+class SceneLoading : public engine::Layer {
+public:
+    static engine::Scene* scene();
+    static SceneLoading* create();
+    bool init() override;
+    void update(float dt) override;
+    void onExit() override;
+
+private:
+    bool isDone = false;
+    float elapsed = 0;
+    Progress* gauge = nullptr;
+    engine::Sprite* gaugeBack = nullptr;
+    engine::LabelBMFont* loadingLabel = nullptr;
+    engine::LabelBMFont* percentLabel = nullptr;
+};

@@ -1,0 +1,43 @@
+#include "app/ScreenLayout.h"
+
+#include "app/AppManager.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/TransitionFade.h"
+
+using namespace engine;
+
+Vec2 designPos(float x, float y) {
+    AppManager* m = AppManager::getInstance();
+    return Vec2(x + m->marginLeft, y + m->marginBottom);
+}
+
+void addMarginFiller(Node* layer) {
+    AppManager* m = AppManager::getInstance();
+    if (m->canvasWidth / m->canvasHeight == 0.5625f) return;
+    Sprite* filler = Sprite::create("Common/back.png");
+    if (!filler) return;
+    filler->setPosition(m->designWidth * 0.5f + m->marginLeft, m->designHeight * 0.5f + m->marginBottom);
+    layer->addChild(filler, 0);
+}
+
+void purgeScreenCaches(Layer* layer) {
+    Director* director = Director::getInstance();
+    TextureCache::getInstance()->removeAllTextures();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    director->purgeCachedData();
+    director->getTouchDispatcher()->removeDelegate(static_cast<StandardTouchDelegate*>(layer));
+}
+
+void replaceScene(Scene* scene) {
+    if (scene) Director::getInstance()->replaceScene(scene);
+}
+
+void replaceSceneWithFade(Scene* scene, float seconds) {
+    if (!scene) return;
+    Director::getInstance()->replaceScene(TransitionFade::create(seconds, scene));
+}

@@ -1,0 +1,209 @@
+#include "game/GameLayer.h"
+
+#include <utility>
+
+#include "app/AppManager.h"
+#include "app/ScreenLayout.h"
+#include "data/UserOptions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Touch.h"
+#include "engine/UserDefault.h"
+#include "ui/kEngineUtil.h"
+
+using namespace engine;
+
+namespace {
+const char* const kSheets[] = {
+    "ScenePoupDanceSkill/effectCardShow/showCard1.plist",
+    "ScenePoupDanceSkill/effectCardShow/showCard2.plist",
+    "ScenePoupDanceSkill/effectCardShow/showCard3.plist",
+    "ScenePoupDanceSkill/effectCardShow/showCard4.plist",
+    "SceneGame/gameEffect1.plist",
+    "SceneGame/mainBgEffect1.plist",
+    "ScenePoupDanceSkill/danceInputEffect.plist",
+    "SceneGame/Fever/gameFever1.plist",
+    "SceneGame/Fever/gameFever2.plist",
+};
+constexpr float kTapDistance = 50.0f;
+}  // namespace
+
+Scene* GameLayer::scene() { return sceneWithScreen<GameLayer>(); }
+
+GameLayer* GameLayer::create() { return createScreenLayer<GameLayer>(); }
+
+GameLayer::~GameLayer() {
+    unscheduleUpdate();
+    removeAllChildrenWithCleanup(true);
+    log("=====~GameLayer");
+}
+
+bool GameLayer::init() {
+    if (!Layer::init()) return false;
+    UserOptions* options = UserOptions::getInstance();
+    options->setCheckRewardThemeMsg(false);
+
+    loadSheets();
+    addMarginFiller(this);
+
+    isVideoWait = false;
+    isLeaving = false;
+    initRuleFieldsFirst();
+
+    initCardList();
+
+    for (int tier = 0; tier < 4; ++tier) feverCntByTier[tier] = bonusRateByTier[tier] = 0;
+    initEffectPlayers();
+
+    initRuleFieldsSecond();
+    isMissMotion = isResumeShow = isResultShow = isDanceSkillShow = false;
+    isGameOverShow = isItemSelectShow = isItemGuideShow = isTutorialShow = false;
+    motionSlot = motionFrame = 0;
+    motionElapsed = 0;
+    setTouchEnabled(true);
+    setMakeNextIconType();
+
+    initStage();
+    initHud();
+
+    static const float kRowScale[kVisibleRows] = {269.0f / 270.0f, 186.0f / 270.0f, 146.0f / 270.0f,
+                                                  128.0f / 270.0f, 0.4f};
+    for (int k = 0; k < kVisibleRows; ++k) rowScale[k] = kRowScale[k];
+    initIconList();
+    initRowPositions();
+    initIconListPos();
+
+    initDancer();
+
+    feverDanceEffect->setPosition(designPos(dancerPos.x, dancerPos.y));
+    refreshComboCnt();
+    refreshGameBack(false);
+    initAniBgLight();
+
+    showPopupItemSelect(true);
+    if (UserDefault::getInstance()->getIntegerForKey("tutorialItemSelect", 0) >= 0) showPopupTutorial(true, 0);
+
+    scheduleUpdate();
+    return true;
+}
+
+void GameLayer::loadSheets() {
+    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
+void GameLayer::initCardList() {
+    UserOptions* options = UserOptions::getInstance();
+    cardCount = 0;
+    for (int id = 0; id < 24; ++id)
+        if (options->getDanceCard(id) > 0) cardList[cardCount++] = id;
+    seedRandomFromClock();
+    if (cardCount <= 2) cardList[cardCount++] = -1;  // the basic dance every player has
+    if (cardCount > 1) {
+        for (int i = 0; i < cardCount; ++i) std::swap(cardList[i], cardList[randomBelow(cardCount)]);
+    }
+    cardCursor = cardCount;
+}
+
+bool GameLayer::reducedEffects() const { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
+
+bool GameLayer::getIsPopupShow() const {
+    return isResumeShow || isResultShow || isDanceSkillShow || isGameOverShow || isItemSelectShow ||
+           isItemGuideShow || isTutorialShow;
+}
+
+void GameLayer::update(float dt) {
+    UserOptions* options = UserOptions::getInstance();
+    if (options->getCheckRewardThemeMsg()) {
+        if (isResultShow) setCheckGetAllMsg();
+        options->setCheckRewardThemeMsg(false);
+    }
+    if (int video = options->getVedioFlag()) {
+        AudioEngine::getInstance()->setBackgroundMusicVolume(1.0f);
+        if (video == 1) {
+            setVedioViewReard();
+            options->setVedioFlag(0);
+            options->setPause(false);
+        } else if (video == 2) {
+            isVideoWait = false;
+            options->setVedioFlag(0);
+        }
+    }
+    if (isVideoWait || isLeaving) return;
+
+    runcheckUpgradeEffect(dt);
+    if (isItemSelectShow) runcheckItemSelectEffect(dt);
+    if (isDanceCardInput) return;
+
+    if (options->getPause()) {
+        if (!getIsPopupShow()) showPopupResume(true);
+        options->setPause(false);
+        return;
+    }
+    if (options->getShowExit()) {
+        handleBackKey();
+        options->setShowExit(false);
+        return;
+    }
+    if (isTutorialShow) return;
+
+    if (isDanceSkillShow) runCheckPopupDanceSkillTime(dt);
+    if (isResultShow) runCheckPopupResultBackEffect(dt);
+    if (isGameOverShow) runCheckPopupGameOver(dt);
+    if (getIsPopupShow()) return;
+
+    runCheckDanceMotion(dt);
+    if (isWaitStart) return;
+
+    runCheckTImer(dt);
+    if (runFeverCountdown(dt)) setFeverEnd();
+}
+
+// The back key acts on the topmost thing on screen.
+void GameLayer::handleBackKey() {
+    if (isItemGuideShow) {
+        closePopupItemGuide();
+    } else if (isTutorialShow) {
+        callBackMenuPopupTutorialOk(nullptr);
+    } else if (isResumeShow) {
+        showPopupResume(false);
+    } else if (isGameOverShow) {
+        callBackPopupGameOverPass(nullptr);
+    } else if (isResultShow) {
+        callBackPopupResultMenu(nullptr);
+    } else if (isDanceSkillShow) {
+        // the mission cannot be left
+    } else if (isItemSelectShow) {
+        callBackPopupItemSelectHome(nullptr);
+    } else {
+        callBackPopupResultMenu(nullptr);
+    }
+}
+
+void GameLayer::ccTouchesBegan(const TouchSet& touches, Event*) {
+    if (touches.empty() || isVideoWait || isTutorialShow || isDanceCardInput || isItemGuideShow) return;
+    const Vec2 point = touches.front()->getLocation();
+    touchBeginPos = point;
+    pressedButton = -1;
+    if (isDanceSkillShow) clickDanceSkill(point);
+    if (isItemSelectShow) clickItemSelectSetItem(point);
+    if (!getIsPopupShow()) resolveTap(TapPoint{point.x, point.y});
+}
+
+void GameLayer::ccTouchesEnded(const TouchSet& touches, Event*) {
+    if (touches.empty() || isVideoWait || isTutorialShow || isDanceCardInput || isItemGuideShow) return;
+    const Vec2 point = touches.front()->getLocation();
+    const float distance = kEngineUtil::getInstance()->GetLength(touchBeginPos, point);
+    if (isDanceSkillShow) setDanceSkillFingerLift();
+    if (distance < kTapDistance && isItemSelectShow) clickItemSelectMyItem(point);
+}
+
+void GameLayer::onExit() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    purgeScreenCaches(this);
+    Layer::onExit();
+}
+
+float GameLayer::canvasWidthForLanes() const { return AppManager::getInstance()->canvasWidth; }

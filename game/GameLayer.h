@@ -1,0 +1,190 @@
+#pragma once
+#include "engine/Layer.h"
+#include "game/GameRules.h"
+#include "ui/EffectAni.h"
+
+namespace engine {
+class LabelBMFont;
+class Ref;
+class Scene;
+class Sprite;
+}  // namespace engine
+class Progress;
+
+// The dance game's screen: the stage, the five visible rows of two lanes, the
+// dancer, score, combo and time bar, the touch routing and the per-frame order of
+// checks. The rules it plays are GameRules; one layer lives for one game.
+class GameLayer : public engine::Layer, public GameRules {
+public:
+    static constexpr int kMotionFrames = 70;
+    static constexpr int kMaxCards = 25;
+    static constexpr int kEffectPlayers = 5;
+
+    static engine::Scene* scene();
+    static GameLayer* create();
+    ~GameLayer() override;
+    void update(float dt) override;
+    bool init() override;
+    void onExit() override;
+    void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+
+    // The first set popup flag; false when none shows.
+    bool getIsPopupShow() const;
+
+    // Rows.
+    engine::Sprite* getIconByType(int kind);
+    engine::Sprite* getPushIconByType(int kind);
+    void initIconList();
+    void initIconListPos();
+    void setResetIconList();
+
+    // Effects.
+    void addEffectClick(const engine::Vec2& point);
+    void addEffectClickFever(const engine::Vec2& point);
+    void addEffectSuccess(const engine::Vec2& point);
+    void addEffectPushIcon(const engine::Vec2& point, int kind);
+    void addEffectMissPass(const engine::Vec2& point);
+    void addEffectGetCombo();
+    void shakeScreen();
+    void refreshComboCnt();
+
+    // Dancer and stage.
+    void runCheckDanceMotion(float dt);
+    void refreshGameBack(bool unused);
+    void initBackEffect();
+    void initFeverEffect();
+    void initAniBgLight();
+
+    // Mission and fever.
+    void runcheckUpgradeEffect(float dt);
+    void setFeverEnd();
+    void runCheckPopupDanceSkillTime(float dt);
+    void clickDanceSkill(const engine::Vec2& point);
+    void setDanceSkillFingerLift();
+    // Boosters.
+    void showPopupItemSelect(bool show);
+    void runcheckItemSelectEffect(float dt);
+    void clickItemSelectSetItem(const engine::Vec2& point);
+    void clickItemSelectMyItem(const engine::Vec2& point);
+    void closePopupItemGuide();
+    void callBackPopupItemSelectHome(engine::Ref* sender);
+    void setVedioViewReard();
+    // Game over and result.
+    void runCheckPopupGameOver(float dt);
+    void runCheckPopupResultBackEffect(float dt);
+    void callBackPopupGameOverPass(engine::Ref* sender);
+    void callBackPopupResultMenu(engine::Ref* sender);
+    // Achievements.
+    void setCheckGetAllMsg();
+    // Pause and tutorial.
+    void callBackMenu1(engine::Ref* sender);
+    void showPopupResume(bool show);
+    void showPopupTutorial(bool show, int page);
+    void callBackMenuPopupTutorialOk(engine::Ref* sender);
+
+    // Screen-side state.
+    bool isVideoWait = false;
+    bool isLeaving = false;
+    bool isMissMotion = false;
+    bool isResumeShow = false;
+    bool isResultShow = false;
+    bool isDanceSkillShow = false;
+    bool isGameOverShow = false;
+    bool isItemSelectShow = false;
+    bool isItemGuideShow = false;
+    bool isTutorialShow = false;
+
+    engine::Sprite* rowSprites[kVisibleRows][2] = {};
+    engine::Vec2 rowPos[kVisibleRows];
+    float rowScale[kVisibleRows] = {};
+    engine::Vec2 dancerPos{360, 648};
+    engine::Vec2 touchBeginPos;
+
+    int motionSlot = 0;
+    int motionFrame = 0;
+    float motionElapsed = 0;
+    int waitMotionId = -4;
+    int danceMotionIds[3] = {-1, -3, -2};
+    int feverMotionId = -1;
+
+    // The dance cards the missions use, shuffled; the cursor is 1-based.
+    int cardList[kMaxCards] = {};
+    int cardCount = 0;
+    int cardCursor = 0;
+    int pressedButton = -1;
+    int feverCntByTier[4] = {};
+    int bonusRateByTier[4] = {};
+
+    Progress* timeBar = nullptr;
+    engine::Sprite* timeBarBack = nullptr;
+    engine::LabelBMFont* scoreLabel = nullptr;
+    engine::LabelBMFont* comboLabel = nullptr;
+    engine::Sprite* comboSprite = nullptr;
+    engine::Sprite* feverDanceEffect = nullptr;
+    engine::Sprite* itemFeverEffect = nullptr;
+    engine::Sprite* danceCardShade = nullptr;
+    EffectAni effects[kEffectPlayers];
+
+    // One motion of the dancer: frames pre-built hidden and switched by visibility.
+    struct Motion {
+        int id = 0;
+        int count = 0;
+        engine::Sprite* frames[kMotionFrames] = {};
+        float durations[kMotionFrames] = {};
+    };
+    enum MotionIndex { MotionStumble, MotionWait, MotionBasic0, MotionBasic1, MotionBasic2, MotionCard, MotionKinds };
+    Motion motions[MotionKinds];
+
+    // Background sets, normal and fever.
+    struct StageSet {
+        engine::Sprite* background = nullptr;
+        engine::Sprite* stage = nullptr;
+        engine::Sprite* topEffect = nullptr;
+        engine::Sprite* spotlight = nullptr;
+        engine::Sprite* floorGlow = nullptr;
+        engine::Sprite* upperBand = nullptr;
+    };
+    StageSet normalSet;
+    StageSet feverSet;
+    engine::Sprite* sideLights[2] = {};
+
+protected:
+    // Rule hooks answered by the screen.
+    float canvasWidthForLanes() const override;
+    bool hasRowZeroSprites() const override;
+    void onFirstTap() override;
+    void onTapStopsLayerActions() override;
+    void onStepSuccessBurst() override;
+    void setStartDanceCardInput() override;
+    void onBananaPass(int lane) override;
+    void onMiss() override;
+    void onCorrectTap(int lane, int kind) override;
+    void onQueueAdvanced() override;
+    void onComboCountChanged() override;
+    void onTimeChanged() override;
+    void showGameOverOffer() override;
+    void showResultNow() override;
+    void onAllRowsFever() override;
+
+private:
+    void loadSheets();
+    void initCardList();
+    void initEffectPlayers();
+    void initStage();
+    void initHud();
+    void initRowPositions();
+    void initDancer();
+    void buildMotion(Motion& motion, int id, const engine::Vec2& point);
+    void removeMotion(Motion& motion);
+    void hideMotion(Motion& motion);
+    void showMotionFrame(Motion& motion, int frame);
+    Motion& activeMotion();
+    Motion& basicMotion() { return motions[MotionBasic0 + motionSlot]; }
+    void applyStageLook(StageSet& shown, StageSet& hidden);
+    void handleBackKey();
+    void startPlayWithoutItems();
+    bool reducedEffects() const;
+    engine::Vec2 laneCellPosition(int row, int lane) const;
+    void placeScoreLabel();
+};

@@ -1,0 +1,191 @@
+#include <string>
+
+#include "app/AppManager.h"
+#include "app/ScreenLayout.h"
+#include "data/UserOptions.h"
+#include "engine/LabelBMFont.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/Sprite.h"
+#include "game/GameLayer.h"
+#include "ui/FrameLoop.h"
+#include "ui/Progress.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kHud = 110;
+
+Sprite* frameSprite(const char* frame) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+    return sprite ? sprite : Sprite::create();
+}
+
+Sprite* imageSprite(const char* file) {
+    Sprite* sprite = Sprite::create(file);
+    return sprite ? sprite : Sprite::create();
+}
+
+void place(Node* layer, Sprite* sprite, float x, float y, int z) {
+    sprite->setPosition(designPos(x, y));
+    layer->addChild(sprite, z);
+}
+
+// Frame names "prefix1suffix" ... "prefixNsuffix".
+std::vector<std::string> numbered(const char* prefix, int first, int last, const char* suffix) {
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + suffix);
+    return names;
+}
+}  // namespace
+
+void GameLayer::initStage() {
+    const float designTop = 1280.0f;
+
+    normalSet.background = frameSprite("game_bg1.png");
+    place(this, normalSet.background, 360, 590, 0);
+    feverSet.background = frameSprite("game_feverbg_1.png");
+    place(this, feverSet.background, 360, 590, 0);
+
+    normalSet.stage = imageSprite("SceneGame/game_bg_stage.png");
+    place(this, normalSet.stage, 360, normalSet.stage->getContentSize().height * 0.5f, 1);
+    feverSet.stage = imageSprite("SceneGame/Fever/game_feverbg_stage.png");
+    place(this, feverSet.stage, 360, feverSet.stage->getContentSize().height * 0.5f, 1);
+
+    normalSet.topEffect = frameSprite("main_bg_effect1_1.png");
+    place(this, normalSet.topEffect, 360, designTop - 100 - normalSet.topEffect->getContentSize().height * 0.5f, 1);
+    feverSet.topEffect = frameSprite("game_fever_light1.png");
+    place(this, feverSet.topEffect, 360, designTop - 100 - feverSet.topEffect->getContentSize().height * 0.5f, 1);
+
+    normalSet.spotlight = frameSprite("game_bg_stlight_1.png");
+    normalSet.spotlight->setAnchorPoint(Vec2(0.5f, 0));
+    place(this, normalSet.spotlight, 360, 519, 1);
+    feverSet.spotlight = frameSprite("game_feverbar_stlight1.png");
+    feverSet.spotlight->setAnchorPoint(Vec2(0.5f, 0));
+    place(this, feverSet.spotlight, 360, 519, 1);
+
+    const float glowX = AppManager::getInstance()->canvasWidth * 0.5f;
+    const float glowY = normalSet.spotlight->getPositionY() - 84;
+    normalSet.floorGlow = frameSprite("1basic_effect_80.png");
+    normalSet.floorGlow->setAnchorPoint(Vec2(0.5f, 0));
+    normalSet.floorGlow->setPosition(glowX, glowY);
+    addChild(normalSet.floorGlow, 2);
+    feverSet.floorGlow = frameSprite("1basic_effect_80.png");
+    feverSet.floorGlow->setAnchorPoint(Vec2(0.5f, 0));
+    feverSet.floorGlow->setPosition(glowX, glowY);
+    addChild(feverSet.floorGlow, 2);
+
+    normalSet.upperBand = frameSprite("game_bg_MB_1.png");
+    place(this, normalSet.upperBand, 360, 968, 3);
+    feverSet.upperBand = frameSprite("game_feverbg_MB_1.png");
+    place(this, feverSet.upperBand, 360, 968, 3);
+
+    sideLights[0] = imageSprite("SceneGame/game_bg_light_1.png");
+    sideLights[0]->setFlipX(true);
+    place(this, sideLights[0], 129, 996, 1);
+    sideLights[1] = imageSprite("SceneGame/game_bg_light_1.png");
+    place(this, sideLights[1], 591, 996, 1);
+
+    feverDanceEffect = imageSprite("ScenePoupDanceSkill/game_effect_success1.png");
+    feverDanceEffect->setVisible(false);
+    place(this, feverDanceEffect, dancerPos.x, dancerPos.y, 1);
+
+    AppManager* metrics = AppManager::getInstance();
+    danceCardShade = imageSprite("ScenePopupResult/pop_shade_bg720x1180.png");
+    danceCardShade->setScale(metrics->canvasWidth / 70.0f, metrics->canvasHeight / 70.0f);
+    danceCardShade->setVisible(false);
+    danceCardShade->setOpacity(0);
+    place(this, danceCardShade, 360, 640, kHud);
+
+    initBackEffect();
+    initFeverEffect();
+}
+
+void GameLayer::initHud() {
+    comboSprite = imageSprite("SceneGame/game_CB.png");
+    place(this, comboSprite, 360, 390, kHud);
+
+    scoreLabel = LabelBMFont::create("0", "fonts/gamescore.fnt");
+    const Size scoreSize = scoreLabel->getContentSize();
+    scoreLabel->setPosition(designPos(20 + scoreSize.width * 0.5f, 1118 + scoreSize.height * 0.5f));
+    addChild(scoreLabel, kHud);
+
+    MenuItemImage* pause = MenuItemImage::create("SceneGame/game_btn_stop.png", "SceneGame/game_btn_stop_on.png",
+                                                 [this](Ref* sender) { callBackMenu1(sender); });
+    Menu* pauseMenu = Menu::create(pause);
+    pauseMenu->setPosition(designPos(647, 1121));
+    addChild(pauseMenu, kHud);
+
+    comboLabel = LabelBMFont::create("0", "fonts/game_CBnum.fnt");
+    comboLabel->setPosition(AppManager::getInstance()->canvasWidth * 0.5f, comboSprite->getPositionY() + 62);
+    addChild(comboLabel, kHud);
+}
+
+void GameLayer::initBackEffect() {
+    if (reducedEffects()) return;
+    normalSet.background->runAction(frameLoop({"game_bg1.png", "game_bg2.png"}, 0.155f));
+    normalSet.topEffect->runAction(frameLoop(numbered("main_bg_effect1_", 1, 3, ".png"), 0.31f / 3));
+    normalSet.spotlight->runAction(frameLoop({"game_bg_stlight_1.png", "game_bg_stlight_2.png"}, 0.155f));
+    normalSet.floorGlow->runAction(frameLoop(numbered("", 1, 3, "basic_effect_80.png"), 0.25f / 3));
+    normalSet.upperBand->runAction(frameLoop({"game_bg_MB_1.png", "game_bg_MB_2.png"}, 0.155f));
+}
+
+void GameLayer::initFeverEffect() {
+    if (reducedEffects()) return;
+    feverSet.background->runAction(frameLoop({"game_feverbg_1.png", "game_feverbg_2.png"}, 0.105f));
+    feverSet.topEffect->runAction(frameLoop(numbered("game_fever_light", 1, 4, ".png"), 0.31f / 3));
+    feverSet.spotlight->runAction(frameLoop({"game_feverbar_stlight1.png", "game_feverbar_stlight2.png"}, 0.105f));
+    feverSet.floorGlow->runAction(frameLoop(numbered("", 1, 8, "fever_effect_70.png"), 0.08125f));
+    feverSet.upperBand->runAction(frameLoop({"game_feverbg_MB_1.png", "game_feverbg_MB_2.png"}, 0.105f));
+}
+
+void GameLayer::initAniBgLight() {
+    if (reducedEffects()) return;
+    const bool fever = feverTime > 0;
+    for (Sprite* light : sideLights) {
+        light->setVisible(!fever);
+        if (!fever) {
+            light->stopAllActions();
+            light->runAction(imageLoop({"SceneGame/game_bg_light_1.png", "SceneGame/game_bg_light_2.png"}, 0.2f));
+        }
+    }
+}
+
+void GameLayer::applyStageLook(StageSet& shown, StageSet& hidden) {
+    for (Sprite* s : {shown.background, shown.upperBand, shown.topEffect, shown.floorGlow, shown.spotlight})
+        s->setVisible(true);
+    for (Sprite* s : {hidden.background, hidden.upperBand, hidden.topEffect, hidden.floorGlow, hidden.spotlight})
+        s->setVisible(false);
+}
+
+void GameLayer::refreshGameBack(bool) {
+    if (timeBarBack) timeBarBack->removeFromParentAndCleanup(true);
+    if (timeBar) timeBar->removeFromParentAndCleanup(true);
+    timeBarBack = nullptr;
+    timeBar = nullptr;
+
+    const bool fever = feverTime > 0;
+    feverSet.stage->setVisible(fever);
+    normalSet.stage->setVisible(!fever);
+    timeBarBack = imageSprite(fever ? "SceneGame/Fever/game_feverbar_bg.png" : "SceneGame/game_bar_bg259x26.png");
+    place(this, timeBarBack, 360, 60, kHud);
+    timeBar = Progress::create(fever ? "SceneGame/Fever/game_feverbar_gauge.png" : "SceneGame/game_bar_Egauge.png");
+    if (timeBar) {
+        timeBar->setPosition(timeBarBack->getPosition());
+        timeBar->initProgress(100);
+        timeBar->setCur(time / maxTime * 100);
+        addChild(timeBar, kHud);
+    }
+
+    if (reducedEffects()) return;
+    if (fever) {
+        applyStageLook(feverSet, normalSet);
+    } else {
+        applyStageLook(normalSet, feverSet);
+    }
+    for (Sprite* light : sideLights) light->setVisible(!fever);
+}
+
+void GameLayer::onTimeChanged() {
+    if (timeBar) timeBar->setCur(static_cast<double>(time / maxTime) * 100.0);
+}
