@@ -14,7 +14,7 @@ struct EffectPlayerPlace {
     float x, y;
     int z;
 };
-const EffectPlayerPlace kEffectPlayers[GameLayer::kEffectPlayers] = {
+const EffectPlayerPlace kEffectPlacement[GameLayer::kEffectPlayers] = {
     {7, 360, 590, 111},  // dance-card show, base layer
     {8, 360, 590, 114},  // dance-card show, overlay
     {4, 360, 640, 200},  // fever title
@@ -27,7 +27,7 @@ void GameLayer::initEffectPlayers() {
     SpriteManager* catalogue = SpriteManager::getInstance();
     for (int p = 0; p < kEffectPlayers; ++p) {
         EffectAni& player = effects[p];
-        const EffectPlayerPlace& place = kEffectPlayers[p];
+        const EffectPlayerPlace& place = kEffectPlacement[p];
         player.init();
         player.count = catalogue->getEffectCnt(place.effect);
         if (player.count > EffectAni::kMaxFrames) player.count = EffectAni::kMaxFrames;
