@@ -317,6 +317,10 @@ bool UserOptions::updateDB(int group, const char* name, int intCount, int double
     intColumnCursor = 0;
     doubleColumnCursor = 0;
     SaveValues values = valuesToWrite(group);
+    if (values.ints.empty() && values.doubles.empty()) {
+        engine::log("update err %d %s", -1, "no such group");
+        return false;
+    }
     if (values.ints.size() > static_cast<size_t>(intCount) ||
         values.doubles.size() > static_cast<size_t>(doubleCount)) {
         engine::log("update err %d %s", -1, "more values than columns");

@@ -86,8 +86,8 @@ TEST_F(CrashTest, KilledWhileSavingTheFileHoldsOneWholeSave) {
     }
     auto perSave = (std::chrono::steady_clock::now() - start) / kWarmSaves;
     // Kill moments spread over the start of the child and its first few saves.
-    int windowUs = static_cast<int>(
-        std::max<int64_t>(2000, std::chrono::duration_cast<std::chrono::microseconds>(perSave).count() * 4));
+    int64_t perSaveUs = std::chrono::duration_cast<std::chrono::microseconds>(perSave).count();
+    int windowUs = static_cast<int>(std::clamp<int64_t>(perSaveUs * 4, 2000, 20000));
 
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> delayUs(0, windowUs);

@@ -227,6 +227,8 @@ TEST_F(StoreTest, StepsCanRunAlone) {
     options()->setItem(2, 0);
     EXPECT_TRUE(options()->selectDB(0, "ITEM", 32, 0));
     EXPECT_EQ(options()->getItem(2), 8);
+    EXPECT_FALSE(options()->updateDB(7, "ITEM", 32, 0));
+    EXPECT_TRUE(logged("update err -1 no such group"));
     EXPECT_FALSE(options()->selectDB(0, "NO_SUCH_TABLE", 32, 0));
     EXPECT_TRUE(logged("SELECT ERR 1 no such table: NO_SUCH_TABLE"));
     EXPECT_TRUE(logged("=== LOAD FAIL DATA NOT FOUND 0"));
