@@ -1,6 +1,7 @@
 #include "engine/Menu.h"
 
 #include "engine/Director.h"
+#include "engine/ScrollView.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -59,6 +60,16 @@ bool Menu::ancestorsVisible() const {
     return true;
 }
 
+// A button scrolled out of a clipping scroll view cannot be seen, so it cannot be pressed.
+bool Menu::insideClippingViews(const Touch* touch) const {
+    for (const Node* n = getParent(); n; n = n->getParent()) {
+        const ScrollView* view = dynamic_cast<const ScrollView*>(n);
+        if (view && view->isClippingToBounds() && !view->getViewRect().containsPoint(touch->getLocation()))
+            return false;
+    }
+    return true;
+}
+
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
     Vec2 local = convertTouchToNodeSpace(touch);
     const std::vector<Node*>& children = getChildren();
@@ -85,7 +96,7 @@ void Menu::releaseTouch() {
 }
 
 bool Menu::touchBegan(Touch* touch, Event*) {
-    if (touch_ || !enabled_ || !isRunning() || !ancestorsVisible()) return false;
+    if (touch_ || !enabled_ || !isRunning() || !ancestorsVisible() || !insideClippingViews(touch)) return false;
     sortAllChildren();
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
@@ -96,13 +107,13 @@ bool Menu::touchBegan(Touch* touch, Event*) {
 
 void Menu::touchMoved(Touch* touch, Event*) {
     if (touch != touch_) return;
-    select(itemForTouch(touch));
+    select(insideClippingViews(touch) ? itemForTouch(touch) : nullptr);
 }
 
 void Menu::touchEnded(Touch* touch, Event*) {
     if (touch != touch_) return;
     RefPtr<MenuItem> item = selectedItem_;
-    bool liftedOnIt = item && itemForTouch(touch) == item.get();
+    bool liftedOnIt = item && insideClippingViews(touch) && itemForTouch(touch) == item.get();
     releaseTouch();
     if (!liftedOnIt || !enabled_) return;
     // The callback may tear this menu down (a popup closing): keep both alive

@@ -12,7 +12,8 @@ namespace engine {
 // for touches at MENU_PRIORITY, before layers and scroll views; a touch that
 // lands on an item (its bounding box) is the menu's alone: it selects the item
 // while the finger stays on it and activates it when the finger lifts there.
-// Touches that miss every item pass on. Like a layer, the menu sits with its
+// Touches that miss every item, or fall outside a clipping scroll view the menu
+// sits in, pass on. Like a layer, the menu sits with its
 // bottom left corner on its position, which is (0, 0) until set.
 class Menu : public Node, public TargetedTouchDelegate {
 public:
@@ -47,6 +48,7 @@ public:
 private:
     MenuItem* itemForTouch(const Touch* touch) const;
     bool ancestorsVisible() const;
+    bool insideClippingViews(const Touch* touch) const;
     void select(MenuItem* item);
     void releaseTouch();
 

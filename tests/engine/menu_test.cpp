@@ -136,6 +136,25 @@ TEST_F(MenuTest, MenuGoesBeforeAScrollViewUnderIt) {
     EXPECT_FALSE(view->isDragging());
 }
 
+TEST_F(MenuTest, ButtonScrolledOutOfAClippingViewCannotBePressed) {
+    Layer* content = Layer::create();
+    content->setContentSize(Size(720, 3000));
+    ScrollView* view = ScrollView::create(Size(720, 424), content);
+    view->setDirection(ScrollViewDirection::VERTICAL);
+    view->setPosition(Vec2(0, 100));
+    scene->addChild(view);
+    Menu* menu = Menu::create(button("row"), nullptr);
+    menu->setPosition(Vec2(360, 400));  // world y 500: straddles the view's top edge at y 524
+    content->addChild(menu);
+    tap(Vec2(360, 520));
+    EXPECT_EQ(pressed.size(), 1u);
+    tap(Vec2(360, 528));  // on the button, but above the view where it is clipped away
+    EXPECT_EQ(pressed.size(), 1u);
+    view->setClippingToBounds(false);
+    tap(Vec2(360, 528));
+    EXPECT_EQ(pressed.size(), 2u);
+}
+
 TEST_F(MenuTest, IgnoresTouchesWhenHiddenDisabledOrNotRunning) {
     MenuItem* ok = button("ok");
     Menu* menu = menuAt(Vec2(360, 200), ok);
