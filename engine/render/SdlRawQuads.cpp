@@ -1,0 +1,101 @@
+#include "engine/render/SdlRawQuads.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+struct SdlRawQuads::State {
+    struct Call {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unordered_map<Texture2D*, SDL_Texture*> textures;
+    std::vector<Call> calls;
+};
+
+SdlRawQuads::SdlRawQuads(int width, int height) : state_(new State()) {
+    state_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    state_->renderer = state_->surface ? SDL_CreateSoftwareRenderer(state_->surface) : nullptr;
+    if (!state_->renderer) log("SdlRawQuads: no software renderer: %s", SDL_GetError());
+}
+
+SdlRawQuads::~SdlRawQuads() {
+    for (auto& entry : state_->textures) SDL_DestroyTexture(entry.second);
+    if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
+    if (state_->surface) SDL_FreeSurface(state_->surface);
+}
+
+void SdlRawQuads::prepare(const std::vector<RecordingRenderer::Draw>& draws, float canvasHeight) {
+    if (!state_->renderer) return;
+    state_->calls.clear();
+    for (const auto& draw : draws) {
+        SDL_Texture* texture = nullptr;
+        if (draw.texture) {
+            SDL_Texture*& made = state_->textures[draw.texture];
+            if (!made) {
+                const Image& image = draw.texture->getImage();
+                made = SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                         image.height());
+                SDL_UpdateTexture(made, nullptr, image.data(), image.width() * 4);
+            }
+            texture = made;
+        }
+        SDL_BlendMode blend = draw.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        // One call per quad (six indices), with only the vertices it uses.
+        for (size_t first = 0; first + 6 <= draw.indices.size(); first += 6) {
+            State::Call call{texture, blend, {}, {}};
+            std::unordered_map<int, int> local;
+            for (size_t k = first; k < first + 6; ++k) {
+                int source = draw.indices[k];
+                auto found = local.find(source);
+                if (found == local.end()) {
+                    const Vertex& v = draw.vertices[size_t(source)];
+                    found = local.emplace(source, int(call.vertices.size())).first;
+                    call.vertices.push_back({{v.x, canvasHeight - v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+                }
+                call.indices.push_back(found->second);
+            }
+            state_->calls.push_back(std::move(call));
+        }
+    }
+}
+
+void SdlRawQuads::drawFrame() {
+    SDL_Renderer* renderer = state_->renderer;
+    if (!renderer) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (const auto& call : state_->calls) {
+        if (call.texture) SDL_SetTextureBlendMode(call.texture, call.blend);
+        else SDL_SetRenderDrawBlendMode(renderer, call.blend);
+        SDL_RenderGeometry(renderer, call.texture, call.vertices.data(), int(call.vertices.size()), call.indices.data(),
+                           int(call.indices.size()));
+    }
+    SDL_RenderFlush(renderer);
+}
+
+bool SdlRawQuads::readFrame(Image& out) const {
+    SDL_Surface* surface = state_->surface;
+    if (!surface) return false;
+    Image frame(surface->w, surface->h);
+    size_t row = size_t(surface->w) * 4;
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(frame.data() + row * size_t(y), static_cast<const uint8_t*>(surface->pixels) + size_t(surface->pitch) * size_t(y), row);
+    out = std::move(frame);
+    return true;
+}
+
+int SdlRawQuads::callsPerFrame() const { return int(state_->calls.size()); }
+
+}  // namespace engine
