@@ -22,33 +22,47 @@ float clampCoordinate(float value) {
 
 float clampUnit(float value) { return value > 0 ? (value < 1 ? value : 1) : 0; }
 
-// Cuts one axis of an axis-aligned quad to [lo, hi]: the corners at coordinate p0
+// How much of an upright quad the clip leaves.
+enum class Cut { Gone, WholeTexels, PartTexels };
+
+// Farthest a cut moves back out to reach a texel edge. Beyond it (texels scaled
+// over a thousand times) the cut stays exact and the quad is drawn as triangles,
+// which SDL samples coarsely but without a scratch surface of the quad's size.
+constexpr float kMaxTexelWiden = 1024;
+
+// Cuts one axis of an upright quad to [lo, hi]: the corners at coordinate p0
 // (vertices a) and p1 (vertices b) move inside, their texture coordinate (u or v)
-// following. A textured cut stops at the texel edge just outside the clip: SDL
-// copies the quad from whole texels, and the clip trims the rest. False when
-// nothing of the quad is left.
-bool clipAxis(SDL_Vertex* q, const int (&a)[2], const int (&b)[2], float SDL_FPoint::*axis, float texels,
-              float lo, float hi) {
+// following. SDL copies an upright quad as a rectangle of whole texels, so a
+// textured cut stops at the texel edge just outside the clip, which trims the rest.
+Cut clipAxis(SDL_Vertex* q, const int (&a)[2], const int (&b)[2], float SDL_FPoint::*axis, float texels, float lo,
+             float hi) {
     float p0 = q[a[0]].position.*axis, p1 = q[b[0]].position.*axis;
     float c0 = std::min(hi, std::max(lo, p0)), c1 = std::min(hi, std::max(lo, p1));
-    if (c0 == c1) return false;
-    if (c0 == p0 && c1 == p1) return true;
+    if (c0 == c1) return Cut::Gone;
+    if (c0 == p0 && c1 == p1) return Cut::WholeTexels;
     float t0 = q[a[0]].tex_coord.*axis, t1 = q[b[0]].tex_coord.*axis;
     auto texelAt = [&](float c) { return t0 + (t1 - t0) * (c - p0) / (p1 - p0); };
+    auto placeOf = [&](float t) { return p0 + (t - t0) * (p1 - p0) / (t1 - t0); };
     float n0 = texelAt(c0), n1 = texelAt(c1);
-    if (texels > 0 && t0 != t1) {
-        // Widen back out to whole texels, toward each corner's own side.
+    Cut cut = Cut::PartTexels;
+    if (texels <= 0 || t0 == t1) {
+        cut = Cut::WholeTexels;
+    } else {
+        // Widened toward each corner's own side, never past the quad's own ends.
         float up = t1 > t0 ? 1.0f : -1.0f;
-        n0 = (up > 0 ? std::floor(n0 * texels) : std::ceil(n0 * texels)) / texels;
-        n1 = (up > 0 ? std::ceil(n1 * texels) : std::floor(n1 * texels)) / texels;
-        if ((n0 - t0) * up < 0) n0 = t0;  // never past the quad's own ends
-        if ((t1 - n1) * up < 0) n1 = t1;
-        c0 = p0 + (n0 - t0) * (p1 - p0) / (t1 - t0);
-        c1 = p0 + (n1 - t0) * (p1 - p0) / (t1 - t0);
+        float w0 = (up > 0 ? std::floor(n0 * texels) : std::ceil(n0 * texels)) / texels;
+        float w1 = (up > 0 ? std::ceil(n1 * texels) : std::floor(n1 * texels)) / texels;
+        if ((w0 - t0) * up < 0) w0 = t0;
+        if ((t1 - w1) * up < 0) w1 = t1;
+        float d0 = placeOf(w0), d1 = placeOf(w1);
+        if (std::fabs(d0 - c0) <= kMaxTexelWiden && std::fabs(d1 - c1) <= kMaxTexelWiden) {
+            n0 = w0, n1 = w1, c0 = d0, c1 = d1;
+            cut = Cut::WholeTexels;
+        }
     }
     for (int i : a) q[i].position.*axis = c0, q[i].tex_coord.*axis = n0;
     for (int i : b) q[i].position.*axis = c1, q[i].tex_coord.*axis = n1;
-    return true;
+    return cut;
 }
 
 // A quad as the draw queue lays it out (bottom left, bottom right, top left, top
@@ -169,18 +183,28 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
                           {clampUnit(v.u), clampUnit(v.v)}};
     }
     // Upright quads are cut to the clip first: SDL copies them as rectangles, and a
-    // flipped, scaled copy makes a scratch surface of its whole size.
+    // flipped, scaled copy makes a scratch surface of its whole size. A cut through
+    // the middle of texels is drawn as two triangles of their own, which SDL
+    // rasterises instead of copying.
     std::vector<int>& kept = device_->indices;
     kept.clear();
+    const Rect& c = clipInOutput_;
+    float texW = texture ? float(texture->getPixelsWide()) : 0, texH = texture ? float(texture->getPixelsHigh()) : 0;
     for (int i = 0; i < indexCount;) {
         int base = indices[i];
         if (i + 6 <= indexCount && base >= 0 && base + 3 < vertexCount && isUprightQuad(&out[size_t(base)], indices + i, base)) {
             SDL_Vertex* q = &out[size_t(base)];
-            const Rect& c = clipInOutput_;
-            float texW = texture ? float(texture->getPixelsWide()) : 0, texH = texture ? float(texture->getPixelsHigh()) : 0;
-            bool visible = clipAxis(q, {0, 2}, {1, 3}, &SDL_FPoint::x, texW, c.getMinX(), c.getMaxX()) &&
-                           clipAxis(q, {0, 1}, {2, 3}, &SDL_FPoint::y, texH, c.getMinY(), c.getMaxY());
-            if (visible) kept.insert(kept.end(), indices + i, indices + i + 6);
+            Cut x = clipAxis(q, {0, 2}, {1, 3}, &SDL_FPoint::x, texW, c.getMinX(), c.getMaxX());
+            Cut y = x == Cut::Gone ? Cut::Gone : clipAxis(q, {0, 1}, {2, 3}, &SDL_FPoint::y, texH, c.getMinY(), c.getMaxY());
+            if (x == Cut::WholeTexels && y == Cut::WholeTexels) {
+                kept.insert(kept.end(), indices + i, indices + i + 6);
+            } else if (x != Cut::Gone && y != Cut::Gone) {
+                for (int corner : {0, 1, 2, 2, 1, 3}) {
+                    SDL_Vertex copy = out[size_t(base + corner)];
+                    kept.push_back(int(out.size()));
+                    out.push_back(copy);
+                }
+            }
             i += 6;
         } else {
             int end = std::min(indexCount, i + 3);
@@ -189,7 +213,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         }
     }
     if (kept.empty()) return;
-    if (SDL_RenderGeometry(renderer, deviceTexture, out.data(), vertexCount, kept.data(), int(kept.size())) != 0 &&
+    if (SDL_RenderGeometry(renderer, deviceTexture, out.data(), int(out.size()), kept.data(), int(kept.size())) != 0 &&
         !device_->drawErrorLogged) {
         device_->drawErrorLogged = true;
         log("%s: drawing failed: %s", name(), SDL_GetError());
