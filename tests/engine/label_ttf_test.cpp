@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/Application.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GLView.h"
 #include "engine/Image.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
 #include "engine/render/SdlOffscreenRenderer.h"
+#include "engine/testing/HeadlessDriver.h"
 #include "text_test_support.h"
 
 using namespace engine;
@@ -241,4 +247,61 @@ TEST_F(LabelTTFTest, OpacityAndParentFadeReachTheGlyphs) {
     uint32_t centre = frame.pixel((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2);
     int red = centre >> 24;
     EXPECT_NEAR(red, 128, 3);
+}
+
+namespace {
+
+struct MessageApp : Application {
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        director->getOpenGLView()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedWidth);
+        Scene* scene = Scene::create();
+        LabelTTF* message = LabelTTF::create("카드를 강화할까요?\nไทย 日本語", kKoreanFont, 30, Size(400, 260),
+                                             TextHAlignment::CENTER, TextVAlignment::CENTER);
+        message->setColor(Color3B(96, 62, 34));
+        message->setPosition(Vec2(360, 640));
+        scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));
+        scene->addChild(message);
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+}  // namespace
+
+TEST(LabelTTFDriverTest, ScreenshotShowsTheMessageInItsBox) {
+    Director::getInstance()->reset();
+    TextLayout::setFallbackFonts({kCjkFont, kThaiFont});
+    TempDir dir;
+    {
+        MessageApp app;
+        HeadlessDriver driver;
+        ASSERT_TRUE(driver.start(app, 1080, 2400));
+        driver.step();
+        ASSERT_TRUE(driver.screenshot(dir.file("shot.png")));
+        EXPECT_EQ(driver.missingAssetCount(), 0);
+        Size canvas = driver.canvasSize();
+        Image shot;
+        ASSERT_TRUE(shot.loadFromFile(dir.file("shot.png")));
+        // Dark ink on white, all of it inside the 400 x 260 box around the centre.
+        int inkLeft = shot.width(), inkRight = -1, inkTop = shot.height(), inkBottom = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if ((shot.pixel(x, y) >> 24) < 160) {
+                    inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+                    inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+                }
+        ASSERT_GE(inkRight, 0);
+        float sx = shot.width() / canvas.width, sy = shot.height() / canvas.height;
+        float midX = canvas.width / 2, midY = canvas.height - 640;
+        EXPECT_GE(inkLeft / sx, midX - 200);
+        EXPECT_LE(inkRight / sx, midX + 200);
+        EXPECT_GE(inkTop / sy, midY - 130);
+        EXPECT_LE(inkBottom / sy, midY + 130);
+        // Two lines, centred: about as much room above the ink as below it.
+        EXPECT_NEAR(inkTop / sy - (midY - 130), (midY + 130) - inkBottom / sy, 20);
+    }
+    TextLayout::setFallbackFonts({});
 }

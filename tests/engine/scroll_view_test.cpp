@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/GLView.h"
 #include "engine/Layer.h"
+#include "engine/Menu.h"
 #include "engine/Scene.h"
+#include "engine/render/RecordingRenderer.h"
+#include "engine/testing/HeadlessDriver.h"
 #include "text_touch_support.h"
 
 using namespace engine;
@@ -298,26 +303,27 @@ TEST_F(ScrollViewTest, SecondFingerIsNotTaken) {
 }
 
 TEST_F(ScrollViewTest, DrawingIsClippedToTheViewInCanvasSpace) {
-    DrawRecorder recorder;
+    RecordingRenderer recorder;
     Director::getInstance()->setRenderer(&recorder);
     ScrollView* view = makeList();
     view->setScale(0.5f);
     view->getContainer()->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 720, 3914));
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 128), 10, 10));  // drawn after the view
     step(1);
-    ASSERT_EQ(recorder.draws.size(), 1u);
-    EXPECT_TRUE(recorder.draws[0].clipped);
-    EXPECT_EQ(recorder.draws[0].clip, Rect(0, 100, 360, 212));
-    ASSERT_EQ(recorder.clips.size(), 2u);
-    EXPECT_EQ(recorder.clips[1], Rect(-1, -1, -1, -1));  // lifted after the view
+    ASSERT_EQ(recorder.drawCalls(), 2);
+    EXPECT_TRUE(recorder.draws()[0].clipped);
+    EXPECT_EQ(recorder.draws()[0].clip, Rect(0, 100, 360, 212));
+    EXPECT_FALSE(recorder.draws()[1].clipped);  // lifted after the view
+    EXPECT_EQ(recorder.clipChanges(), 2);
 
     view->setClippingToBounds(false);
     step(1);
-    ASSERT_EQ(recorder.draws.size(), 1u);
-    EXPECT_FALSE(recorder.draws[0].clipped);
+    ASSERT_EQ(recorder.drawCalls(), 2);
+    EXPECT_FALSE(recorder.draws()[0].clipped);
 }
 
 TEST_F(ScrollViewTest, NestedClipsIntersect) {
-    DrawRecorder recorder;
+    RecordingRenderer recorder;
     Director::getInstance()->setRenderer(&recorder);
     ScrollView* outer = makeList();
     Layer* innerContent = Layer::create();
@@ -327,6 +333,62 @@ TEST_F(ScrollViewTest, NestedClipsIntersect) {
     outer->getContainer()->addChild(inner);
     innerContent->addChild(LayerColor::create(Color4B(0, 255, 0, 255), 2000, 100));
     step(1);
-    ASSERT_EQ(recorder.draws.size(), 1u);
-    EXPECT_EQ(recorder.draws[0].clip, Rect(0, 150, 720, 100));
+    ASSERT_EQ(recorder.drawCalls(), 1);
+    EXPECT_EQ(recorder.draws()[0].clip, Rect(0, 150, 720, 100));
+}
+
+namespace {
+
+// A list screen in small: a vertical scroll view with a button in its content.
+struct ListApp : Application {
+    ScrollView* view = nullptr;
+    int presses = 0;
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        director->getOpenGLView()->setDesignResolutionSize(720, 1280, ResolutionPolicy::FixedHeight);
+        Scene* scene = Scene::create();
+        Layer* content = Layer::create();
+        content->setContentSize(Size(720, 2000));
+        view = ScrollView::create(Size(720, 424), content);
+        view->setDirection(ScrollViewDirection::VERTICAL);
+        view->setBounceable(false);
+        view->setContentOffset(Vec2(0, -1576));
+        MenuItem* item = MenuItem::create([this](Ref*) { ++presses; });
+        item->setContentSize(Size(200, 100));
+        Menu* menu = Menu::create(item, nullptr);
+        menu->setPosition(Vec2(360, 1576 + 200));  // the middle of the view at the start
+        content->addChild(menu);
+        scene->addChild(view);
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+}  // namespace
+
+TEST(ScrollViewDriverTest, DraggedAndTappedThroughTheHeadlessDriver) {
+    Director::getInstance()->reset();
+    ListApp app;
+    HeadlessDriver driver;
+    ASSERT_TRUE(driver.start(app, 1536, 2048));
+    driver.step();
+    driver.tap(Vec2(360, 200));
+    driver.step();
+    EXPECT_EQ(app.presses, 1);
+    // A drag that starts beside the button scrolls the list down by what the finger
+    // travelled past the drag threshold, then glides a little further.
+    driver.drag(Vec2(600, 100), Vec2(600, 300), 10);
+    float after = app.view->getContentOffset().y;
+    EXPECT_GT(after, -1576 + 150);
+    EXPECT_LE(after, -1576 + 200);
+    driver.step(120);
+    EXPECT_GE(app.view->getContentOffset().y, after);
+    EXPECT_LE(app.view->getContentOffset().y, 0);
+    // The button has left the view: the same spot now presses nothing.
+    driver.tap(Vec2(360, 200));
+    driver.step();
+    EXPECT_EQ(app.presses, 1);
+    EXPECT_EQ(driver.missingAssetCount(), 0);
 }
