@@ -13,6 +13,7 @@ struct ActionManager::Entry {
     bool paused;
     size_t index = 0;               // action being stepped
     bool currentActionRemoved = false;
+    bool dead = false;  // emptied; deleted after the update loop
 };
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -74,9 +75,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         entry->currentActionRemoved = true;
         return;  // the update loop deletes it
     }
-    byTarget_.erase(it);
-    entries_.erase(std::find(entries_.begin(), entries_.end(), entry));
-    delete entry;
+    retire(entry);
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
@@ -108,16 +107,19 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     // Entries added during the loop (a callback running a new action on another
-    // node) wait for the next frame.
-    std::vector<Entry*> snapshot(entries_);
-    for (Entry* entry : snapshot) {
-        if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end()) continue;
+    // node) sit past `count` and wait for the next frame; entries emptied during
+    // it are deleted after it, so the loop never searches.
+    updating_ = true;
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Entry* entry = entries_[i];
+        if (entry->dead) continue;
         current_ = entry;
         currentRemoved_ = false;
         if (!entry->paused) {
             // Step only the actions present when this target's turn began.
-            size_t count = entry->actions.size();
-            for (entry->index = 0; entry->index < count && !currentRemoved_; ++entry->index) {
+            size_t actionCount = entry->actions.size();
+            for (entry->index = 0; entry->index < actionCount && !currentRemoved_; ++entry->index) {
                 Action* action = entry->actions[entry->index];
                 if (!action) continue;
                 entry->currentActionRemoved = false;
@@ -135,11 +137,21 @@ void ActionManager::update(float dt) {
         entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr),
                              entry->actions.end());
         // Actions run from a callback after its node's actions were stopped stay.
-        if (entry->actions.empty()) {
-            byTarget_.erase(entry->target);
-            entries_.erase(std::find(entries_.begin(), entries_.end(), entry));
-            delete entry;
-        }
+        if (entry->actions.empty()) retire(entry);
+    }
+    updating_ = false;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](Entry* e) { return e->dead ? (delete e, true) : false; }),
+                   entries_.end());
+}
+
+void ActionManager::retire(Entry* entry) {
+    auto it = byTarget_.find(entry->target);
+    if (it != byTarget_.end() && it->second == entry) byTarget_.erase(it);
+    entry->dead = true;
+    if (!updating_) {
+        entries_.erase(std::find(entries_.begin(), entries_.end(), entry));
+        delete entry;
     }
 }
 

@@ -23,10 +23,12 @@ public:
 
 private:
     struct Entry;
+    void retire(Entry* entry);
     std::vector<Entry*> entries_;
     std::unordered_map<Node*, Entry*> byTarget_;
     Entry* current_ = nullptr;
     bool currentRemoved_ = false;
+    bool updating_ = false;
 };
 
 }  // namespace engine

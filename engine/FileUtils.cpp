@@ -63,10 +63,17 @@ FileUtils::FileUtils() {
 
 void FileUtils::setAssetRoot(const std::string& directory) { assetRoot_ = withSlash(directory); }
 
-void FileUtils::setWritablePath(const std::string& directory) { writablePath_ = withSlash(directory); }
+void FileUtils::setWritablePath(const std::string& directory) {
+    writablePath_ = withSlash(directory);
+    writableReady_ = false;
+}
 
 std::string FileUtils::getWritablePath() const {
-    if (!createDirectories(writablePath_)) log("FileUtils: cannot create writable directory %s", writablePath_.c_str());
+    // Made once per setting rather than on every save.
+    if (!writableReady_) {
+        writableReady_ = createDirectories(writablePath_);
+        if (!writableReady_) log("FileUtils: cannot create writable directory %s", writablePath_.c_str());
+    }
     return writablePath_;
 }
 

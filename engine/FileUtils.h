@@ -35,6 +35,7 @@ private:
     FileUtils();
     std::string assetRoot_;
     std::string writablePath_;
+    mutable bool writableReady_ = false;
 };
 
 }  // namespace engine
