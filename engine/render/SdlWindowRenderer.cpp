@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -21,6 +23,29 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, bool vsync) : SdlRender
     attach(renderer);
 }
 
+std::unique_ptr<SdlWindowRenderer> SdlWindowRenderer::openWindow(const std::string& title, int width, int height,
+                                                                 bool vsync) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("sdl-window: no video: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log("sdl-window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindowRenderer> renderer(new SdlWindowRenderer(window, vsync));
+    renderer->ownsWindow_ = true;
+    if (!renderer->isReady()) return nullptr;
+    return renderer;
+}
+
+SdlWindowRenderer::~SdlWindowRenderer() {
+    attach(nullptr);
+    if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
+}
+
 void SdlWindowRenderer::beginFrame(const Size& canvas) {
     if (!isReady()) return;
     int width = 0, height = 0;
@@ -34,8 +59,29 @@ void SdlWindowRenderer::beginFrame(const Size& canvas) {
 
 void SdlWindowRenderer::endFrame() {
     if (!inFrame_) return;
+    if (keepFrames_) captureCanvas();
     SDL_RenderPresent(sdl());
     inFrame_ = false;
+}
+
+void SdlWindowRenderer::captureCanvas() {
+    Rect area = placement().canvasInOutput();
+    int x0 = int(std::lround(area.getMinX())), y0 = int(std::lround(area.getMinY()));
+    int x1 = int(std::lround(area.getMaxX())), y1 = int(std::lround(area.getMaxY()));
+    Image frame(x1 - x0, y1 - y0);
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    if (frame.empty() || SDL_RenderReadPixels(sdl(), &rect, SDL_PIXELFORMAT_RGBA32, frame.data(), frame.width() * 4) != 0) {
+        log("%s: cannot read the frame back: %s", name(), SDL_GetError());
+        lastFrame_ = Image();
+        return;
+    }
+    lastFrame_ = std::move(frame);
+}
+
+bool SdlWindowRenderer::readFrame(Image& out) {
+    if (lastFrame_.empty()) return false;
+    out = lastFrame_;
+    return true;
 }
 
 Vec2 SdlWindowRenderer::windowToCanvas(const Vec2& windowPoint) const {

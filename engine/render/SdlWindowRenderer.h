@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Image.h"
 #include "engine/render/SdlRenderer.h"
 
 struct SDL_Window;
@@ -10,18 +14,33 @@ namespace engine {
 // one can be made; isReady() is false (and logged) when neither can.
 class SdlWindowRenderer : public SdlRenderer {
 public:
+    // Draws into a window someone else owns.
     explicit SdlWindowRenderer(SDL_Window* window, bool vsync = true);
+    // Opens a resizable window of its own (size in screen points); null (and logged) when none can be opened.
+    static std::unique_ptr<SdlWindowRenderer> openWindow(const std::string& title, int width, int height,
+                                                         bool vsync = true);
+    ~SdlWindowRenderer() override;
     const char* name() const override { return "sdl-window"; }
     void beginFrame(const Size& canvas) override;
     void endFrame() override;
+    SDL_Window* window() const { return window_; }
+
+    // Each finished frame's canvas area is read back before it is shown (costly;
+    // for screenshots of the desktop program). Off by default.
+    void setKeepFrames(bool keep) { keepFrames_ = keep; }
+    bool readFrame(Image& out) override;
 
     // A point in window coordinates (as mouse events give it) as a canvas point,
     // through the placement of the last frame.
     Vec2 windowToCanvas(const Vec2& windowPoint) const;
 
 private:
+    void captureCanvas();
     SDL_Window* window_;
+    bool ownsWindow_ = false;
     bool inFrame_ = false;
+    bool keepFrames_ = false;
+    Image lastFrame_;
 };
 
 }  // namespace engine

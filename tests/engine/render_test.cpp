@@ -11,6 +11,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
+#include "engine/render/SdlWindowRenderer.h"
 #include "tests/engine/PictureFixture.h"
 
 using namespace engine;
@@ -345,4 +346,32 @@ TEST(RendererTest, NullAndRecordingRenderersTakeAFrame) {
     EXPECT_TRUE(recorder.draws()[0].vertices.empty());
     EXPECT_EQ(recorder.clipChanges(), 2);
     AutoreleasePool::getInstance()->clear();
+}
+
+TEST_F(RenderTest, WindowShowsTheCanvasLetterboxedAndMapsPointsBack) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // no display needed
+    auto window = SdlWindowRenderer::openWindow("render test", 100, 50, false);
+    ASSERT_NE(window, nullptr);
+    window->setKeepFrames(true);
+    Node* root = Node::create();
+    root->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 40, 40));
+    Sprite* corner = placed("red.png", 0, 0);  // 8x8 at the canvas's bottom left
+    corner->setAnchorPoint(Vec2(0, 0));
+    root->addChild(corner);
+    renderNode(*window, root, Size(40, 40));
+    // 40x40 canvas in a 100x50 window: scaled by 1.25 and centred, bars left and right.
+    EXPECT_FLOAT_EQ(window->placement().scale, 1.25f);
+    EXPECT_FLOAT_EQ(window->placement().offsetX, 25);
+    Image shown;
+    ASSERT_TRUE(window->readFrame(shown));
+    ASSERT_EQ(shown.width(), 50);
+    ASSERT_EQ(shown.height(), 50);
+    EXPECT_EQ(hex(shown.pixel(2, 47)), hex(RED));
+    EXPECT_EQ(hex(shown.pixel(25, 25)), hex(BLUE));
+    Vec2 point = window->windowToCanvas(Vec2(25, 50));  // the window's bottom edge, at the canvas's left
+    EXPECT_NEAR(point.x, 0, 1e-3);
+    EXPECT_NEAR(point.y, 0, 1e-3);
+    point = window->windowToCanvas(Vec2(75, 0));
+    EXPECT_NEAR(point.x, 40, 1e-3);
+    EXPECT_NEAR(point.y, 40, 1e-3);
 }
