@@ -149,25 +149,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     if (!renderer || clipEmpty_ || vertexCount <= 0 || indexCount <= 0) return;
     SDL_Texture* deviceTexture = nullptr;
     if (texture) {
-        auto found = device_->textures.find(texture);
-        if (found == device_->textures.end()) {
-            const Image& image = texture->getImage();
-            deviceTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(),
-                                              image.height());
-            if (deviceTexture && SDL_UpdateTexture(deviceTexture, nullptr, image.data(), image.width() * 4) != 0) {
-                SDL_DestroyTexture(deviceTexture);
-                deviceTexture = nullptr;
-            }
-            if (!deviceTexture) {
-                log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(),
-                    image.width(), image.height(), SDL_GetError());
-            } else {
-                SDL_SetTextureScaleMode(deviceTexture, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            }
-            device_->textures.emplace(texture, deviceTexture);
-        } else {
-            deviceTexture = found->second;
-        }
+        deviceTexture = deviceTextureFor(texture);
         if (!deviceTexture) return;
         SDL_SetTextureBlendMode(deviceTexture, sdlBlend(blend));
     } else {
@@ -182,12 +164,44 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
                           {v.color.r, v.color.g, v.color.b, v.color.a},
                           {clampUnit(v.u), clampUnit(v.v)}};
     }
+    std::vector<int>& kept = device_->indices;
+    cutToClip(texture, vertexCount, indices, indexCount, kept);
+    if (kept.empty()) return;
+    if (SDL_RenderGeometry(renderer, deviceTexture, out.data(), int(out.size()), kept.data(), int(kept.size())) != 0 &&
+        !device_->drawErrorLogged) {
+        device_->drawErrorLogged = true;
+        log("%s: drawing failed: %s", name(), SDL_GetError());
+    }
+}
+
+SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
+    auto found = device_->textures.find(texture);
+    if (found != device_->textures.end()) return found->second;
+    const Image& image = texture->getImage();
+    SDL_Texture* made = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                          image.width(), image.height());
+    if (made && SDL_UpdateTexture(made, nullptr, image.data(), image.width() * 4) != 0) {
+        SDL_DestroyTexture(made);
+        made = nullptr;
+    }
+    if (made) {
+        SDL_SetTextureScaleMode(made, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+        log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(), image.width(),
+            image.height(), SDL_GetError());
+    }
+    device_->textures.emplace(texture, made);
+    return made;
+}
+
+void SdlRenderer::cutToClip(Texture2D* texture, int vertexCount, const int* indices, int indexCount,
+                            std::vector<int>& kept) {
     // Upright quads are cut to the clip first: SDL copies them as rectangles, and a
     // flipped, scaled copy makes a scratch surface of its whole size. A cut through
     // the middle of texels is drawn as two triangles of their own, which SDL
     // rasterises instead of copying.
-    std::vector<int>& kept = device_->indices;
     kept.clear();
+    std::vector<SDL_Vertex>& out = device_->scratch;
     const Rect& c = clipInOutput_;
     float texW = texture ? float(texture->getPixelsWide()) : 0, texH = texture ? float(texture->getPixelsHigh()) : 0;
     for (int i = 0; i < indexCount;) {
@@ -211,12 +225,6 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
             kept.insert(kept.end(), indices + i, indices + end);
             i = end;
         }
-    }
-    if (kept.empty()) return;
-    if (SDL_RenderGeometry(renderer, deviceTexture, out.data(), int(out.size()), kept.data(), int(kept.size())) != 0 &&
-        !device_->drawErrorLogged) {
-        device_->drawErrorLogged = true;
-        log("%s: drawing failed: %s", name(), SDL_GetError());
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/render/CanvasPlacement.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -36,6 +38,11 @@ protected:
     void startFrame(const Size& canvas, int outputWidth, int outputHeight);
 
 private:
+    SDL_Texture* deviceTextureFor(Texture2D* texture);
+    // The indices to draw of the converted vertices once upright quads are cut to
+    // the clip; cut quads that need their own vertices get them appended.
+    void cutToClip(Texture2D* texture, int vertexCount, const int* indices, int indexCount, std::vector<int>& kept);
+
     struct Device;
     std::unique_ptr<Device> device_;
     CanvasPlacement placement_;
