@@ -64,6 +64,7 @@ HeadlessDriver::HeadlessDriver(DriverOptions options)
     });
 
     Director::getInstance()->reset();
+    resetAudio();
     resetMissingAssets();
     if (options_.clock != 0) Clock::pin(options_.clock);
     if (!options_.language.empty()) DeviceLanguage::setOverride(options_.language);
@@ -225,12 +226,19 @@ Size HeadlessDriver::frameSize() const { return Director::getInstance()->getOpen
 int HeadlessDriver::missingAssetCount() const { return engine::missingAssetCount(); }
 std::string HeadlessDriver::missingAssetNames() const { return engine::missingAssetNames(); }
 
-const std::vector<AudioEvent>& HeadlessDriver::audioEvents() const {
-    static const std::vector<AudioEvent> none;
-    return none;
-}
+const std::vector<AudioEvent>& HeadlessDriver::audioEvents() const { return AudioEngine::getInstance()->events(); }
 
-void HeadlessDriver::clearAudioEvents() {}
+void HeadlessDriver::clearAudioEvents() { AudioEngine::getInstance()->clearEvents(); }
+
+void HeadlessDriver::resetAudio() {
+    // Recorded, and as a fresh process finds it: silent, full volumes, nothing asked yet.
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->useRecordingBackend();
+    audio->stopBackgroundMusic();
+    audio->setBackgroundMusicVolume(1);
+    audio->setEffectsVolume(1);
+    audio->clearEvents();
+}
 
 bool HeadlessDriver::logContains(const std::string& text) const {
     for (const std::string& line : *logLines_)

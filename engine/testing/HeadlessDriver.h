@@ -123,7 +123,8 @@ public:
     int missingAssetCount() const;
     std::string missingAssetNames() const;
 
-    // Everything the audio engine was asked since start() (recording backend).
+    // Everything the audio engine was asked since the driver was made (it records,
+    // never plays; a sound whose file is missing counts as a missing asset instead).
     const std::vector<AudioEvent>& audioEvents() const;
     void clearAudioEvents();
 
@@ -134,6 +135,7 @@ public:
 
 private:
     void restoreEngine();
+    static void resetAudio();
 
     DriverOptions options_;
     Application* app_ = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/Director.h"
@@ -295,4 +296,20 @@ TEST(HeadlessDriverTest, TheRecordingRendererSeesEveryFrame) {
     ASSERT_NE(recording, nullptr);
     EXPECT_EQ(recording->framesEnded(), 3);
     EXPECT_EQ(recording->drawCalls(), 1);
+}
+
+TEST(HeadlessDriverTest, AudioIsRecordedFromAFreshState) {
+    AudioEngine::getInstance()->setBackgroundMusicVolume(0.25f);
+    HeadlessDriver driver;
+    EXPECT_TRUE(AudioEngine::getInstance()->isRecording());
+    EXPECT_FLOAT_EQ(AudioEngine::getInstance()->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_TRUE(driver.audioEvents().empty());
+    AudioEngine::getInstance()->setEffectsVolume(0.5f);
+    ASSERT_EQ(driver.audioEvents().size(), 1u);
+    EXPECT_EQ(driver.audioEvents()[0].kind, AudioEvent::SetEffectsVolume);
+    AudioEngine::getInstance()->playEffect("sound/no-such-effect.mp3");
+    EXPECT_EQ(driver.audioEvents().size(), 1u);
+    EXPECT_EQ(driver.missingAssetCount(), 1);
+    driver.clearAudioEvents();
+    EXPECT_TRUE(driver.audioEvents().empty());
 }

@@ -1,0 +1,186 @@
+#include "engine/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/TouchInput.h"
+#include "engine/render/SdlWindowRenderer.h"
+#include "engine/testing/HostEventHandler.h"
+
+namespace engine {
+namespace {
+
+// A long stall (a dragged window, a debugger) must not jump the game ahead.
+constexpr double kLongestFrame = 0.25;
+constexpr int kMouseFinger = 0;
+
+// The window: the device frame scaled down until it fits the usable screen.
+void windowSizeFor(int frameWidth, int frameHeight, int& width, int& height) {
+    SDL_Rect usable{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = SDL_Rect{0, 0, 1280, 720};
+    double scale = std::min({1.0, 0.92 * usable.w / frameWidth, 0.92 * usable.h / frameHeight});
+    width = std::max(1, static_cast<int>(std::lround(frameWidth * scale)));
+    height = std::max(1, static_cast<int>(std::lround(frameHeight * scale)));
+}
+
+class WindowLoop {
+public:
+    WindowLoop(Application& app, const WindowHostOptions& options, SDL_Window* window)
+        : app_(app), options_(options), renderer_(window) {}
+
+    bool ready() const { return renderer_.isReady(); }
+
+    void run() {
+        Director* director = Director::getInstance();
+        director->setRenderer(&renderer_);
+        Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        double nextDeadline = 0;
+        double gameTime = 0;
+        int frame = 0;
+        while (!quit_ && !director->isEnded()) {
+            pumpEvents();
+            if (quit_ || director->isEnded()) break;
+            if (!director->isAnimating()) {
+                // In the background: nothing to draw, wait for the window to come back.
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
+            Uint64 now = SDL_GetPerformanceCounter();
+            double interval = director->getAnimationInterval();
+            double dt = frame == 0 ? interval : std::min(double(now - last) / double(frequency), kLongestFrame);
+            last = now;
+            if (options_.beforeFrame) options_.beforeFrame(frame, static_cast<float>(gameTime));
+            director->mainLoop(static_cast<float>(dt));
+            if (options_.afterFrame) options_.afterFrame(frame, static_cast<float>(gameTime));
+            gameTime += dt;
+            ++frame;
+            if (options_.seconds > 0 && gameTime >= options_.seconds) break;
+            pace(nextDeadline, interval, frequency);
+        }
+        director->setRenderer(nullptr);
+    }
+
+private:
+    // Sleeps until the next frame is due; a loop that fell behind starts over from now.
+    void pace(double& nextDeadline, double interval, Uint64 frequency) {
+        double now = double(SDL_GetPerformanceCounter()) / double(frequency);
+        if (nextDeadline == 0 || now > nextDeadline + interval) nextDeadline = now;
+        nextDeadline += interval;
+        double wait = nextDeadline - now;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+
+    void pumpEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void handle(const SDL_Event& event) {
+        TouchInput* touches = Director::getInstance()->getTouchInput();
+        switch (event.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_KEYDOWN:
+                if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+                    HostEventHandler::sendBackKey();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                // Captured, so a drag that leaves the window still moves and lifts.
+                SDL_CaptureMouse(SDL_TRUE);
+                mouseDown_ = true;
+                touches->began(kMouseFinger, toCanvas(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) touches->moved(kMouseFinger, toCanvas(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                SDL_CaptureMouse(SDL_FALSE);
+                mouseDown_ = false;
+                touches->ended(kMouseFinger, toCanvas(event.button.x, event.button.y));
+                break;
+            case SDL_WINDOWEVENT: handleWindow(event.window); break;
+            default: break;
+        }
+    }
+
+    void handleWindow(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+            default: return;
+        }
+        bool background = minimised_ || !focused_;
+        if (background == app_.isInBackground()) return;
+        if (background) {
+            if (mouseDown_) SDL_CaptureMouse(SDL_FALSE);
+            mouseDown_ = false;
+            Director::getInstance()->getTouchInput()->cancelAll();
+            app_.enterBackground();
+        } else {
+            app_.enterForeground();
+        }
+    }
+
+    Vec2 toCanvas(int x, int y) const { return renderer_.windowToCanvas(Vec2(float(x), float(y))); }
+
+    Application& app_;
+    const WindowHostOptions& options_;
+    SdlWindowRenderer renderer_;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    bool focused_ = true;  // no window manager may ever give focus: start as if it had
+    bool minimised_ = false;
+};
+
+}  // namespace
+
+int runInWindow(Application& app, const WindowHostOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("window: cannot start the video system: %s", SDL_GetError());
+        return 1;
+    }
+    // The frame is sized first (even a 1x1 or huge device: the view clamps and logs).
+    int width = 0, height = 0;
+    windowSizeFor(std::max(1, options.frameWidth), std::max(1, options.frameHeight), width, height);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log("window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    int result = 0;
+    {
+        WindowLoop loop(app, options, window);
+        if (!loop.ready()) {
+            log("window: nothing can draw into the window");
+            result = 1;
+        } else if (!app.launch(float(options.frameWidth), float(options.frameHeight))) {
+            log("window: the app did not launch");
+            result = 1;
+        } else {
+            loop.run();
+        }
+        // The running scene exits (screens' clean-up runs) while the renderer still exists.
+        Director::getInstance()->reset();
+        Director::getInstance()->purgeCachedData();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return result;
+}
+
+}  // namespace engine
