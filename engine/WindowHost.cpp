@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 
+SDL_Window* runningWindow = nullptr;
+
 // A long stall (a dragged window, a debugger) must not jump the game ahead.
 constexpr double kLongestFrame = 0.25;
 constexpr int kMouseFinger = 0;
@@ -115,10 +117,9 @@ private:
         switch (event.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+            // Not hidden/shown: X11 sends that pair while the window is being made.
+            case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
             default: return;
         }
@@ -163,6 +164,7 @@ int runInWindow(Application& app, const WindowHostOptions& options) {
         return 1;
     }
     int result = 0;
+    runningWindow = window;
     {
         WindowLoop loop(app, options, window);
         if (!loop.ready()) {
@@ -178,9 +180,80 @@ int runInWindow(Application& app, const WindowHostOptions& options) {
         Director::getInstance()->reset();
         Director::getInstance()->purgeCachedData();
     }
+    runningWindow = nullptr;
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return result;
 }
+
+namespace windowinput {
+namespace {
+
+void post(SDL_Event& event) {
+    if (!runningWindow) {
+        log("windowinput: no window is running");
+        return;
+    }
+    SDL_PushEvent(&event);
+}
+
+SDL_Point toWindow(float x, float y) {
+    int w = 0, h = 0;
+    if (runningWindow) SDL_GetWindowSize(runningWindow, &w, &h);
+    return SDL_Point{static_cast<int>(std::lround(x * w)), static_cast<int>(std::lround(y * h))};
+}
+
+void button(Uint32 type, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_Point p = toWindow(x, y);
+    event.button.x = p.x;
+    event.button.y = p.y;
+    post(event);
+}
+
+void window(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    post(event);
+}
+
+}  // namespace
+
+void press(float x, float y) { button(SDL_MOUSEBUTTONDOWN, x, y); }
+void release(float x, float y) { button(SDL_MOUSEBUTTONUP, x, y); }
+
+void drag(float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.state = SDL_BUTTON_LMASK;
+    SDL_Point p = toWindow(x, y);
+    event.motion.x = p.x;
+    event.motion.y = p.y;
+    post(event);
+}
+
+void backKey() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    post(event);
+}
+
+void focus(bool gained) { window(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST); }
+void minimise(bool minimised) { window(minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED); }
+
+void close() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    post(event);
+}
+
+}  // namespace windowinput
 
 }  // namespace engine

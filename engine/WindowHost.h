@@ -25,4 +25,17 @@ struct WindowHostOptions {
 // Returns 0 after a normal end, 1 when no window could be opened (logged).
 int runInWindow(Application& app, const WindowHostOptions& options);
 
+// Input as the window system would post it to the running window, handled
+// before the next frame (tests of the host drive it with these). Points are
+// fractions of the window, from its top left corner; they may lie outside 0..1.
+namespace windowinput {
+void press(float x, float y);
+void drag(float x, float y);
+void release(float x, float y);
+void backKey();
+void focus(bool gained);
+void minimise(bool minimised);
+void close();
+}  // namespace windowinput
+
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
 #include "engine/testing/HostEventHandler.h"
+#include "engine/testing/Screenshot.h"
 
 namespace engine {
 namespace {
@@ -189,22 +190,13 @@ void HeadlessDriver::foreground() {
 }
 
 bool HeadlessDriver::screenshot(const std::string& pngPath) {
-    Image picture;
-    if (!readScreen(picture)) {
-        log("HeadlessDriver: nothing drawn for screenshot %s", pngPath.c_str());
-        return false;
-    }
-    if (!picture.savePNG(pngPath)) {
-        log("HeadlessDriver: cannot write screenshot %s", pngPath.c_str());
-        return false;
-    }
-    return true;
+    if (!screenshotRenderer_) screenshotRenderer_ = std::make_unique<SdlOffscreenRenderer>();
+    return saveScreenshot(pngPath, screenshotRenderer_.get());
 }
 
 bool HeadlessDriver::readScreen(Image& out) {
     if (!screenshotRenderer_) screenshotRenderer_ = std::make_unique<SdlOffscreenRenderer>();
-    Director::getInstance()->renderScene(screenshotRenderer_.get());
-    return screenshotRenderer_->readFrame(out);
+    return drawScreen(out, screenshotRenderer_.get());
 }
 
 Scene* HeadlessDriver::runningScene() const { return Director::getInstance()->getRunningScene(); }

@@ -281,7 +281,7 @@ TEST(HeadlessDriverTest, ScreenshotIsThePngOfTheCanvasAsItStands) {
     EXPECT_EQ(picture.pixel(10, 10), 0xFF0000FFu);
     EXPECT_EQ(picture.pixel(950, 1270), 0x000000FFu);
     EXPECT_FALSE(driver.screenshot(driver.writablePath() + "no/such/dir/shot.png"));
-    EXPECT_TRUE(driver.logContains("cannot write screenshot"));
+    EXPECT_TRUE(driver.logContains("cannot write"));
 }
 
 TEST(HeadlessDriverTest, TheRecordingRendererSeesEveryFrame) {

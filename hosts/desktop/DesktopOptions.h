@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// The command line of the desktop program.
+struct DesktopOptions {
+    int deviceWidth = 1080;
+    int deviceHeight = 1920;
+    bool headless = false;     // no window: frames as fast as they go
+    bool autoplay = false;     // touches made up by the program
+    std::string screenshotDir; // PNG screenshots at a few moments
+    float seconds = 0;         // game time to run; 0: until closed (window) or 12 s (headless)
+    std::string language;      // device language override: "ko", "zh-TW", ...
+    bool demo = false;         // the engine demo instead of the game
+    bool game = false;         // the game even when its generated assets are missing
+    bool help = false;
+};
+
+// False with a message for the user on a malformed command line.
+bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string& error);
+const char* desktopUsage();

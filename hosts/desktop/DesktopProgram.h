@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "hosts/desktop/Autoplay.h"
+
+namespace engine {
+class Application;
+}
+
+// What the desktop program runs: an app delegate, the player that plays it with
+// --autoplay (null when the app has none), and whatever must live as long as
+// the app (the simulated host).
+struct DesktopProgram {
+    std::string name;
+    std::shared_ptr<void> keepAlive;  // released last
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<Autoplay> autoplay;
+};
+
+// The game: AppDelegate over the simulated host, GameBot as the autoplay.
+DesktopProgram makeGameProgram();
+// The engine demo (DemoApp.cpp).
+DesktopProgram makeDemoProgram();

@@ -1,0 +1,44 @@
+#include "hosts/desktop/HeadlessRun.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "hosts/desktop/ScreenshotPlan.h"
+
+int runHeadless(const DesktopOptions& options, DesktopProgram& program) {
+    engine::DriverOptions driverOptions;
+    driverOptions.language = options.language;
+    driverOptions.echoLog = true;
+    engine::HeadlessDriver driver(driverOptions);
+    if (!driver.start(*program.app, float(options.deviceWidth), float(options.deviceHeight))) {
+        std::fprintf(stderr, "zibbo: the app did not launch\n");
+        return 1;
+    }
+    float seconds = options.seconds > 0 ? options.seconds : kDefaultHeadlessSeconds;
+    ScreenshotPlan plan(options.screenshotDir, seconds);
+    Autoplay* autoplay = options.autoplay ? program.autoplay.get() : nullptr;
+    if (options.autoplay && !autoplay) engine::log("zibbo: %s has no autoplay; running untouched", program.name.c_str());
+
+    int frames = static_cast<int>(std::ceil(seconds / driver.dt() - 1e-3f));
+    int shots = 0;
+    engine::Director* director = engine::Director::getInstance();
+    for (int frame = 0; frame < frames && !director->isEnded(); ++frame) {
+        if (autoplay) autoplay->beforeFrame(frame, frame * driver.dt());
+        driver.step();
+        for (std::string path = plan.due((frame + 1) * driver.dt()); !path.empty(); path = plan.due((frame + 1) * driver.dt())) {
+            if (driver.screenshot(path)) {
+                std::printf("screenshot %s\n", path.c_str());
+                ++shots;
+            }
+        }
+    }
+    std::printf("zibbo: %s ran %d frames (%.1f s) headless at %dx%d, %d screenshots, %d missing assets%s%s\n",
+                program.name.c_str(), driver.framesStepped(), double(driver.framesStepped() * driver.dt()),
+                options.deviceWidth, options.deviceHeight, shots, driver.missingAssetCount(),
+                driver.missingAssetCount() ? ": " : "", driver.missingAssetNames().c_str());
+    return 0;
+}

@@ -1,0 +1,81 @@
+// The desktop program's sources are not in the core library; these are compiled in.
+#include "hosts/desktop/DesktopOptions.cpp"
+#include "hosts/desktop/ScreenshotPlan.cpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> args, DesktopOptions& out, std::string& error) {
+    args.insert(args.begin(), "zibbo");
+    return parseDesktopOptions(int(args.size()), const_cast<char**>(args.data()), out, error);
+}
+
+}  // namespace
+
+TEST(DesktopOptionsTest, TheFlagsPlayAndTheScriptsUse) {
+    DesktopOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--autoplay", "--screenshots", "/tmp/x", "--device", "1080x2400", "--lang", "zh-TW",
+                       "--seconds", "2.5"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.screenshotDir, "/tmp/x");
+    EXPECT_EQ(o.deviceWidth, 1080);
+    EXPECT_EQ(o.deviceHeight, 2400);
+    EXPECT_EQ(o.language, "zh-TW");
+    EXPECT_FLOAT_EQ(o.seconds, 2.5f);
+    DesktopOptions defaults;
+    ASSERT_TRUE(parse({}, defaults, error));
+    EXPECT_EQ(defaults.deviceWidth, 1080);
+    EXPECT_EQ(defaults.deviceHeight, 1920);
+    EXPECT_FALSE(defaults.headless);
+}
+
+TEST(DesktopOptionsTest, ExtremeButWellFormedDevicesAreAccepted) {
+    for (const char* device : {"1x1", "10000x10000", "1536X2048"}) {
+        DesktopOptions o;
+        std::string error;
+        EXPECT_TRUE(parse({"--device", device}, o, error)) << device << ": " << error;
+    }
+}
+
+TEST(DesktopOptionsTest, MalformedCommandLinesAreRefusedWithAMessage) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--device"},          {"--device", "1080"},      {"--device", "0x100"},   {"--device", "axb"},
+        {"--device", "10x-4"}, {"--device", "1080x1920x3"}, {"--seconds", "-1"},   {"--seconds", "nan"},
+        {"--seconds", "abc"},  {"--frobnicate"},          {"--demo", "--game"},    {"--lang"},
+    };
+    for (const auto& args : bad) {
+        DesktopOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ScreenshotPlanTest, AFewMomentsOverTheRun) {
+    std::string dir = (std::filesystem::temp_directory_path() / "zibbo-plan-test/nested").string();
+    std::filesystem::remove_all(dir);
+    ScreenshotPlan plan(dir, 12);
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    EXPECT_EQ(plan.moments(), std::vector<float>({0.5f, 3, 6, 9, 12}));
+    EXPECT_EQ(plan.due(0.4f), "");
+    EXPECT_EQ(plan.due(0.5f), dir + "/shot-01-0.5s.png");
+    EXPECT_EQ(plan.due(0.5f), "");
+    // A long frame that passes two moments writes both, one per call.
+    EXPECT_EQ(plan.due(6.2f), dir + "/shot-02-3.0s.png");
+    EXPECT_EQ(plan.due(6.2f), dir + "/shot-03-6.0s.png");
+    EXPECT_EQ(plan.due(6.2f), "");
+    std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
+
+    ScreenshotPlan shortRun(dir, 0.2f);
+    EXPECT_EQ(shortRun.moments(), std::vector<float>({0.2f}));
+    std::filesystem::remove_all(std::filesystem::path(dir).parent_path());
+    EXPECT_TRUE(ScreenshotPlan("", 12).empty());
+}
