@@ -4,10 +4,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev libpugixml-dev libcairo2-dev libmp3lame-dev
+  libsqlite3-dev libpugixml-dev libcairo2-dev libmp3lame-dev libpango1.0-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  fonts-nanum fonts-nanum-extra fonts-noto-cjk fonts-thai-tlwg fonts-dejavu-core
+  fonts-nanum fonts-nanum-extra fonts-noto-cjk fonts-thai-tlwg fonts-dejavu-core fonts-comfortaa
   xvfb xauth
 )
 missing=()
