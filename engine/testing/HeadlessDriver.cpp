@@ -16,6 +16,7 @@
 #include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/TouchInput.h"
+#include "engine/UserDefault.h"
 #include "engine/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RecordingRenderer.h"
@@ -82,6 +83,8 @@ HeadlessDriver::HeadlessDriver(DriverOptions options)
     }
     if (!writablePath_.empty()) files->setWritablePath(writablePath_);
     writablePath_ = files->getWritablePath();
+    // Settings are kept in memory once read: read them from the new directory.
+    UserDefault::getInstance()->reload();
 }
 
 HeadlessDriver::~HeadlessDriver() {
@@ -107,6 +110,7 @@ void HeadlessDriver::restoreEngine() {
     FileUtils* files = FileUtils::getInstance();
     files->setAssetRoot(previousAssetRoot_);
     files->setWritablePath(previousWritablePath_);
+    UserDefault::getInstance()->reload();
 }
 
 bool HeadlessDriver::start(Application& app, float frameWidth, float frameHeight) {

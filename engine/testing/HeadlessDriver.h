@@ -27,7 +27,7 @@ struct DriverOptions {
     DriverRenderer renderer = DriverRenderer::Null;
     float dt = 1.0f / 60;                // default frame time of step()
     std::time_t clock = 1700000000;      // the engine clock is pinned here; 0 leaves it running
-    std::string writableDir;             // empty: a fresh temp dir, removed afterwards
+    std::string writableDir;             // empty: a fresh temp dir, removed afterwards (user defaults re-read)
     std::string assetRoot;               // empty: the build's generated asset tree
     std::string language;                // "ko", "zh-TW", ...; empty: the environment's
     bool echoLog = false;                // also print captured log lines to stderr

@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/TouchInput.h"
 #include "engine/TransitionFade.h"
+#include "engine/UserDefault.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/testing/HostEventHandler.h"
 
@@ -203,6 +204,16 @@ TEST(HeadlessDriverTest, PinsTheClockAndOwnsAFreshWritableDir) {
     EXPECT_FALSE(Clock::isPinned());
     EXPECT_FALSE(std::filesystem::exists(dir));
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), before);
+}
+
+TEST(HeadlessDriverTest, EachDriverStartsWithEmptySettings) {
+    {
+        HeadlessDriver first;
+        UserDefault::getInstance()->setIntegerForKey("sound", 0);
+        ASSERT_TRUE(UserDefault::getInstance()->flush());
+    }
+    HeadlessDriver second;
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("sound", 1), 1);
 }
 
 TEST(HeadlessDriverTest, OverridesTheDeviceLanguageWhileItLives) {
