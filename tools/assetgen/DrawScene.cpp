@@ -167,8 +167,9 @@ void spotlight(Canvas& c, const ManifestEntry& e) {
     cairo_set_source(c.cr, p);
     cairo_fill(c.cr);
     cairo_pattern_destroy(p);
-    ellipse(c.cr, c.w / 2.0, c.h * 0.08, c.w * 0.4, c.h * 0.06);
-    setColor(c.cr, withAlpha(col, 0.35));
+    // the pool of light on the floor, where the cone stands
+    ellipse(c.cr, c.w / 2.0, c.h * 0.93, c.w * 0.42, c.h * 0.06);
+    setColor(c.cr, withAlpha(col, 0.3));
     cairo_fill(c.cr);
 }
 

@@ -786,21 +786,26 @@ void drawGameIcon(cairo_t* cr, const std::string& kind, double cx, double cy, do
     cairo_fill(cr);
     double ink = std::max(2.0, s * 0.05);
     if (kind == "step") {
-        // a sneaker footprint
-        for (int k = 0; k < 2; ++k) {
-            double fx = cx + (k ? s * 0.25 : -s * 0.25), fy = cy + (k ? -s * 0.15 : s * 0.1);
-            ellipse(cr, fx, fy, s * 0.22, s * 0.36);
-            setColor(cr, hex(0xffffff));
-            cairo_fill_preserve(cr);
-            cairo_set_line_width(cr, ink);
-            setColor(cr, darker(base, 0.55));
-            cairo_stroke(cr);
-            for (int t = 0; t < 4; ++t) {
-                cairo_arc(cr, fx - s * 0.15 + t * s * 0.1, fy - s * 0.45 + (t == 0 || t == 3 ? s * 0.04 : 0), s * 0.06, 0, 2 * M_PI);
-                setColor(cr, hex(0xffffff));
-                cairo_fill(cr);
-            }
-        }
+        // a sneaker stepping forward, with speed lines
+        for (int k = 0; k < 3; ++k)
+            capsule(cr, cx - s * 0.78, cy - s * 0.22 + k * s * 0.2, cx - s * 0.5, cy - s * 0.22 + k * s * 0.2, s * 0.07, hex(0xffffff, 0.85));
+        cairo_move_to(cr, cx - s * 0.45, cy + s * 0.3);
+        cairo_line_to(cr, cx - s * 0.38, cy - s * 0.38);
+        cairo_curve_to(cr, cx - s * 0.15, cy - s * 0.42, cx - s * 0.02, cy - s * 0.2, cx + s * 0.22, cy - s * 0.12);
+        cairo_curve_to(cr, cx + s * 0.7, cy - s * 0.05, cx + s * 0.75, cy + s * 0.22, cx + s * 0.68, cy + s * 0.3);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xffffff));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, ink * 1.4);
+        setColor(cr, darker(base, 0.6));
+        cairo_stroke(cr);
+        roundRect(cr, cx - s * 0.5, cy + s * 0.24, s * 1.22, s * 0.18, s * 0.08);
+        setColor(cr, hex(0xff4f6d));
+        cairo_fill_preserve(cr);
+        setColor(cr, darker(base, 0.6));
+        cairo_stroke(cr);
+        for (int k = 0; k < 3; ++k)
+            capsule(cr, cx - s * 0.2 + k * s * 0.14, cy - s * 0.28 + k * s * 0.04, cx - s * 0.08 + k * s * 0.14, cy - s * 0.08 + k * s * 0.04, s * 0.06, hex(0x2f9a4a));
     } else if (kind == "banana") {
         cairo_move_to(cr, cx - s * 0.6, cy - s * 0.25);
         cairo_curve_to(cr, cx - s * 0.45, cy + s * 0.55, cx + s * 0.45, cy + s * 0.6, cx + s * 0.62, cy - s * 0.35);
