@@ -333,6 +333,20 @@ TEST_P(LangTextFit, ComboBannerTextsFitTheBanner) {
     }
 }
 
+TEST_P(LangTextFit, ThemeNamesFitTheThemeBox) {
+    const int boxWidth = pictureWidth("SceneUpgrade/List/chpage_bot_themebox.png");
+    if (boxWidth == 0) GTEST_SKIP() << "no generated asset tree";
+    const Language& lang = GetParam();
+    std::vector<Shown> shown;
+    Texts t = langtest::textsOf(*lang.table);
+    collection(lang, t, shown);
+    for (const Shown& s : shown) {
+        if (s.where.rfind("theme name", 0) != 0) continue;
+        TextLayout layout = TextLayout::compute(s.text, font_, s.size, s.box);
+        EXPECT_LE(layout.width, boxWidth - 10) << s.where << " \"" << s.text << "\" on a box " << boxWidth << " wide";
+    }
+}
+
 std::string languageName(const ::testing::TestParamInfo<Language>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, LangTextFit, ::testing::ValuesIn(langtest::languages()), languageName);
