@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SpriteCatalogue.h"
 #include "data/UserOptions.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
@@ -246,8 +247,10 @@ TEST_F(SpriteManagerTest, FramesFollowTheLevelAtTheirOwnCall) {
     writeSheet("SceneDance/Shuffle/4Crab/Nor/CrabNor.plist", {"1dance_CR_50.png"});
     catalogue()->loadSprite(3);
     setLevel(3, 10);
+    engine::setLogSink([](const std::string&) {});
     engine::Sprite* sprite = catalogue()->getSpMotion(3, 0, layer.get(), engine::Vec2());
     EXPECT_EQ(sprite->getSpriteFrame(), nullptr);
+    engine::setLogSink(nullptr);
     EXPECT_NE(engine::missingAssetNames().find("01dance_CR_G_50.png"), std::string::npos);
 }
 
@@ -339,5 +342,64 @@ TEST_F(SpriteManagerTest, EffectFramesAreAddedHiddenAtTheCallersZOrder) {
 }
 
 TEST_F(SpriteManagerTest, OneInstance) { EXPECT_EQ(SpriteManager::getInstance(), SpriteManager::getInstance()); }
+
+// The generated asset tree holds every frame the catalogue names, in the sheet it names.
+class SpriteManagerAssetTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int id = 0; id < kDanceCardCount; ++id) savedLevels[id] = UserOptions::getInstance()->getDanceCard(id);
+        layer.reset(engine::Node::create());
+        purge();
+    }
+    void TearDown() override {
+        layer.reset();
+        purge();
+        engine::AutoreleasePool::getInstance()->clear();
+        for (int id = 0; id < kDanceCardCount; ++id) UserOptions::getInstance()->setDanceCard(id, savedLevels[id]);
+    }
+    static void purge() {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::resetMissingAssets();
+    }
+    static bool drawsSomething(engine::Sprite* sprite) {
+        return sprite->getTexture() != nullptr && sprite->getContentSize().width > 0;
+    }
+
+    int savedLevels[kDanceCardCount] = {};
+    engine::RefPtr<engine::Node> layer;
+};
+
+TEST_F(SpriteManagerAssetTreeTest, EveryMotionFrameIsInItsSheetAtBothLooks) {
+    for (int level : {0, 10}) {
+        for (int id = SpriteCatalogue::kFirstMotionId; id <= SpriteCatalogue::kLastMotionId; ++id) {
+            SCOPED_TRACE("motion " + std::to_string(id) + " level " + std::to_string(level));
+            purge();
+            if (id >= 0) UserOptions::getInstance()->setDanceCard(id, level);
+            catalogue()->loadSprite(id);
+            for (int i = 0; i < catalogue()->getMotionCnt(id); ++i)
+                EXPECT_NE(catalogue()->getSpMotion(id, i, layer.get(), engine::Vec2())->getSpriteFrame(), nullptr) << i;
+            EXPECT_EQ(engine::missingAssetCount(), 0) << engine::missingAssetNames();
+            layer->removeAllChildren();
+        }
+    }
+}
+
+TEST_F(SpriteManagerAssetTreeTest, EveryBookMenuAndEffectFrameExists) {
+    for (int i = 0; i < catalogue()->getBookMotionCnt(); ++i) {
+        EXPECT_TRUE(drawsSomething(catalogue()->getSpBookMotion(i, layer.get(), engine::Vec2()))) << i;
+        EXPECT_TRUE(drawsSomething(catalogue()->getSpBookCatMotion(i, layer.get(), engine::Vec2()))) << i;
+    }
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SpriteCatalogue::menuSheet());
+    for (int i = 0; i < catalogue()->getMenuMotionCnt(); ++i)
+        EXPECT_NE(catalogue()->getSpMenuMotion(i, layer.get(), engine::Vec2())->getSpriteFrame(), nullptr) << i;
+    for (const SpriteCatalogue::EffectSheet& sheet : SpriteCatalogue::effectSheets())
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.path);
+    for (int type = 0; type < SpriteCatalogue::kEffectTypeCount; ++type)
+        for (int i = 0; i < catalogue()->getEffectCnt(type); ++i)
+            EXPECT_NE(catalogue()->getSpEffect(type, i, layer.get(), engine::Vec2(), 200)->getSpriteFrame(), nullptr)
+                << type << " " << i;
+    EXPECT_EQ(engine::missingAssetCount(), 0) << engine::missingAssetNames();
+}
 
 }  // namespace
