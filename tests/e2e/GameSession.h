@@ -1,0 +1,59 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/AppManager.h"
+#include "app/SceneLoading.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "game/GameLayer.h"
+#include "menu/SceneMenu.h"
+
+// One app under the headless driver: start at a device size, reach the menu, start a game.
+struct GameSession {
+    explicit GameSession(engine::DriverRenderer renderer = engine::DriverRenderer::Null) : driver(options(renderer)) {}
+
+    static engine::DriverOptions options(engine::DriverRenderer renderer) {
+        engine::DriverOptions o;
+        o.renderer = renderer;
+        o.language = "en";
+        return o;
+    }
+
+    void start(float width = 1080, float height = 1920) { ASSERT_TRUE(driver.start(app, width, height)); }
+
+    void reachMenu() {
+        ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
+    }
+
+    // Presses the menu's start button and waits out the fade.
+    GameLayer* startGame() {
+        reachMenu();
+        AppManager* m = AppManager::getInstance();
+        driver.tap(engine::Vec2(360 + m->marginLeft, 304 + m->marginBottom));
+        bool arrived = driver.stepUntil(
+            [&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 200);
+        EXPECT_TRUE(arrived);
+        return driver.runningLayer<GameLayer>();
+    }
+
+    // A tap on the left or right half of the play field, then one frame.
+    void tapLane(int lane) {
+        AppManager* m = AppManager::getInstance();
+        driver.tap(engine::Vec2(lane == 0 ? m->canvasWidth * 0.25f : m->canvasWidth * 0.75f, 300));
+        driver.step(1);
+    }
+
+    static int correctLane(const GameLayer* game) {
+        int32_t left = game->rows[0][0];
+        return (left == Step || left == TimeBonus || left == Fever) ? 0 : 1;
+    }
+
+    void expectNoMissingAssets() {
+        EXPECT_EQ(driver.missingAssetCount(), 0) << driver.missingAssetNames();
+    }
+
+    AppDelegate app;
+    engine::HeadlessDriver driver;
+};

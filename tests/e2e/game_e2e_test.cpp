@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "data/LevelManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/LabelBMFont.h"
+#include "engine/Sprite.h"
+#include "game/GameBot.h"
+#include "tests/e2e/GameSession.h"
+
+using namespace engine;
+
+namespace {
+
+bool playedEffect(const HeadlessDriver& driver, const std::string& path) {
+    for (const AudioEvent& e : driver.audioEvents())
+        if (e.kind == AudioEvent::PlayEffect && e.path == path) return true;
+    return false;
+}
+
+class GameE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session.start();
+        game = session.startGame();
+        ASSERT_NE(game, nullptr);
+    }
+    GameSession session;
+    GameLayer* game = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameE2ETest, AGameWaitsBehindNoPopupAndTheFirstTapStartsTheTimer) {
+    EXPECT_TRUE(game->isWaitStart);
+    EXPECT_FALSE(game->getIsPopupShow());
+    const float before = game->time;
+    session.driver.step(30);
+    EXPECT_FLOAT_EQ(game->time, before);  // no drain while waiting
+
+    session.tapLane(GameSession::correctLane(game));
+    EXPECT_FALSE(game->isWaitStart);
+    EXPECT_EQ(game->comboCnt, 1);
+    EXPECT_DOUBLE_EQ(game->score, 1.0);
+    EXPECT_EQ(game->scoreLabel->getString(), "1");
+    EXPECT_EQ(game->comboLabel->getString(), "1");
+    EXPECT_TRUE(playedEffect(session.driver, "sound/touch_success.mp3"));
+    session.driver.step(60);
+    EXPECT_LT(game->time, before);
+    session.expectNoMissingAssets();
+}
+
+TEST_F(GameE2ETest, RowsSlideDownAndTheNewRowFadesIn) {
+    session.tapLane(GameSession::correctLane(game));
+    Sprite* newest = game->rowSprites[4][0];
+    ASSERT_NE(newest, nullptr);
+    EXPECT_LT(newest->getOpacity(), 255);
+    EXPECT_GT(newest->getPositionY(), game->rowPos[4].y);
+    session.driver.step(6);  // 0.09 s
+    EXPECT_EQ(newest->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(newest->getPositionY(), game->rowPos[4].y);
+    EXPECT_FLOAT_EQ(game->rowSprites[0][0]->getPositionX(), game->rowPos[0].x);
+    EXPECT_FLOAT_EQ(game->rowSprites[0][0]->getScaleX(), game->rowScale[0]);
+}
+
+TEST_F(GameE2ETest, ABananaCostsTimeComboAndShakesAndStumbles) {
+    for (int i = 0; i < 3; ++i) session.tapLane(GameSession::correctLane(game));
+    ASSERT_EQ(game->comboCnt, 3);
+    const int rowsBefore = game->rowCnt;
+    const float timeBefore = game->time;
+    session.tapLane(1 - GameSession::correctLane(game));
+    EXPECT_EQ(game->comboCnt, 0);
+    EXPECT_EQ(game->rowCnt, rowsBefore);
+    EXPECT_NEAR(game->time, timeBefore - 1.0f - 2 * (1 / 60.0f) * 1.05f, 0.02f);
+    EXPECT_TRUE(game->isMissMotion);
+    EXPECT_TRUE(playedEffect(session.driver, "sound/touch_fail.mp3"));
+    session.driver.step(4);
+    EXPECT_NE(game->getPositionX(), 0.0f);  // shaking
+    session.driver.step(30);
+    EXPECT_FLOAT_EQ(game->getPositionX(), 0.0f);
+    EXPECT_FALSE(game->isMissMotion);  // the stumble played once (0.23 s)
+    EXPECT_EQ(game->touchCnt, 4);
+}
+
+TEST_F(GameE2ETest, ATimeBonusAddsASecondUpToTheFullTime) {
+    // Play correct taps until a time bonus comes up in row 0 (every 45 to 90 rows).
+    int taps = 0;
+    while (game->rows[0][GameSession::correctLane(game)] != TimeBonus && taps < 200) {
+        game->time = 5.0f;
+        session.tapLane(GameSession::correctLane(game));
+        ++taps;
+    }
+    ASSERT_EQ(game->rows[0][GameSession::correctLane(game)], TimeBonus);
+    game->time = 5.0f;
+    session.tapLane(GameSession::correctLane(game));
+    EXPECT_NEAR(game->time, 6.0f - (1 / 60.0f) * LevelManager::getInstance()->getLevelReduceTimeRate(game->level),
+                1e-3f);
+}
+
+TEST_F(GameE2ETest, TheLevelRisesOnThe101stTap) {
+    for (int tap = 1; tap <= 100; ++tap) {
+        game->time = game->maxTime;
+        session.tapLane(GameSession::correctLane(game));
+    }
+    EXPECT_EQ(game->touchCnt, 100);
+    EXPECT_EQ(game->level, 0);
+    session.tapLane(GameSession::correctLane(game));
+    EXPECT_EQ(game->level, 1);
+    EXPECT_EQ(game->bestComboCnt, 101);
+}
+
+TEST_F(GameE2ETest, TimeRunsOutOnceAndTheBackKeyLeavesForTheMenu) {
+    session.tapLane(GameSession::correctLane(game));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 60 * 10));
+    EXPECT_FLOAT_EQ(game->time, 0.0f);
+    EXPECT_TRUE(game->isContinueUsed);
+    EXPECT_TRUE(session.driver.logContains("game over"));
+    session.driver.backKey();
+    EXPECT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<SceneMenu>() != nullptr; }, 120));
+    session.expectNoMissingAssets();
+}
+
+TEST_F(GameE2ETest, TheBotPlaysAWholeGame) {
+    GameBot bot(3);
+    Vec2 tap;
+    int frames = 0;
+    while (!game->isGameOver && frames < 60 * 120) {
+        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
+        session.driver.step(1);
+        ++frames;
+    }
+    EXPECT_TRUE(game->isGameOver);
+    EXPECT_GT(game->score, 20);
+    EXPECT_GT(bot.tapsMade(), 20);
+    session.expectNoMissingAssets();
+}

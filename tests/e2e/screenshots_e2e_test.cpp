@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "game/GameBot.h"
+#include "tests/e2e/GameSession.h"
+
+using namespace engine;
+
+namespace {
+
+std::string shotPath(const std::string& name) {
+    std::string dir = std::string(ZIBBO_TEST_BINARY_DIR) + "/screenshots/";
+    FileUtils::createDirectories(dir);
+    return dir + name;
+}
+
+// A screenshot that shows something: not one flat colour.
+void expectPicture(const std::string& path) {
+    Image image;
+    ASSERT_TRUE(image.loadFromFile(path)) << path;
+    uint32_t first = image.pixel(0, 0);
+    int differing = 0;
+    for (int y = 0; y < image.height(); y += 16)
+        for (int x = 0; x < image.width(); x += 16)
+            if (image.pixel(x, y) != first) ++differing;
+    EXPECT_GT(differing, 100) << path;
+}
+
+}  // namespace
+
+TEST(ScreenshotsTest, LoadingFirstFrameMidGameAndFever) {
+    GameSession session(DriverRenderer::OffScreen);
+    session.start(1080, 1920);
+    session.driver.step(30);
+    ASSERT_TRUE(session.driver.screenshot(shotPath("loading.png")));
+    expectPicture(shotPath("loading.png"));
+
+    GameLayer* game = session.startGame();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(session.driver.screenshot(shotPath("game_first_frame.png")));
+    expectPicture(shotPath("game_first_frame.png"));
+
+    GameBot bot(5);
+    Vec2 tap;
+    for (int frame = 0; frame < 60 * 6 && !game->isGameOver; ++frame) {
+        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
+        session.driver.step(1);
+    }
+    ASSERT_TRUE(session.driver.screenshot(shotPath("game_mid.png")));
+    expectPicture(shotPath("game_mid.png"));
+
+    game->isGameOver = false;
+    game->time = game->maxTime;
+    game->feverTime = 6.0f;
+    game->refreshGameBack(false);
+    game->setMakeAllFever();
+    session.driver.step(20);
+    ASSERT_TRUE(session.driver.screenshot(shotPath("game_fever.png")));
+    expectPicture(shotPath("game_fever.png"));
+    session.expectNoMissingAssets();
+}
