@@ -12,6 +12,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppManager.h"
+#include "engine/render/RecordingRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameBot.h"
 #include "game/GameLayer.h"
@@ -59,6 +60,8 @@ std::vector<double> playFrames(DriverRenderer renderer, int frames) {
         driver.step(1);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    if (auto* recorder = dynamic_cast<RecordingRenderer*>(driver.renderer()))
+        std::printf("  last frame: %d draw calls, %d triangles\n", recorder->drawCalls(), recorder->triangles());
     std::printf("  bot: %d taps, %d misses, score %.0f, level %d\n", bot.tapsMade(), bot.missesMade(),
                 game ? game->score : 0.0, game ? game->level : 0);
     return ms;

@@ -174,7 +174,10 @@ Rect Sprite::quadRect() const {
 
 BlendMode Sprite::blendModeFor(uint8_t displayedOpacity) const {
     if (blendOverride_) return blend_;
-    return texture_ && texture_->isOpaque() && displayedOpacity == 255 ? BlendMode::Opaque : BlendMode::Alpha;
+    if (!texture_ || displayedOpacity != 255) return BlendMode::Alpha;
+    Rect region = rect_;
+    if (rectRotated_) region.size = Size(rect_.size.height, rect_.size.width);
+    return texture_->isRegionOpaque(region) ? BlendMode::Opaque : BlendMode::Alpha;
 }
 
 bool Sprite::getQuad(Vec2 positions[4], Vec2 uvs[4]) const {

@@ -36,6 +36,7 @@ void Texture2D::setImage(Image image) {
     forgetInBackends();
     image_ = std::move(image);
     opaque_ = !image_.hasTransparency();
+    opaqueRegions_.clear();
 }
 
 void Texture2D::forgetInBackends() {
@@ -48,6 +49,33 @@ void Texture2D::addBackend(Renderer* renderer) {
 
 void Texture2D::removeBackend(Renderer* renderer) {
     backends().erase(std::remove(backends().begin(), backends().end(), renderer), backends().end());
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Texture2D::isRegionOpaque(const Rect& pixelRect) const {
+    if (opaque_) return true;
+    int x0 = std::max(0, int(pixelRect.getMinX())), y0 = std::max(0, int(pixelRect.getMinY()));
+    int x1 = std::min(image_.width(), int(pixelRect.getMaxX() + 0.5f));
+    int y1 = std::min(image_.height(), int(pixelRect.getMaxY() + 0.5f));
+    if (x1 <= x0 || y1 <= y0) return false;
+    const uint64_t key = (uint64_t(x0) << 48) | (uint64_t(y0) << 32) | (uint64_t(x1) << 16) | uint64_t(y1);
+    auto found = opaqueRegions_.find(key);
+    if (found != opaqueRegions_.end()) return found->second;
+    bool opaque = true;
+    const uint8_t* pixels = image_.data();
+    for (int y = y0; y < y1 && opaque; ++y) {
+        const uint8_t* row = pixels + (size_t(y) * image_.width() + x0) * 4 + 3;
+        for (int x = x0; x < x1; ++x, row += 4)
+            if (*row != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    opaqueRegions_.emplace(key, opaque);
+    return opaque;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -25,6 +27,10 @@ public:
     Size getContentSize() const { return Size(float(image_.width()), float(image_.height())); }
     const Image& getImage() const { return image_; }
     bool isOpaque() const { return opaque_; }
+    // Whether every pixel of a region (pixels, origin top left) is opaque: a sheet
+    // with transparent frames can still hold full-screen opaque backgrounds, which
+    // are then drawn without blending. Answers are kept until the pixels change.
+    bool isRegionOpaque(const Rect& pixelRect) const;
     // New pixels (a label drawn again); backends drop their device copies.
     void setImage(Image image);
 
@@ -37,6 +43,7 @@ private:
     Image image_;
     std::string key_;
     bool opaque_ = false;
+    mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/render/SdlPixels.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ bool SdlOffscreenRenderer::ensureSurface(int width, int height) {
         log("%s: canvas %dx%d is too large to draw off-screen", name(), width, height);
         return false;
     }
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDevicePixelFormat);
     SDL_Renderer* renderer = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     if (!renderer) {
         log("%s: cannot make a %dx%d surface: %s", name(), width, height, SDL_GetError());
@@ -56,13 +57,8 @@ void SdlOffscreenRenderer::endFrame() {
 }
 
 bool SdlOffscreenRenderer::readFrame(Image& out) {
-    if (!hasFrame_ || inFrame_ || !surface_) return false;
-    Image frame(surface_->w, surface_->h);
-    size_t row = size_t(surface_->w) * 4;
-    for (int y = 0; y < surface_->h; ++y)
-        std::memcpy(frame.data() + row * size_t(y), static_cast<const uint8_t*>(surface_->pixels) + size_t(surface_->pitch) * size_t(y), row);
-    out = std::move(frame);
-    return true;
+    if (!hasFrame_ || inFrame_) return false;
+    return readSurface(surface_, out);
 }
 
 }  // namespace engine

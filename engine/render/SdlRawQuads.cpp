@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/render/SdlPixels.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ struct SdlRawQuads::State {
 };
 
 SdlRawQuads::SdlRawQuads(int width, int height) : state_(new State()) {
-    state_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    state_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDevicePixelFormat);
     state_->renderer = state_->surface ? SDL_CreateSoftwareRenderer(state_->surface) : nullptr;
     if (!state_->renderer) log("SdlRawQuads: no software renderer: %s", SDL_GetError());
 }
@@ -45,9 +46,7 @@ void SdlRawQuads::prepare(const std::vector<RecordingRenderer::Draw>& draws, flo
             SDL_Texture*& made = state_->textures[draw.texture];
             if (!made) {
                 const Image& image = draw.texture->getImage();
-                made = SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(),
-                                         image.height());
-                SDL_UpdateTexture(made, nullptr, image.data(), image.width() * 4);
+                made = makeDeviceTexture(state_->renderer, image);
             }
             texture = made;
         }
@@ -86,14 +85,7 @@ void SdlRawQuads::drawFrame() {
 }
 
 bool SdlRawQuads::readFrame(Image& out) const {
-    SDL_Surface* surface = state_->surface;
-    if (!surface) return false;
-    Image frame(surface->w, surface->h);
-    size_t row = size_t(surface->w) * 4;
-    for (int y = 0; y < surface->h; ++y)
-        std::memcpy(frame.data() + row * size_t(y), static_cast<const uint8_t*>(surface->pixels) + size_t(surface->pitch) * size_t(y), row);
-    out = std::move(frame);
-    return true;
+    return readSurface(state_->surface, out);
 }
 
 int SdlRawQuads::callsPerFrame() const { return int(state_->calls.size()); }

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/render/SdlPixels.h"
 
 namespace engine {
 namespace {
@@ -178,12 +179,7 @@ SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     auto found = device_->textures.find(texture);
     if (found != device_->textures.end()) return found->second;
     const Image& image = texture->getImage();
-    SDL_Texture* made = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                          image.width(), image.height());
-    if (made && SDL_UpdateTexture(made, nullptr, image.data(), image.width() * 4) != 0) {
-        SDL_DestroyTexture(made);
-        made = nullptr;
-    }
+    SDL_Texture* made = makeDeviceTexture(device_->renderer, image);
     if (made) {
         SDL_SetTextureScaleMode(made, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     } else {

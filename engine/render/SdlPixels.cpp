@@ -1,0 +1,35 @@
+#include "engine/render/SdlPixels.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/Image.h"
+
+namespace engine {
+
+SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, kDevicePixelFormat, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (!texture) return nullptr;
+    const int pitch = image.width() * 4;
+    std::vector<uint8_t> native(size_t(pitch) * size_t(image.height()));
+    if (SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(), pitch,
+                          kDevicePixelFormat, native.data(), pitch) != 0 ||
+        SDL_UpdateTexture(texture, nullptr, native.data(), pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+bool readSurface(SDL_Surface* surface, Image& out) {
+    if (!surface) return false;
+    Image frame(surface->w, surface->h);
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGBA32, frame.data(), surface->w * 4) != 0)
+        return false;
+    out = std::move(frame);
+    return true;
+}
+
+}  // namespace engine

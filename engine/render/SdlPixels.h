@@ -1,0 +1,18 @@
+#pragma once
+#include <SDL.h>
+
+namespace engine {
+
+class Image;
+
+// The pixel format of every SDL surface and device texture we make: SDL's software
+// blitters have fast paths for it, where straight RGBA falls to slower generic ones.
+constexpr Uint32 kDevicePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A static device texture holding the picture's pixels; null when SDL refuses.
+SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image);
+
+// The surface's pixels as an RGBA image; false when the surface is missing.
+bool readSurface(SDL_Surface* surface, Image& out);
+
+}  // namespace engine
