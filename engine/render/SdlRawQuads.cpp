@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/Image.h"
