@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/LevelManager.h"
+#include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
@@ -24,6 +25,7 @@ protected:
         game = session.startGame();
         ASSERT_NE(game, nullptr);
     }
+    void TearDown() override { session.expectNoMissingAssets(); }
     GameSession session;
     GameLayer* game = nullptr;
 };
@@ -132,4 +134,31 @@ TEST_F(GameE2ETest, TheBotPlaysAWholeGame) {
     EXPECT_GT(game->score, 20);
     EXPECT_GT(bot.tapsMade(), 20);
     session.expectNoMissingAssets();
+}
+
+TEST_F(GameE2ETest, WhileAVideoIsAwaitedNothingRunsAndAClosedVideoReleasesTheScreen) {
+    session.tapLane(GameSession::correctLane(game));
+    game->isVideoWait = true;
+    const float time = game->time;
+    const int touches = game->touchCnt;
+    session.driver.step(30);
+    session.tapLane(GameSession::correctLane(game));
+    EXPECT_FLOAT_EQ(game->time, time);
+    EXPECT_EQ(game->touchCnt, touches);
+    session.driver.videoResult(2);
+    session.driver.step(1);
+    EXPECT_FALSE(game->isVideoWait);
+    EXPECT_EQ(UserOptions::getInstance()->getVedioFlag(), 0);
+    session.driver.step(10);
+    EXPECT_LT(game->time, time);
+}
+
+TEST_F(GameE2ETest, BackgroundDuringAGameAsksForThePausePopupOnTheNextFrame) {
+    session.tapLane(GameSession::correctLane(game));
+    session.driver.background();
+    session.driver.foreground();
+    EXPECT_TRUE(UserOptions::getInstance()->getPause());
+    session.driver.step(1);
+    EXPECT_FALSE(UserOptions::getInstance()->getPause());
+    EXPECT_TRUE(session.driver.logContains("pause popup"));
 }
