@@ -15,6 +15,8 @@ public:
     // Writable directory, ending in '/': ZIBBO_WRITABLE_DIR, else ~/.local/share/zibbo/.
     void setWritablePath(const std::string& directory);
     std::string getWritablePath() const;
+    // The setting alone, without making the directory.
+    const std::string& writablePathSetting() const { return writablePath_; }
 
     // Absolute path of an asset; empty when the relative path is absolute, climbs
     // out of the asset root ("..") or names nothing that exists.

@@ -73,7 +73,7 @@ HeadlessDriver::HeadlessDriver(DriverOptions options)
 
     FileUtils* files = FileUtils::getInstance();
     previousAssetRoot_ = files->getAssetRoot();
-    previousWritablePath_ = files->getWritablePath();
+    previousWritablePath_ = files->writablePathSetting();
     if (!options_.assetRoot.empty()) files->setAssetRoot(options_.assetRoot);
     writablePath_ = options_.writableDir;
     if (writablePath_.empty()) {
