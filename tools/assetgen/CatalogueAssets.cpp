@@ -28,7 +28,8 @@ FigureLook dancerLook(int id, bool gold) {
 std::unique_ptr<Canvas> dancerFrame(int id, bool gold, int frame, int count) {
     auto c = std::make_unique<Canvas>(kDancerWidth, kDancerHeight);
     Pose pose = dancePose(id, frame, count);
-    drawFigure(c->cr, kDancerWidth / 2.0, kDancerHeight - 14, kDancerHeight * 0.86, pose, dancerLook(id, gold));
+    // The feet stand high in the frame so the combo banner under the dancer clears them.
+    drawFigure(c->cr, kDancerWidth / 2.0, kDancerHeight - 44, kDancerHeight * 0.82, pose, dancerLook(id, gold));
     return c;
 }
 
