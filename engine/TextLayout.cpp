@@ -84,6 +84,30 @@ public:
         return 0;
     }
 
+    // A word that needs a fallback font for some letter is drawn wholly in the first
+    // font that has all its letters, so one word never mixes two typefaces.
+    void unifyWords(std::vector<Cluster>& clusters) {
+        for (size_t start = 0; start < clusters.size();) {
+            if (clusters[start].space) {
+                ++start;
+                continue;
+            }
+            size_t end = start;
+            bool mixed = false;
+            while (end < clusters.size() && !clusters[end].space) mixed |= clusters[end++].font != 0;
+            if (mixed) {
+                for (int f = 0; f < count(); ++f) {
+                    bool all = true;
+                    for (size_t i = start; i < end && all; ++i) all = hasAll(f, clusters[i].codePoints);
+                    if (!all) continue;
+                    for (size_t i = start; i < end; ++i) clusters[i].font = f;
+                    break;
+                }
+            }
+            start = end;
+        }
+    }
+
     bool anyHas(char32_t cp) {
         for (int f = 0; f < count(); ++f)
             if (has(f, cp)) return true;
@@ -249,6 +273,8 @@ TextLayout TextLayout::compute(const std::string& text, const std::string& fontP
                     if (out.missingCharacters.find(cp) == std::u32string::npos) out.missingCharacters.push_back(cp);
                 }
             }
+            chooser.unifyWords(clusters);
+            for (const Cluster& c : clusters) fontUsed[static_cast<size_t>(c.font)] = true;
             wrapParagraph(clusters, faces, box.width, out.lines);
         }
     }

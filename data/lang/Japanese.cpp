@@ -166,7 +166,7 @@ const LangEntry kEntries[] = {
     {"eLocalizeTutorialIGetTikoCard1", "10,000コインのガチャは\nレアが出やすいよ!"},
     {"eLocalizeTutorialIGetTikoCard2", "1,000コインごとに\nギフトゲージがたまるよ。\n満タンで無料ガチャ!"},
     {"eLocalizeTutorialIGetDanceCard0", "ダンスカードをタップすると\n大きく見られるよ!"},
-    {"eLocalizeTutorialIGetDanceCard1", "コインでカードを強化しよう!\nレベルが高いほど\nフィーバーのボーナスUP!\n強化は失敗することもあるよ。"},
+    {"eLocalizeTutorialIGetDanceCard1", "コインでカードを強化!\nレベルが高いほど\nフィーバーのボーナスUP!\n強化は失敗もあるよ。"},
     {"eLocalizeMsgItemTitle", "アイテムを使う"},
     {"eLocalizeMsgItemSelect", "アイテムをタップして選択"},
     {"eLocalizeMsgItemUnSelect", "2回タップで解除"},
