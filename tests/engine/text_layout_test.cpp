@@ -149,6 +149,18 @@ TEST_F(TextLayoutTest, CharactersTheLabelFontLacksComeFromTheFirstFallbackThatHa
     EXPECT_EQ(t.missingGlyphs, 0);
 }
 
+TEST_F(TextLayoutTest, AWordNeedingAFallbackIsDrawnWhollyInOneFont) {
+    // The Korean label font has "Vi" and "t" but not "ệ": the word goes to the CJK
+    // fallback as a whole, while the word beside it stays in the label font.
+    TextLayout t = TextLayout::compute("Ab Việt", kKoreanFont, 30);
+    ASSERT_EQ(t.lines.size(), 1u);
+    ASSERT_EQ(t.lines[0].runs.size(), 2u);
+    EXPECT_EQ(t.lines[0].runs[0].fontPath, kKoreanFont);
+    EXPECT_EQ(t.lines[0].runs[1].fontPath, kCjkFont);
+    EXPECT_EQ(t.lines[0].runs[1].text, "Việt");
+    EXPECT_EQ(t.missingGlyphs, 0);
+}
+
 TEST_F(TextLayoutTest, MissingGlyphsAreCountedWhenNoFontHasThem) {
     TextLayout::setFallbackFonts({});
     FileUtils::getInstance()->setAssetRoot("/nonexistent-asset-root");
