@@ -36,9 +36,9 @@ bool SpriteManager::isGold(int id) {
     return SpriteCatalogue::isGoldLevel(UserOptions::getInstance()->getDanceCard(id));
 }
 
-void SpriteManager::loadSprite(int id) {
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SpriteCatalogue::motionSheet(id, isGold(id)));
-}
+void SpriteManager::loadSprite(int id) { engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(getMotionSheet(id)); }
+
+std::string SpriteManager::getMotionSheet(int id) { return SpriteCatalogue::motionSheet(id, isGold(id)); }
 
 int SpriteManager::getMotionCnt(int id) { return SpriteCatalogue::motionFrameCount(id, isGold(id)); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/Geometry.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ public:
 
     // Dancer motions: -5 stumble, -4..-1 basic rhythms, 0..23 dance cards.
     void loadSprite(int id);
+    // The sheet loadSprite(id) adds, by the card's level now.
+    std::string getMotionSheet(int id);
     int getMotionCnt(int id);
     engine::Sprite* getSpMotion(int id, int i, engine::Node* layer, const engine::Vec2& point);
     float getTimeMotion(int id, int i);

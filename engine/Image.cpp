@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -41,6 +44,38 @@ bool copyOut(SDL_Surface* decoded, int& width, int& height, std::vector<uint8_t>
     return true;
 }
 
+// Pictures larger than this are refused before any pixel memory is asked for.
+constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+
+bool isPng(const void* data, size_t size) { return size >= 8 && png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) == 0; }
+
+// PNG through libpng's own reader: no shared SDL state, so screens may decode
+// several pictures on several threads at once.
+bool decodePng(const void* data, size_t size, int& width, int& height, std::vector<uint8_t>& pixels, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = image.message;
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > kMaxPixels) {
+        error = "picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) + " refused";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    width = int(image.width);
+    height = int(image.height);
+    return true;
+}
+
 }  // namespace
 
 Image::Image(int width, int height) {
@@ -51,6 +86,15 @@ Image::Image(int width, int height) {
 }
 
 bool Image::loadFromFile(const std::string& absolutePath) {
+    std::vector<char> bytes;
+    if (FileUtils::readAbsolute(absolutePath, bytes) && isPng(bytes.data(), bytes.size())) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+        std::string error;
+        if (decodePng(bytes.data(), bytes.size(), w, h, pixels, error)) return adopt(w, h, pixels);
+        log("Image: cannot read %s: %s", absolutePath.c_str(), error.c_str());
+        return false;
+    }
     initCodecs();
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
@@ -58,10 +102,7 @@ bool Image::loadFromFile(const std::string& absolutePath) {
         log("Image: cannot read %s: %s", absolutePath.c_str(), SDL_GetError());
         return false;
     }
-    width_ = w;
-    height_ = h;
-    pixels_.swap(pixels);
-    return true;
+    return adopt(w, h, pixels);
 }
 
 bool Image::loadFromMemory(const void* data, size_t size) {
@@ -70,15 +111,25 @@ bool Image::loadFromMemory(const void* data, size_t size) {
         log("Image: no picture data (%zu bytes)", size);
         return false;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
+    if (isPng(data, size)) {
+        std::string error;
+        if (decodePng(data, size, w, h, pixels, error)) return adopt(w, h, pixels);
+        log("Image: cannot decode %zu bytes: %s", size, error.c_str());
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
     if (!stream || !copyOut(IMG_Load_RW(stream, 1), w, h, pixels)) {
         log("Image: cannot decode %zu bytes: %s", size, SDL_GetError());
         return false;
     }
-    width_ = w;
-    height_ = h;
+    return adopt(w, h, pixels);
+}
+
+bool Image::adopt(int width, int height, std::vector<uint8_t>& pixels) {
+    width_ = width;
+    height_ = height;
     pixels_.swap(pixels);
     return true;
 }

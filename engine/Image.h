@@ -31,6 +31,7 @@ public:
     bool hasTransparency() const;  // any alpha below 255
 
 private:
+    bool adopt(int width, int height, std::vector<uint8_t>& pixels);
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
 };

@@ -218,6 +218,22 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     return true;
 }
 
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plistPaths) {
+    std::vector<std::string> pictures;
+    for (const std::string& plistPath : plistPaths) {
+        if (loadedFiles_.count(plistPath)) continue;
+        std::vector<char> bytes;
+        PlistValue root;
+        std::string error;
+        // A sheet that cannot be read is reported by the one-by-one load below.
+        if (FileUtils::getInstance()->getContents(plistPath, bytes) &&
+            parsePropertyList(std::string(bytes.begin(), bytes.end()), root, error))
+            pictures.push_back(texturePathOf(plistPath, root));
+    }
+    TextureCache::getInstance()->preloadImages(pictures);
+    for (const std::string& plistPath : plistPaths) addSpriteFramesWithFile(plistPath);
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
     frame->retain();

@@ -2,6 +2,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,8 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
     bool addSpriteFramesWithFile(const std::string& plistPath);
+    // Several sheets at once: their pictures are decoded in parallel first.
+    void addSpriteFramesWithFiles(const std::vector<std::string>& plistPaths);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* spriteFrameByName(const std::string& name);  // null and a log line when absent
     bool hasSpriteFrame(const std::string& name) const;

@@ -1,5 +1,10 @@
 #include "engine/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_set>
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -17,12 +22,45 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
+namespace {
+bool decode(const std::string& relativePath, Image& image) {
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
+    return !fullPath.empty() && image.loadFromFile(fullPath);
+}
+}  // namespace
+
 Texture2D* TextureCache::addImage(const std::string& relativePath) {
     auto found = textures_.find(relativePath);
     if (found != textures_.end()) return found->second;
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
     Image image;
-    if (fullPath.empty() || !image.loadFromFile(fullPath)) {
+    bool decoded = decode(relativePath, image);
+    return insert(relativePath, std::move(image), decoded);
+}
+
+void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) {
+    std::vector<std::string> wanted;
+    std::unordered_set<std::string> seen;
+    for (const std::string& path : relativePaths)
+        if (!textures_.count(path) && seen.insert(path).second) wanted.push_back(path);
+    if (wanted.empty()) return;
+
+    std::vector<Image> images(wanted.size());
+    std::vector<char> decoded(wanted.size(), 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < wanted.size(); i = next++) decoded[i] = decode(wanted[i], images[i]);
+    };
+    const size_t threads = std::min<size_t>(wanted.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+
+    for (size_t i = 0; i < wanted.size(); ++i) insert(wanted[i], std::move(images[i]), decoded[i] != 0);
+}
+
+Texture2D* TextureCache::insert(const std::string& relativePath, Image image, bool decoded) {
+    if (!decoded) {
         reportMissingAsset("image", relativePath);
         return nullptr;
     }

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
+class Image;
 class Texture2D;
 
 // Pictures by asset path. A missing or unreadable file is logged once and gives
@@ -12,6 +14,9 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
     Texture2D* addImage(const std::string& relativePath);
+    // Decodes the pictures not cached yet on several threads at once, then caches
+    // them here; a screen calls it with everything its set-up is about to load.
+    void preloadImages(const std::vector<std::string>& relativePaths);
     Texture2D* textureForKey(const std::string& relativePath) const;
     void removeTextureForKey(const std::string& relativePath);
     void removeAllTextures();
@@ -21,6 +26,7 @@ public:
 
 private:
     TextureCache() = default;
+    Texture2D* insert(const std::string& relativePath, Image image, bool decoded);
     std::unordered_map<std::string, Texture2D*> textures_;
 };
 

@@ -1,9 +1,13 @@
 #include "game/GameLayer.h"
 
+#include <iterator>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/AppManager.h"
 #include "app/ScreenLayout.h"
+#include "data/SpriteManager.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -91,8 +95,11 @@ bool GameLayer::init() {
     return true;
 }
 
+// The screen's sheets and the dancer's first motions, decoded together.
 void GameLayer::loadSheets() {
-    for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    std::vector<std::string> sheets(std::begin(kSheets), std::end(kSheets));
+    for (int id : {-5, -4, -1, -3, -2}) sheets.push_back(SpriteManager::getInstance()->getMotionSheet(id));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets);
 }
 
 void GameLayer::initCardList() {
