@@ -153,6 +153,16 @@ int runInWindow(Application& app, const WindowHostOptions& options) {
         log("window: cannot start the video system: %s", SDL_GetError());
         return 1;
     }
+    // With no display SDL falls back to a driver whose windows nobody sees; unless
+    // that driver was asked for by name, a game running there would play unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        log("window: no display to show a window on (video driver %s)", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
     // The frame is sized first (even a 1x1 or huge device: the view clamps and logs).
     int width = 0, height = 0;
     windowSizeFor(std::max(1, options.frameWidth), std::max(1, options.frameHeight), width, height);

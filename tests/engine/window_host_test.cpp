@@ -162,3 +162,29 @@ TEST_F(WindowHostTest, ExtremeDevicesOpenAWindow) {
         EXPECT_EQ(result, 0) << size.first;
     }
 }
+
+TEST_F(WindowHostTest, WithNoDisplayNoUnseenWindowIsOpened) {
+    // A display that is not there: SDL falls back to a driver nobody sees.
+    unsetenv("SDL_VIDEODRIVER");
+    const char* display = getenv("DISPLAY");
+    std::string savedDisplay = display ? display : "";
+    setenv("DISPLAY", ":255", 1);
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    std::string savedWayland = wayland ? wayland : "";
+    unsetenv("WAYLAND_DISPLAY");
+    int result = run([](int frame) {
+        if (frame == 2) windowinput::close();
+    });
+    if (savedDisplay.empty()) {
+        unsetenv("DISPLAY");
+    } else {
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    }
+    if (!savedWayland.empty()) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+    if (skipped) GTEST_SKIP() << "no SDL video driver";
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(app.journal.empty());
+    bool told = false;
+    for (auto& line : logLines) told |= line.find("no display to show a window on") != std::string::npos;
+    EXPECT_TRUE(told);
+}
