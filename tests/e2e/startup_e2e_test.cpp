@@ -106,3 +106,17 @@ TEST(StartupTest, ReturningFromTheBackgroundRepairsTheMusicVolume) {
     session.driver.foreground();
     EXPECT_FLOAT_EQ(AudioEngine::getInstance()->getBackgroundMusicVolume(), 1.0f);
 }
+
+TEST(StartupTest, AbsurdDevicesStillReachAPlayableGame) {
+    const Size devices[] = {{1, 1}, {10000, 10000}, {1, 10000}, {10000, 1}};
+    for (const Size& device : devices) {
+        SCOPED_TRACE(testing::Message() << device.width << "x" << device.height);
+        GameSession session;
+        session.start(device.width, device.height);
+        GameLayer* game = session.startGame();
+        ASSERT_NE(game, nullptr);
+        for (int i = 0; i < 5; ++i) session.tapLane(GameSession::correctLane(game));
+        EXPECT_EQ(game->touchCnt, 5);
+        session.driver.step(30);
+    }
+}
