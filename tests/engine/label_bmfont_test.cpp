@@ -13,6 +13,7 @@
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
 #include "text_test_support.h"
+#include "text_touch_support.h"
 
 using namespace engine;
 using namespace texttest;
@@ -139,27 +140,23 @@ void writeDigitsFont(const TempDir& dir, const std::string& fnt = kDigitsFont) {
     ASSERT_TRUE(page.savePNG(dir.file("fonts/digits.png")));
 }
 
-class LabelBMFontTest : public ::testing::Test {
+class LabelBMFontTest : public RunningSceneTest {
 protected:
     void SetUp() override {
         savedRoot_ = FileUtils::getInstance()->getAssetRoot();
         FileUtils::getInstance()->setAssetRoot(dir.path);
         writeDigitsFont(dir);
         resetMissingAssets();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        RunningSceneTest::SetUp();
     }
     void TearDown() override {
-        Director::getInstance()->setRenderer(nullptr);
-        Director::getInstance()->reset();
-        AutoreleasePool::getInstance()->clear();
+        RunningSceneTest::TearDown();
         TextureCache::getInstance()->removeAllTextures();
         BMFontConfiguration::purgeCache();
         FileUtils::getInstance()->setAssetRoot(savedRoot_);
         resetMissingAssets();
     }
     TempDir dir;
-    Scene* scene = nullptr;
     std::string savedRoot_;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/render/SdlOffscreenRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "text_test_support.h"
+#include "text_touch_support.h"
 
 using namespace engine;
 using namespace texttest;
@@ -54,18 +55,15 @@ bool columnsHaveInk(const Image& image, int x0, int x1) {
     return false;
 }
 
-class LabelTTFTest : public ::testing::Test {
+class LabelTTFTest : public RunningSceneTest {
 protected:
     void SetUp() override {
         TextLayout::setFallbackFonts({kCjkFont, kThaiFont});
         resetMissingAssets();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        RunningSceneTest::SetUp();
     }
     void TearDown() override {
-        Director::getInstance()->setRenderer(nullptr);
-        Director::getInstance()->reset();
-        AutoreleasePool::getInstance()->clear();
+        RunningSceneTest::TearDown();
         TextLayout::setFallbackFonts({});
         resetMissingAssets();
     }
@@ -78,7 +76,6 @@ protected:
         EXPECT_TRUE(renderer.readFrame(frame));
         return frame;
     }
-    Scene* scene = nullptr;
 };
 
 }  // namespace

@@ -25,28 +25,8 @@ using namespace texttest;
 
 namespace {
 
-struct TouchCountingLayer : Layer {
-    int began = 0, ended = 0;
-    static TouchCountingLayer* make() {
-        auto* layer = new TouchCountingLayer();
-        layer->init();
-        layer->setTouchEnabled(true);
-        return static_cast<TouchCountingLayer*>(layer->autorelease());
-    }
-    void ccTouchesBegan(const TouchSet&, Event*) override { ++began; }
-    void ccTouchesEnded(const TouchSet&, Event*) override { ++ended; }
-};
-
-class MenuTest : public ::testing::Test {
+class MenuTest : public RunningSceneTest {
 protected:
-    void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        AutoreleasePool::getInstance()->clear();
-    }
     // A 100 x 60 button centred on the menu's origin, recording its presses.
     MenuItem* button(const std::string& name) {
         MenuItem* item = MenuItem::create([this, name](Ref* sender) {
@@ -62,7 +42,6 @@ protected:
         scene->addChild(menu);
         return menu;
     }
-    Scene* scene = nullptr;
     std::vector<std::string> pressed;
     std::vector<Ref*> senders;
 };

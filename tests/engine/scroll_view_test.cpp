@@ -18,30 +18,8 @@ using namespace texttest;
 
 namespace {
 
-struct TouchCountingLayer : Layer {
-    int began = 0, moved = 0, ended = 0;
-    static TouchCountingLayer* make() {
-        auto* layer = new TouchCountingLayer();
-        layer->init();
-        layer->setTouchEnabled(true);
-        return static_cast<TouchCountingLayer*>(layer->autorelease());
-    }
-    void ccTouchesBegan(const TouchSet&, Event*) override { ++began; }
-    void ccTouchesMoved(const TouchSet&, Event*) override { ++moved; }
-    void ccTouchesEnded(const TouchSet&, Event*) override { ++ended; }
-};
-
-class ScrollViewTest : public ::testing::Test {
+class ScrollViewTest : public RunningSceneTest {
 protected:
-    void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override {
-        Director::getInstance()->setRenderer(nullptr);
-        Director::getInstance()->reset();
-        AutoreleasePool::getInstance()->clear();
-    }
     // The collection screen's list: a 720 x 424 window at y 100 over a tall layer.
     ScrollView* makeList(float contentHeight = 3914) {
         Layer* content = Layer::create();
@@ -56,7 +34,6 @@ protected:
     void step(int frames) {
         for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(1.0f / 60);
     }
-    Scene* scene = nullptr;
 };
 
 }  // namespace

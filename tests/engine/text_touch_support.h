@@ -1,6 +1,12 @@
 #pragma once
-// A finger on the canvas, for the menu and scroll view tests.
+// A finger on the canvas, a layer that counts what reaches it, and a fixture with
+// a running scene, for the menu, scroll view and label tests.
+#include <gtest/gtest.h>
+
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 
@@ -30,5 +36,34 @@ inline void tap(engine::Vec2 at) {
     f.down();
     f.up();
 }
+
+// A touch-enabled layer that counts the touches no menu or scroll view swallowed.
+struct TouchCountingLayer : engine::Layer {
+    int began = 0, moved = 0, ended = 0;
+    static TouchCountingLayer* make() {
+        auto* layer = new TouchCountingLayer();
+        layer->init();
+        layer->setTouchEnabled(true);
+        return static_cast<TouchCountingLayer*>(layer->autorelease());
+    }
+    void ccTouchesBegan(const engine::TouchSet&, engine::Event*) override { ++began; }
+    void ccTouchesMoved(const engine::TouchSet&, engine::Event*) override { ++moved; }
+    void ccTouchesEnded(const engine::TouchSet&, engine::Event*) override { ++ended; }
+};
+
+// A scene running in the director for each test, gone afterwards.
+class RunningSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->setRenderer(nullptr);
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::getInstance()->clear();
+    }
+    engine::Scene* scene = nullptr;
+};
 
 }  // namespace texttest
