@@ -4,8 +4,6 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TransitionFade.h"
 
@@ -26,9 +24,8 @@ void addMarginFiller(Node* layer) {
 }
 
 void purgeScreenCaches(Layer* layer) {
+    // The director's purge empties the texture, sprite-frame and font caches alike.
     Director* director = Director::getInstance();
-    TextureCache::getInstance()->removeAllTextures();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
     director->purgeCachedData();
     director->getTouchDispatcher()->removeDelegate(static_cast<StandardTouchDelegate*>(layer));
 }
