@@ -177,13 +177,13 @@ void GameLayer::handleBackKey() {
     } else if (isGameOverShow) {
         callBackPopupGameOverPass(nullptr);
     } else if (isResultShow) {
-        callBackPopupResultMenu(nullptr);
+        callBackPopupResultGotoMenu(nullptr);
     } else if (isDanceSkillShow) {
         // the mission cannot be left
     } else if (isItemSelectShow) {
         callBackPopupItemSelectHome(nullptr);
     } else {
-        callBackPopupResultMenu(nullptr);
+        callBackPopupResultGotoMenu(nullptr);
     }
 }
 

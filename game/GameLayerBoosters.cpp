@@ -27,6 +27,7 @@ void GameLayer::closePopupItemGuide() { log("GameLayer: booster guide is not bui
 void GameLayer::callBackPopupItemSelectHome(Ref*) { log("GameLayer: booster popup is not built yet"); }
 
 void GameLayer::setVedioViewReard() {
+    if (setGameOverContinue()) return;
     log("GameLayer: rewarded video watched; its reward is not built yet");
     isVideoWait = false;
 }
