@@ -457,3 +457,20 @@ TEST_F(ResultE2ETest, ReplayPassesThroughTheReplayScreenToANewGameAndTheMenuButt
                                          3 * kSecond));
     EXPECT_EQ(UserOptions::getInstance()->getPlayCnt(), playsBefore + 2);
 }
+
+// With no host to play it (a bare headless run), the advert counts as
+// unavailable: the offer runs on instead of waiting for ever.
+TEST(ResultNoHostE2ETest, TheAdvertButtonWithoutAHostLeavesTheOfferRunning) {
+    GameSession session;
+    session.start();
+    GameLayer* game = session.startGame();
+    ASSERT_NE(game, nullptr);
+    session.tapLane(GameSession::correctLane(game));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
+    session.driver.tap(buttonPoint(game->gameOverNodes.adMenu));
+    session.driver.step(2);
+    EXPECT_FALSE(game->isVideoWait);
+    EXPECT_TRUE(game->isGameOverShow);
+    EXPECT_TRUE(session.driver.stepUntil([&] { return game->isResultShow; }, 6 * kSecond));
+    session.expectNoMissingAssets();
+}
