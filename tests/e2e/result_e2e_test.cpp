@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/SceneGameRePlay.h"
+#include "app/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
 #include "data/UserOptions.h"
@@ -178,7 +179,6 @@ TEST(ResultBestScoreE2ETest, FortyNineIsANewBestWithTheSadCharacterPostedOnlyWhe
 TEST_F(ResultE2ETest, AScoreUnderTheBestShowsTheNormalCharacterAndTheStoredBest) {
     UserDefault::getInstance()->setDoubleForKey("highScore", 500);
     startGame();
-    UserDefault::getInstance()->setDoubleForKey("highScore", 500);
     timeOutAt(120);
     passToResult();
     session.driver.step(1);
@@ -473,4 +473,47 @@ TEST(ResultNoHostE2ETest, TheAdvertButtonWithoutAHostLeavesTheOfferRunning) {
     EXPECT_TRUE(game->isGameOverShow);
     EXPECT_TRUE(session.driver.stepUntil([&] { return game->isResultShow; }, 6 * kSecond));
     session.expectNoMissingAssets();
+}
+
+// The session bot plays past game over: it takes the advert sometimes and
+// passes sometimes, and leaves results through replay and the menu alike.
+TEST(ResultBotE2ETest, TheBotContinuesPassesReplaysAndGoesToTheMenu) {
+    InstalledHost installed;
+    GameSession session;
+    session.start();
+    SessionBot bot(5, 6.0f, 0.15f);
+    Vec2 tap;
+    int videos = 0, results = 0;
+    bool resultShown = false;
+    const ResultBot& part = bot.resultBot();
+    auto done = [&] { return part.advertsAsked() >= 2 && part.passes() >= 1 && part.replays() >= 1 && part.menus() >= 1; };
+    while (!done() && session.driver.framesStepped() < 60 * 60 * 10) {
+        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
+        // The host's adverts end after a moment, watched and closed early by turns.
+        if (installed.host.isVideoPending() && session.driver.framesStepped() % 90 == 0)
+            installed.host.finishVideo(++videos % 2 ? 1 : 2);
+        session.driver.step(1);
+        GameLayer* game = session.driver.runningLayer<GameLayer>();
+        const bool shown = game && game->isResultShow;
+        if (shown && !resultShown) ++results;
+        resultShown = shown;
+    }
+    EXPECT_TRUE(done()) << part.advertsAsked() << " adverts, " << part.passes() << " passes, " << part.replays()
+                        << " replays, " << part.menus() << " menus in " << session.driver.framesStepped() << " frames";
+    EXPECT_GE(results, 2);
+    EXPECT_GE(videos, 1);
+    session.expectNoMissingAssets();
+}
+
+// Reduced effects: the character and the best badge hold still instead of looping.
+TEST_F(ResultE2ETest, ReducedEffectsHoldTheCharacterAndTheBadgeStill) {
+    UserDefault::getInstance()->setIntegerForKey("mode", 1);
+    startGame();
+    timeOutAt(80);
+    passToResult();
+    session.driver.step(kSecond);
+    ASSERT_NE(game->resultNodes.bestIcon, nullptr);
+    EXPECT_EQ(game->resultNodes.character->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(game->resultNodes.bestIcon->getNumberOfRunningActions(), 0);
+    EXPECT_TRUE(shows(game->resultNodes.character, "ScenePopupResult/score_character_best/1score_character_best_60.png"));
 }
