@@ -14,6 +14,12 @@ int runHeadless(const DesktopOptions& options, DesktopProgram& program) {
     driverOptions.language = options.language;
     driverOptions.echoLog = true;
     engine::HeadlessDriver driver(driverOptions);
+    if (!driver.writableProblem().empty()) {
+        std::fprintf(stderr, "zibbo: no temporary directory for the headless run (%s); set TMPDIR to a writable "
+                     "directory. Stopping rather than writing into the real save.\n",
+                     driver.writableProblem().c_str());
+        return 1;
+    }
     if (!driver.start(*program.app, float(options.deviceWidth), float(options.deviceHeight))) {
         std::fprintf(stderr, "zibbo: the app did not launch\n");
         return 1;

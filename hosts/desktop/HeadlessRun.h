@@ -5,7 +5,7 @@
 // --headless: the program's app stepped through the headless driver at 1/60 s
 // as fast as it goes, with a fresh temp writable dir, autoplay when asked and
 // screenshots drawn off-screen. Prints a one-line summary; 0 unless the app
-// would not launch.
+// would not launch or no temp dir could be made (never the real save instead).
 int runHeadless(const DesktopOptions& options, DesktopProgram& program);
 
 // Seconds a headless run lasts when --seconds is not given.
