@@ -151,3 +151,20 @@ TEST_F(HeadlessRunTest, AUsableTmpdirHoldsTheRunAndIsLeftClean) {
 }
 
 }  // namespace
+
+// The screen tour makes a fresh app per state: with no temporary directory it
+// stops before the first one, and no state's setup reaches the player's settings.
+TEST_F(HeadlessRunTest, TheScreenTourStopsBeforeAnyStateWithoutATemporaryDirectory) {
+    const std::string tour = dir + "/tour";
+    const std::string log = dir + "/tour.log";
+    const std::string command = "ZIBBO_WRITABLE_DIR='" + realSave + "' TMPDIR='" + dir + "/no-such-dir' '" +
+                                ZIBBO_TEST_BINARY_DIR + "/zibbo' --headless --tour '" + tour + "' > '" + log +
+                                "' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << readFile(log);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << readFile(log);
+    EXPECT_NE(readFile(log).find("zibbo: no temporary directory for the screen tour"), std::string::npos)
+        << readFile(log);
+    EXPECT_FALSE(fs::exists(tour + "/index.html"));
+    expectRealSaveUntouched();
+}
