@@ -160,7 +160,7 @@ TEST_F(CrashTest, KilledDuringTheFirstLaunchTheFirstCharacterIsKept) {
     const int kKills = 120;
     for (int kill = 0; kill < kKills; ++kill) {
         startAfresh();
-        logLines.clear();
+        clearLog();
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -196,7 +196,7 @@ TEST_F(CrashTest, ADiskFullAtAnyWriteOfTheFirstLaunchKeepsTheFirstCharacter) {
     for (;; ++landed) {
         SCOPED_TRACE("writes that landed before the disk was full: " + std::to_string(landed));
         startAfresh();
-        logLines.clear();
+        clearLog();
         FailingDisk::writesLeft = landed;
         launch();
         bool diskFilled = FailingDisk::writesLeft == 0;

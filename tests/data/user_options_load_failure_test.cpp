@@ -113,7 +113,7 @@ TEST_F(LoadFailureTest, AnUnreadSaveIsNeverWrittenOver) {
         SCOPED_TRACE(c.name);
         saveRealRecord();
         c.fail(this);
-        logLines.clear();
+        clearLog();
         launch();
         c.mend(this);
         EXPECT_TRUE(logged(c.logLine)) << logText();
@@ -128,7 +128,7 @@ TEST_F(LoadFailureTest, AnUnreadSaveIsNeverWrittenOver) {
         // The player earns something and the screens save, as they do after every game.
         options()->setCoin(40);
         options()->setPlayCnt(1);
-        logLines.clear();
+        clearLog();
         EXPECT_FALSE(options()->saveData());
         EXPECT_TRUE(logged("==== SAVE DATA refused")) << logText();
         expectRealRecordInFile();
@@ -148,7 +148,7 @@ TEST_F(LoadFailureTest, ALockReleasedDuringTheRetriesLetsTheRecordLoad) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1300));
         unlockFile();
     });
-    logLines.clear();
+    clearLog();
     launch();
     unlockLater_.join();
     EXPECT_TRUE(logged("SELECT ERR 5 database is locked")) << logText();
@@ -175,7 +175,7 @@ TEST_F(LoadFailureTest, ALockedSaveIsProtectedAlsoWhenTheSettingsWereLost) {
 }
 
 // With no file at all there is nothing to protect: a first launch in a directory
-// that cannot be opened still plays, and a later save makes the file.
+// where the database cannot even be opened still plays, and a later save makes the file.
 TEST_F(LoadFailureTest, NoFileMeansNothingToProtect) {
     failReads();
     starveMemory();

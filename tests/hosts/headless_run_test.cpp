@@ -15,11 +15,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "tests/support/TestSandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -28,12 +30,10 @@ namespace {
 class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zibbo_headless_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        sandbox = std::make_unique<testing_support::TestSandbox>("headless");
+        dir = sandbox->dir();
         realSave = dir + "/home/.local/share/zibbo";
         fs::create_directories(realSave);
-        previousWritable = engine::FileUtils::getInstance()->writablePathSetting();
         engine::FileUtils::getInstance()->setWritablePath(realSave);
         // An unprivileged child must be able to reach and write the real save, as its owner could.
         for (std::string d = realSave; d.size() >= dir.size(); d = fs::path(d).parent_path().string()) {
@@ -60,11 +60,6 @@ protected:
         EXPECT_EQ(readFile(realSave + "/UserDefault.xml"), kPlayersSettings);
         EXPECT_EQ(readFile(realSave + "/testdb.sqlite"), kPlayersSave);
     }
-    void TearDown() override {
-        engine::FileUtils::getInstance()->setWritablePath(previousWritable);
-        fs::remove_all(dir);
-    }
-
     // A headless run of the game in a child with TMPDIR set; its exit code, stderr in `errors`.
     int runWithTmpdir(const char* tmpdir, bool asAnotherUser) {
         std::string errorFile = dir + "/stderr.txt";
@@ -100,9 +95,9 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    std::unique_ptr<testing_support::TestSandbox> sandbox;
     std::string dir;
     std::string realSave;
-    std::string previousWritable;
     std::string errors;
 };
 
