@@ -173,8 +173,9 @@ TEST_F(RewardPopupTest, TheScreenBeneathStillDrawsAfterThePopupPurgedTheCaches) 
     driver->step(2);
     Image picture;
     ASSERT_TRUE(driver->readScreen(picture));
-    // the message box is still drawn where it stands (its cream is not the shade's dark)
-    uint32_t rgba = picture.pixel(360, 1280 - 632 + 100);
+    // the message box is still drawn where it stands, left of its text (its cream
+    // is not the shade's dark)
+    uint32_t rgba = picture.pixel(140, 1280 - 632);
     EXPECT_GT((rgba >> 24) & 0xFF, 0x80u) << std::hex << rgba;
 }
 
