@@ -7,6 +7,7 @@
 #include "app/Screens.h"
 #include "app/SessionBot.h"
 #include "data/UserOptions.h"
+#include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/TextureCache.h"
@@ -48,6 +49,13 @@ protected:
     // The popup's own pictures left the caches with it: the purge did run.
     static bool purged() {
         return TextureCache::getInstance()->textureForKey("SceneTutorial/rewardPopup/tutorial_box.png") == nullptr;
+    }
+    void backKeyClosesOnlyThePopup(Node* screen) {
+        session.driver.backKey();
+        session.driver.step(1);
+        EXPECT_FALSE(isRewardPopupOver(screen));
+        EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
+        session.driver.step(60);
     }
     void play(float seconds) {
         SessionBot bot(11);
@@ -106,4 +114,25 @@ TEST_F(RewardPopupE2ETest, TheMenuBeneathRunsOnAndStartsAGameAfterThePopupPurged
     ASSERT_NE(game, nullptr);
     play(3.0f);
     EXPECT_GT(game->score, 0);
+}
+
+// Whichever screen is beneath, the back key closes the popup like GET and does
+// nothing else: the game does not leave for the menu, the menu does not quit.
+TEST_F(RewardPopupE2ETest, BackKeyOverTheGameClosesOnlyThePopup) {
+    GameLayer* game = session.startGame();
+    ASSERT_NE(game, nullptr);
+    play(1.0f);
+    ASSERT_NE(give(game, 64, "150 combo for the first time", 500), nullptr);
+    backKeyClosesOnlyThePopup(game);
+    EXPECT_EQ(session.driver.runningLayer<GameLayer>(), game);
+    EXPECT_FALSE(session.driver.isInTransition());
+}
+
+TEST_F(RewardPopupE2ETest, BackKeyOverTheMenuClosesOnlyThePopup) {
+    session.reachMenu();
+    SceneMenu* menu = session.driver.runningLayer<SceneMenu>();
+    ASSERT_NE(give(menu, 60, "Tutorial completed(1/4)", 120), nullptr);
+    backKeyClosesOnlyThePopup(menu);
+    EXPECT_FALSE(Director::getInstance()->isEnded());
+    EXPECT_EQ(session.driver.runningLayer<SceneMenu>(), menu);
 }
