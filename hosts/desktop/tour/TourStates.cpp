@@ -6,5 +6,6 @@ std::vector<TourState> tourStates() {
     addMenuStates(states);
     addGameStates(states);
     addResultStates(states);
+    addRewardPopupStates(states);
     return states;
 }
