@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <set>
 #include <string>
@@ -21,6 +19,7 @@
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "tests/e2e/GameSession.h"
+#include "tests/support/TestSandbox.h"
 
 using namespace engine;
 
@@ -300,9 +299,9 @@ TEST_F(ResultE2ETest, AnAdvertClosedEarlyLeavesTheOfferRunningWhereItStopped) {
 
 TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARestart) {
     InstalledHost installed;
-    char pattern[] = "/tmp/zibbo-result-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    // One writable directory for both starts.
+    testing_support::TestSandbox sandbox{"result"};
+    const std::string dir = sandbox.dir();
     double expectedCoins = 0;
     int expectedPlays = 0;
     {
@@ -383,7 +382,6 @@ TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARest
         EXPECT_DOUBLE_EQ(UserOptions::getInstance()->GetCoin(), expectedCoins);
         EXPECT_EQ(UserOptions::getInstance()->getPlayCnt(), expectedPlays);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ResultE2ETest, ShareWritesTheResultAsShownAtTheCanvasSizeAndCallsTheHost) {
