@@ -46,12 +46,6 @@ std::string formatted(const char* format, double value) {
     return text;
 }
 
-std::string withCommas(double value) {
-    char text[256];
-    UserOptions::addComma(value, text, 0);
-    return text;
-}
-
 // Picture files "prefix<first>suffix" ... "prefix<last>suffix".
 std::vector<std::string> numberedFiles(const char* prefix, int first, int last, const char* suffix) {
     std::vector<std::string> files;

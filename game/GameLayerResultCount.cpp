@@ -41,12 +41,6 @@ constexpr CardEffect kCardEffects[kLevelTiers] = {
     {"ScenePopupResult/cardEffect_gold/", 0},
 };
 
-std::string withCommas(double value) {
-    char text[256];
-    UserOptions::addComma(value, text, 0);
-    return text;
-}
-
 void showCoins(GameLayer& game) {
     if (game.resultNodes.coinLabel) game.resultNodes.coinLabel->setString(withCommas(game.shownCoins));
 }
@@ -107,6 +101,12 @@ void countAchieveCoins(GameLayer& game) {
     game.countTick = 0;
 }
 }  // namespace
+
+std::string withCommas(double value) {
+    char text[256];
+    UserOptions::addComma(value, text, 0);
+    return text;
+}
 
 void handOverToAchievements(GameLayer& game) {
     log("GameLayer: the result is counted; the combo record and milestones follow");

@@ -301,20 +301,16 @@ TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARest
     InstalledHost installed;
     // One writable directory for both starts.
     testing_support::TestSandbox sandbox{"result"};
-    const std::string dir = sandbox.dir();
+    DriverOptions options = GameSession::options(DriverRenderer::Null);
+    options.writableDir = sandbox.dir();
     double expectedCoins = 0;
     int expectedPlays = 0;
     {
-        DriverOptions options = GameSession::options(DriverRenderer::Null);
-        options.writableDir = dir;
-        HeadlessDriver driver(options);
-        AppDelegate app;
-        ASSERT_TRUE(driver.start(app, 1080, 1920));
-        ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
-        driver.tap(driver.runningLayer<SceneMenu>()->startButton()->convertToWorldSpaceAR(Vec2()));
-        ASSERT_TRUE(driver.stepUntil(
-            [&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 200));
-        GameLayer* played = driver.runningLayer<GameLayer>();
+        GameSession first(options);
+        first.start();
+        HeadlessDriver& driver = first.driver;
+        GameLayer* played = first.startGame();
+        ASSERT_NE(played, nullptr);
         const double coins = UserOptions::getInstance()->GetCoin();
         const int plays = UserOptions::getInstance()->getPlayCnt();
         for (int t = 0; t < 4; ++t) {
@@ -367,18 +363,15 @@ TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARest
         driver.step(2 * kSecond);
         EXPECT_DOUBLE_EQ(UserOptions::getInstance()->GetCoin(), expectedCoins);
         EXPECT_EQ(UserOptions::getInstance()->getPlayCnt(), expectedPlays);
-        EXPECT_EQ(driver.missingAssetCount(), 0) << driver.missingAssetNames();
+        first.expectNoMissingAssets();
     }
     // A fresh start reads the saved record, not what memory still holds.
     UserOptions::getInstance()->setCoin(-1);
     UserOptions::getInstance()->setPlayCnt(-1);
     {
-        DriverOptions options = GameSession::options(DriverRenderer::Null);
-        options.writableDir = dir;
-        HeadlessDriver driver(options);
-        AppDelegate app;
-        ASSERT_TRUE(driver.start(app, 1080, 1920));
-        ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
+        GameSession again(options);
+        again.start();
+        again.reachMenu();
         EXPECT_DOUBLE_EQ(UserOptions::getInstance()->GetCoin(), expectedCoins);
         EXPECT_EQ(UserOptions::getInstance()->getPlayCnt(), expectedPlays);
     }
