@@ -1,6 +1,7 @@
 #include "engine/SpriteFrameCache.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -25,6 +26,18 @@ struct FrameEntry {
     std::vector<std::string> aliases;
 };
 
+// Sheet numbers are pixels: beyond this a float no longer holds every whole
+// pixel, and no sheet comes near it. Checked before any number becomes a float.
+constexpr double kMaxSheetNumber = 16777216.0;
+
+bool inSheetRange(double number) { return std::fabs(number) <= kMaxSheetNumber; }  // false for NaN
+
+std::string numberText(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", number);
+    return text;
+}
+
 // "{1,2}" or "{{1,2},{3,4}}": the numbers in order, exactly `count` of them.
 bool readNumbers(const PlistValue* value, int count, float* out) {
     if (!value || value->type != PlistValue::Type::String) return false;
@@ -37,7 +50,7 @@ bool readNumbers(const PlistValue* value, int count, float* out) {
         }
         char* end = nullptr;
         double number = std::strtod(p, &end);
-        if (end == p || !std::isfinite(number) || found == count) return false;
+        if (end == p || !inSheetRange(number) || found == count) return false;
         out[found++] = float(number);
         p = end;
     }
@@ -79,7 +92,7 @@ bool readBool(const PlistValue* value, bool& out) {
 }
 
 bool readFloat(const PlistValue* value, float& out) {
-    if (!value->isNumber()) return false;
+    if (!value->isNumber() || !inSheetRange(value->number)) return false;
     out = float(value->number);
     return true;
 }
@@ -92,7 +105,7 @@ bool readFormat0(const PlistValue& d, FrameEntry& f, std::string& error) {
         !readFloat(d.find("height"), h) || !readOptional(d, "offsetX", readFloat, ox) ||
         !readOptional(d, "offsetY", readFloat, oy) || !readOptional(d, "originalWidth", readFloat, sw) ||
         !readOptional(d, "originalHeight", readFloat, sh))
-        return error = "unreadable number", false;
+        return error = "a number unreadable or out of range", false;
     f.rect = Rect(x, y, w, h);
     f.offset = Vec2(ox, oy);
     f.sourceSize = Size(std::fabs(sw), std::fabs(sh));
@@ -100,19 +113,19 @@ bool readFormat0(const PlistValue& d, FrameEntry& f, std::string& error) {
 }
 
 bool readFormat2(const PlistValue& d, FrameEntry& f, std::string& error) {
-    if (!readRect(d.find("frame"), f.rect)) return error = "no readable \"frame\"", false;
+    if (!readRect(d.find("frame"), f.rect)) return error = "\"frame\" missing, unreadable or out of range", false;
     if (!readOptional(d, "rotated", readBool, f.rotated) || !readOptional(d, "offset", readPoint, f.offset) ||
         !readOptional(d, "sourceSize", readSize, f.sourceSize))
-        return error = "unreadable rotated/offset/sourceSize", false;
+        return error = "rotated/offset/sourceSize unreadable or out of range", false;
     return true;
 }
 
 bool readFormat3(const PlistValue& d, FrameEntry& f, std::string& error) {
-    if (!readRect(d.find("textureRect"), f.rect)) return error = "no readable \"textureRect\"", false;
+    if (!readRect(d.find("textureRect"), f.rect)) return error = "\"textureRect\" missing, unreadable or out of range", false;
     if (!readOptional(d, "textureRotated", readBool, f.rotated) ||
         !readOptional(d, "spriteOffset", readPoint, f.offset) ||
         !readOptional(d, "spriteSourceSize", readSize, f.sourceSize))
-        return error = "unreadable textureRotated/spriteOffset/spriteSourceSize", false;
+        return error = "textureRotated/spriteOffset/spriteSourceSize unreadable or out of range", false;
     if (const PlistValue* aliases = d.find("aliases")) {
         if (aliases->type != PlistValue::Type::Array) return error = "\"aliases\" is not an array", false;
         for (const auto& alias : aliases->items) {
@@ -155,11 +168,19 @@ std::string texturePathOf(const std::string& plistPath, const PlistValue& root) 
     return (hasExtension ? plistPath.substr(0, dot) : plistPath) + ".png";
 }
 
-int formatOf(const PlistValue& root) {
+// The texture-packer format number, 0 when absent; anything but a whole number
+// 0..3 is refused before it is converted.
+bool readFormat(const PlistValue& root, int& format, std::string& error) {
     const PlistValue* metadata = root.find("metadata");
-    const PlistValue* format = metadata ? metadata->find("format") : nullptr;
-    if (!format) return 0;
-    return format->isNumber() ? int(format->number) : -1;
+    const PlistValue* value = metadata ? metadata->find("format") : nullptr;
+    format = 0;
+    if (!value) return true;
+    if (!value->isNumber()) return error = "format is not a number", false;
+    const double number = value->number;
+    if (!(number >= 0 && number <= 3) || number != std::floor(number))
+        return error = "unsupported format " + numberText(number), false;
+    format = int(number);
+    return true;
 }
 
 bool insideTexture(const FrameEntry& f, const Texture2D* texture) {
@@ -195,8 +216,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     PlistValue root;
     std::string error;
     if (!parsePropertyList(std::string(bytes.begin(), bytes.end()), root, error)) return reject(error);
-    int format = formatOf(root);
-    if (format < 0 || format > 3) return reject("unsupported format " + std::to_string(format));
+    int format = 0;
+    if (!readFormat(root, format, error)) return reject(error);
     std::vector<FrameEntry> entries;
     if (!readFrames(root, format, entries, error)) return reject(error);
 
