@@ -2,7 +2,7 @@
 
 #include "app/AppManager.h"
 #include "app/host/HostEventBridge.h"
-#include "app/SceneLoading.h"
+#include "app/Screens.h"
 #include "app/sound/BGMManager.h"
 #include "app/sound/SoundPreload.h"
 #include "data/UserOptions.h"
@@ -38,7 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     loadSound();
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(SceneLoading::scene());
+    director->runWithScene(sceneOf(ScreenId::Loading));
     return true;
 }
 

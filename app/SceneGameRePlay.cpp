@@ -1,18 +1,13 @@
 #include "app/SceneGameRePlay.h"
 
-#include "app/ScreenLayout.h"
+#include "app/Screens.h"
 #include "engine/Scene.h"
-#include "game/GameLayer.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kReplaySeconds = 0.8f;
 }
-
-Scene* SceneGameRePlay::scene() { return sceneWithScreen<SceneGameRePlay>(); }
-
-SceneGameRePlay* SceneGameRePlay::create() { return createScreenLayer<SceneGameRePlay>(); }
 
 bool SceneGameRePlay::init() {
     if (!Layer::init()) return false;
@@ -25,12 +20,7 @@ bool SceneGameRePlay::init() {
 void SceneGameRePlay::update(float dt) {
     elapsed += dt;
     if (!isDone && elapsed >= kReplaySeconds) {
-        replaceScene(GameLayer::scene());
+        showScreen(ScreenId::Game);
         isDone = true;
     }
-}
-
-void SceneGameRePlay::onExit() {
-    purgeScreenCaches(this);
-    Layer::onExit();
 }

@@ -4,6 +4,7 @@
 
 #include "app/AppManager.h"
 #include "app/ScreenLayout.h"
+#include "app/Screens.h"
 #include "app/host/NativeUtils.h"
 #include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
@@ -12,7 +13,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "menu/SceneMenu.h"
 #include "ui/FrameLoop.h"
 #include "ui/Progress.h"
 
@@ -31,10 +31,6 @@ Sprite* placeFrame(Layer* layer, const char* frame, float x, float y, const Vec2
     return sprite;
 }
 }  // namespace
-
-Scene* SceneLoading::scene() { return sceneWithScreen<SceneLoading>(); }
-
-SceneLoading* SceneLoading::create() { return createScreenLayer<SceneLoading>(); }
 
 bool SceneLoading::init() {
     if (!Layer::init()) return false;
@@ -95,12 +91,7 @@ void SceneLoading::update(float dt) {
     if (!isDone && elapsed >= kLoadingSeconds) {
         BGMManager::getInstance()->playBackgroundMusic("sound/bgmMain.mp3", true);
         NativeUtils::showAd();
-        replaceScene(SceneMenu::scene());
+        showScreen(ScreenId::Menu);
         isDone = true;
     }
-}
-
-void SceneLoading::onExit() {
-    purgeScreenCaches(this);
-    Layer::onExit();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Layer.h"
+#include "app/Screen.h"
 
 namespace engine {
 class LabelBMFont;
@@ -10,13 +10,10 @@ class Progress;
 
 // The first screen: loads the player state and the texts, shows a 1.2 s gauge,
 // then opens the main menu (once).
-class SceneLoading : public engine::Layer {
+class SceneLoading : public Screen<SceneLoading> {
 public:
-    static engine::Scene* scene();
-    static SceneLoading* create();
     bool init() override;
     void update(float dt) override;
-    void onExit() override;
 
 private:
     bool isDone = false;

@@ -14,7 +14,7 @@
 #include "app/AppManager.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "game/GameBot.h"
+#include "app/SessionBot.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
 
@@ -41,7 +41,7 @@ std::vector<double> playFrames(DriverRenderer renderer, int frames) {
     HeadlessDriver driver(options);
     AppDelegate app;
     driver.start(app, 720, 1280);
-    GameBot bot(11);
+    SessionBot bot(11);
     Vec2 tap;
     driver.stepUntil(
         [&] {

@@ -33,12 +33,9 @@ const char* const kSheets[] = {
     "SceneGame/Fever/gameFever1.plist",
     "SceneGame/Fever/gameFever2.plist",
 };
-constexpr float kTapDistance = 50.0f;
 }  // namespace
 
-Scene* GameLayer::scene() { return sceneWithScreen<GameLayer>(); }
-
-GameLayer* GameLayer::create() { return createScreenLayer<GameLayer>(); }
+GameLayer::GameLayer() : GameRules(this) {}
 
 GameLayer::~GameLayer() {
     unscheduleUpdate();
@@ -205,13 +202,17 @@ void GameLayer::ccTouchesEnded(const TouchSet& touches, Event*) {
     const Vec2 point = touches.front()->getLocation();
     const float distance = kEngineUtil::getInstance()->GetLength(touchBeginPos, point);
     if (isDanceSkillShow) setDanceSkillFingerLift();
-    if (distance < kTapDistance && isItemSelectShow) clickItemSelectMyItem(point);
+    if (distance < kEngineUtil::kTapDistance && isItemSelectShow) clickItemSelectMyItem(point);
 }
 
 void GameLayer::onExit() {
     NotificationCenter::getInstance()->removeAllObservers(this);
-    purgeScreenCaches(this);
-    Layer::onExit();
+    Screen::onExit();
 }
 
 float GameLayer::canvasWidthForLanes() const { return AppManager::getInstance()->canvasWidth; }
+
+Vec2 GameLayer::laneTapPoint(int lane) const {
+    AppManager* m = AppManager::getInstance();
+    return Vec2(lane == LaneLeft ? m->canvasWidth * 0.25f : m->canvasWidth * 0.75f, m->canvasHeight * 0.35f);
+}

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Layer.h"
+#include "app/Screen.h"
 #include "game/GameRules.h"
 #include "ui/EffectAni.h"
 
@@ -14,14 +14,14 @@ class Progress;
 // The dance game's screen: the stage, the five visible rows of two lanes, the
 // dancer, score, combo and time bar, the touch routing and the per-frame order of
 // checks. The rules it plays are GameRules; one layer lives for one game.
-class GameLayer : public engine::Layer, public GameRules {
+class GameLayer : public Screen<GameLayer>, private GameRulesHooks, public GameRules {
 public:
     static constexpr int kMotionFrames = 70;
     static constexpr int kMaxCards = 25;
     static constexpr int kEffectPlayers = 5;
 
-    static engine::Scene* scene();
-    static GameLayer* create();
+    GameLayer();
+
     ~GameLayer() override;
     void update(float dt) override;
     bool init() override;
@@ -149,7 +149,10 @@ public:
     StageSet feverSet;
     engine::Sprite* sideLights[2] = {};
 
-protected:
+    // Where a finger taps to take that lane (the bots and tests use it).
+    engine::Vec2 laneTapPoint(int lane) const;
+
+private:
     // Rule hooks answered by the screen.
     float canvasWidthForLanes() const override;
     bool hasRowZeroSprites() const override;
@@ -167,7 +170,6 @@ protected:
     void showResultNow() override;
     void onAllRowsFever() override;
 
-private:
     void loadSheets();
     void initCardList();
     void initEffectPlayers();

@@ -56,7 +56,11 @@ void GameLayer::runcheckUpgradeEffect(float dt) {
 
 // The mission (card show, direction input, success and failure) replaces this:
 // until then a dance-card cell counts as a plain correct step.
-void GameLayer::setStartDanceCardInput() { log("GameLayer: dance-card mission is not built yet"); }
+// The dance-card mission replaces this: until then a card counts as a plain tap.
+void GameLayer::setStartDanceCardInput() {
+    isDanceCardInput = false;
+    log("GameLayer: dance-card mission is not built yet");
+}
 
 void GameLayer::runCheckPopupDanceSkillTime(float) { log("GameLayer: dance-card input clock is not built yet"); }
 

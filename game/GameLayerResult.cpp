@@ -1,9 +1,7 @@
-#include "app/SceneGameRePlay.h"
-#include "app/ScreenLayout.h"
+#include "app/Screens.h"
 #include "app/sound/BGMManager.h"
 #include "engine/Log.h"
 #include "game/GameLayer.h"
-#include "menu/SceneMenu.h"
 
 using namespace engine;
 
@@ -23,5 +21,5 @@ void GameLayer::callBackPopupResultMenu(Ref*) {
     if (isLeaving) return;
     isLeaving = true;
     BGMManager::getInstance()->playBackgroundMusic("sound/bgmMain.mp3", true);
-    replaceSceneWithFade(SceneMenu::scene(), 0.6f);
+    showScreen(ScreenId::Menu, 0.6f);
 }

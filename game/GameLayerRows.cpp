@@ -103,7 +103,6 @@ void GameLayer::onCorrectTap(int lane, int kind) {
     } else {
         addEffectClick(tapped);
     }
-    callBackMoveNext();
 }
 
 void GameLayer::placeScoreLabel() {

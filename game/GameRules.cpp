@@ -17,7 +17,12 @@ constexpr float kBaseMaxTime = 7.0f;
 constexpr int kHat = 0, kSunglasses = 1, kShoes = 3;
 }  // namespace
 
-GameRules::GameRules() {
+namespace {
+struct QuietHooks : GameRulesHooks {};
+QuietHooks gQuietHooks;
+}  // namespace
+
+GameRules::GameRules(GameRulesHooks* hooks) : hooks_(hooks ? hooks : &gQuietHooks) {
     std::memset(rows, 0, sizeof rows);
     std::fill(std::begin(itemId), std::end(itemId), -1);
 }
@@ -115,58 +120,70 @@ void GameRules::refreshGameMaxTime() {
 void GameRules::resolveTap(const TapPoint& point) {
     if (isWaitStart) {
         isWaitStart = false;
-        onFirstTap();
+        hooks_->onFirstTap();
     }
-    onTapStopsLayerActions();
+    hooks_->onTapStopsLayerActions();
     clickGameIcon(point);
     if (time <= 0) {
         setGameOver();
         return;
     }
-    onComboCountChanged();
+    hooks_->onComboCountChanged();
     ++touchCnt;
     setCheckChangeGameMode();
 }
 
 void GameRules::clickGameIcon(const TapPoint& point) {
-    if (!hasRowZeroSprites()) return;
-    const int lane = point.x < canvasWidthForLanes() * 0.5f ? LaneLeft : LaneRight;
+    if (!hooks_->hasRowZeroSprites()) return;
+    const int lane = laneOfTap(point.x);
     const int32_t kind = rows[0][lane];
     switch (kind) {
         case Step:
         case Fever:
             time = std::min(time + kStepTime, maxTime);
-            if (kind == Step) onStepSuccessBurst();
+            if (kind == Step) hooks_->onStepSuccessBurst();
             break;
         case TimeBonus:
             time = std::min(time + kTimeBonusTime, maxTime);
             break;
         case DanceCard:
-            setStartDanceCardInput();
+            isDanceCardInput = true;
+            hooks_->setStartDanceCardInput();
             break;
         case Banana:
         default:
             if (bananaPassCnt > 0) {
                 --bananaPassCnt;
-                onBananaPass(lane);
+                hooks_->onBananaPass(lane);
                 break;
             }
             time = std::max(0.0f, time - LevelManager::getInstance()->getLevelMissReduceTime(level));
             comboCnt = 0;
-            onMiss();
+            hooks_->onMiss();
             return;
     }
     ++comboCnt;
     if (comboCnt > bestComboCnt) bestComboCnt = comboCnt;
     score += 1.0;
     --rowCnt;
-    onCorrectTap(lane, kind);
+    hooks_->onCorrectTap(lane, kind);
+    callBackMoveNext();
+}
+
+int GameRules::laneOfTap(float x) const { return x < hooks_->canvasWidthForLanes() * 0.5f ? LaneLeft : LaneRight; }
+
+int GameRules::wantedLane() const {
+    const int32_t left = rows[0][LaneLeft];
+    if (left == Step || left == TimeBonus || left == Fever) return LaneLeft;
+    const int32_t right = rows[0][LaneRight];
+    if (right == Step || right == TimeBonus || right == Fever) return LaneRight;
+    return left == DanceCard ? LaneLeft : LaneRight;
 }
 
 void GameRules::callBackMoveNext() {
     std::memmove(rows[0], rows[1], sizeof(rows[0]) * (kRowCapacity - 1));
     if (rowCnt <= kVisibleRows) setMakeNextIconType();
-    onQueueAdvanced();
+    hooks_->onQueueAdvanced();
 }
 
 void GameRules::setCheckChangeGameMode() {
@@ -176,7 +193,7 @@ void GameRules::setCheckChangeGameMode() {
 void GameRules::runCheckTImer(float dt) {
     if (feverTime <= 0) time -= dt * LevelManager::getInstance()->getLevelReduceTimeRate(level);
     if (time < 0) time = 0;
-    onTimeChanged();
+    hooks_->onTimeChanged();
     if (time <= 0) setGameOver();
 }
 
@@ -191,15 +208,15 @@ void GameRules::setGameOver() {
     isGameOver = true;
     if (!isContinueUsed) {
         isContinueUsed = true;
-        showGameOverOffer();
+        hooks_->showGameOverOffer();
     } else {
-        showResultNow();
+        hooks_->showResultNow();
     }
 }
 
 void GameRules::setMakeAllFever() {
     for (int r = 0; r < rowCnt && r < kRowCapacity; ++r) rows[r][0] = rows[r][1] = Fever;
-    onAllRowsFever();
+    hooks_->onAllRowsFever();
 }
 
 void GameRules::continueAfterVideo() {

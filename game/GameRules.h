@@ -21,6 +21,32 @@ struct TapPoint {
     float y = 0;
 };
 
+// The moments of a game the screen reacts to. Every hook is quiet by default, so
+// the rules also play on their own (tests, simulations).
+class GameRulesHooks {
+public:
+    virtual float canvasWidthForLanes() const { return 720.0f; }
+    virtual bool hasRowZeroSprites() const { return true; }
+    virtual void onFirstTap() {}
+    virtual void onTapStopsLayerActions() {}
+    virtual void onStepSuccessBurst() {}
+    // A dance card was tapped; isDanceCardInput is already set.
+    virtual void setStartDanceCardInput() {}
+    virtual void onBananaPass(int lane) {}
+    virtual void onMiss() {}
+    // A correct tap, before the queue advances: sound, combo pulse, score label, the row-0 flash.
+    virtual void onCorrectTap(int lane, int kind) {}
+    virtual void onQueueAdvanced() {}
+    virtual void onComboCountChanged() {}
+    virtual void onTimeChanged() {}
+    virtual void showGameOverOffer() {}
+    virtual void showResultNow() {}
+    virtual void onAllRowsFever() {}
+
+protected:
+    ~GameRulesHooks() = default;
+};
+
 // The rules of one game: the queue of rows, the timer, combo, score, pace level
 // and the counters that place time bonuses and dance cards. Plain numbers and a
 // fixed array; the screen (GameLayer) derives from it and answers the hooks.
@@ -30,8 +56,8 @@ public:
     static constexpr int kVisibleRows = 5;
     static constexpr int kItemKinds = 4;
 
-    GameRules();
-    virtual ~GameRules() = default;
+    // The hooks must outlive the rules; null plays with quiet hooks.
+    explicit GameRules(GameRulesHooks* hooks = nullptr);
 
     // Creation values of every rule field; draws timeBonusMaxCnt and danceCardMaxCnt
     // and refills the timer. The queue is filled by the caller's first setMakeNextIconType().
@@ -82,25 +108,16 @@ public:
     bool isContinueUsed = false;
     bool isDanceCardInput = false;
 
+    // The lane a tap at canvas x falls in.
+    int laneOfTap(float x) const;
+    // The lane a correct tap of row 0 takes: its step, else its dance card.
+    int wantedLane() const;
+
 protected:
     // A random value in 0..n-1 from the 48-bit generator (seeded by the layer).
     static int randomBelow(int n);
 
-    // Screen hooks: the rules call them at the moments the screen reacts.
-    virtual float canvasWidthForLanes() const { return 720.0f; }
-    virtual bool hasRowZeroSprites() const { return true; }
-    virtual void onFirstTap() {}
-    virtual void onTapStopsLayerActions() {}
-    virtual void onStepSuccessBurst() {}
-    virtual void setStartDanceCardInput() { isDanceCardInput = true; }
-    virtual void onBananaPass(int lane) {}
-    virtual void onMiss() {}
-    // A correct tap: sound, combo pulse, score label, the row-0 flash, then the advance.
-    virtual void onCorrectTap(int lane, int kind) { callBackMoveNext(); }
-    virtual void onQueueAdvanced() {}
-    virtual void onComboCountChanged() {}
-    virtual void onTimeChanged() {}
-    virtual void showGameOverOffer() {}
-    virtual void showResultNow() {}
-    virtual void onAllRowsFever() {}
+private:
+    GameRulesHooks* hooks_;
+
 };

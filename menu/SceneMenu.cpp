@@ -1,6 +1,7 @@
 #include "menu/SceneMenu.h"
 
 #include "app/ScreenLayout.h"
+#include "app/Screens.h"
 #include "app/host/NativeUtils.h"
 #include "app/sound/BGMManager.h"
 #include "data/UserOptions.h"
@@ -9,13 +10,8 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
-#include "game/GameLayer.h"
 
 using namespace engine;
-
-Scene* SceneMenu::scene() { return sceneWithScreen<SceneMenu>(); }
-
-SceneMenu* SceneMenu::create() { return createScreenLayer<SceneMenu>(); }
 
 bool SceneMenu::init() {
     if (!Layer::init()) return false;
@@ -37,6 +33,7 @@ bool SceneMenu::init() {
 void SceneMenu::initMenuNormal() {
     MenuItemImage* start = MenuItemImage::create("SceneMenu/main_btn_start.png", "SceneMenu/main_btn_start_on.png",
                                                  [this](Ref* sender) { callBackMenuStartGame(sender); });
+    startItem = start;
     Menu* menu = Menu::create(start);
     menu->setPosition(designPos(360, 304));
     addChild(menu, 110);
@@ -46,7 +43,7 @@ void SceneMenu::callBackMenuStartGame(Ref*) {
     if (getIsPopupShowing()) return;
     BGMManager::getInstance()->playEffect("sound/click.mp3");
     UserOptions::getInstance()->setPause(false);
-    replaceSceneWithFade(GameLayer::scene(), 0.6f);
+    showScreen(ScreenId::Game, 0.6f);
 }
 
 void SceneMenu::update(float) {
@@ -58,9 +55,4 @@ void SceneMenu::update(float) {
         NativeUtils::exitapp();
         Director::getInstance()->end();
     }
-}
-
-void SceneMenu::onExit() {
-    purgeScreenCaches(this);
-    Layer::onExit();
 }

@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libpugixml-dev libcairo2-dev libmp3lame-dev libpango1.0-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless android-libnativehelper-dev
   fonts-nanum fonts-nanum-extra fonts-noto-cjk fonts-thai-tlwg fonts-dejavu-core fonts-comfortaa
   xvfb xauth
 )

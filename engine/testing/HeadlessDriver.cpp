@@ -206,9 +206,7 @@ bool HeadlessDriver::readScreen(Image& out) {
 Scene* HeadlessDriver::runningScene() const { return Director::getInstance()->getRunningScene(); }
 
 Scene* HeadlessDriver::contentScene() const {
-    Scene* scene = runningScene();
-    while (auto* transition = dynamic_cast<TransitionFade*>(scene)) scene = transition->getInScene();
-    return scene;
+    return shownScene(runningScene());
 }
 
 bool HeadlessDriver::isInTransition() const {

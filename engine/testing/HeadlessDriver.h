@@ -7,7 +7,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
-#include "engine/TransitionFade.h"
+#include "engine/ShownScene.h"
 
 namespace engine {
 
@@ -106,11 +106,7 @@ public:
     // The first child of the content scene that is a T (a screen's layer), or null.
     template <class T>
     T* runningLayer() const {
-        Scene* scene = contentScene();
-        if (!scene) return nullptr;
-        for (Node* child : scene->getChildren())
-            if (T* layer = dynamic_cast<T*>(child)) return layer;
-        return nullptr;
+        return shownLayer<T>(runningScene());
     }
 
     Size canvasSize() const;

@@ -2,6 +2,18 @@
 
 #include "engine/Log.h"
 
+namespace {
+
+// Android's jni.h declares AttachCurrentThread with JNIEnv**, the JDK's with
+// void**; the slot converts to whichever the header in use asks for.
+struct EnvSlot {
+    JNIEnv** env;
+    operator JNIEnv**() const { return env; }
+    operator void**() const { return reinterpret_cast<void**>(env); }
+};
+
+}  // namespace
+
 // The environment of the calling thread; a thread the VM does not know is
 // attached for the call and detached after it.
 class JniHost::ThreadEnv {
@@ -10,7 +22,7 @@ public:
         if (!vm_) return;
         jint state = vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6);
         if (state == JNI_EDETACHED) {
-            if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) == JNI_OK) {
+            if (vm_->AttachCurrentThread(EnvSlot{&env_}, nullptr) == JNI_OK) {
                 attached_ = true;
             } else {
                 env_ = nullptr;

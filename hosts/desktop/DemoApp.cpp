@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TouchInput.h"
-#include "engine/TransitionFade.h"
+#include "engine/ShownScene.h"
 #include "hosts/desktop/DemoScene.h"
 #include "hosts/desktop/DesktopProgram.h"
 
@@ -18,12 +18,7 @@ using namespace engine;
 namespace {
 
 DemoScene* runningDemo() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    while (auto* fade = dynamic_cast<TransitionFade*>(scene)) scene = fade->getInScene();
-    if (!scene) return nullptr;
-    for (Node* child : scene->getChildren())
-        if (auto* demo = dynamic_cast<DemoScene*>(child)) return demo;
-    return nullptr;
+    return shownLayer<DemoScene>();
 }
 
 // A ten-second round: scroll the list, open the second page, come back, scroll back.

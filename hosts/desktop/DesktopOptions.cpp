@@ -32,13 +32,14 @@ bool parseSeconds(const char* text, float& seconds) {
 
 const char* desktopUsage() {
     return "usage: zibbo [--device WxH] [--lang CODE] [--headless] [--autoplay]\n"
-           "             [--screenshots DIR] [--seconds N] [--demo | --game]\n"
+           "             [--screenshots DIR] [--seconds N] [--demo | --game] [--tour DIR]\n"
            "  --device WxH       device frame in pixels (default 1080x1920)\n"
            "  --lang CODE        device language, e.g. ko, ja, zh-CN, zh-TW, th, vi\n"
            "  --headless         no window (for machines without a display)\n"
            "  --autoplay         the program plays by itself\n"
            "  --screenshots DIR  write PNG screenshots at a few moments\n"
            "  --seconds N        game seconds to run (headless default 12)\n"
+           "  --tour DIR         headless: one PNG of every screen and popup state, and DIR/index.html\n"
            "  --demo             the engine demo scene instead of the game\n"
            "  --game             the game even without its generated assets\n"
            "                     (by default the demo runs when they are missing)\n"
@@ -79,6 +80,10 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
         } else if (arg == "--screenshots") {
             if (!value(v)) return false;
             out.screenshotDir = v;
+        } else if (arg == "--tour") {
+            if (!value(v)) return false;
+            out.tourDir = v;
+            out.headless = true;
         } else if (arg == "--seconds") {
             if (!value(v)) return false;
             if (!parseSeconds(v, out.seconds)) {
@@ -89,6 +94,10 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
             error = "unknown option " + arg;
             return false;
         }
+    }
+    if (!out.tourDir.empty() && out.demo) {
+        error = "--tour shows the game's screens, not the demo";
+        return false;
     }
     if (out.demo && out.game) {
         error = "--demo and --game exclude each other";

@@ -8,6 +8,7 @@ struct DesktopOptions {
     bool headless = false;     // no window: frames as fast as they go
     bool autoplay = false;     // touches made up by the program
     std::string screenshotDir; // PNG screenshots at a few moments
+    std::string tourDir;       // one screenshot of every screen state, and an index page
     float seconds = 0;         // game time to run; 0: until closed (window) or 12 s (headless)
     std::string language;      // device language override: "ko", "zh-TW", ...
     bool demo = false;         // the engine demo instead of the game

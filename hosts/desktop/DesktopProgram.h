@@ -18,7 +18,7 @@ struct DesktopProgram {
     std::unique_ptr<Autoplay> autoplay;
 };
 
-// The game: AppDelegate over the simulated host, GameBot as the autoplay.
+// The game: AppDelegate over the simulated host, the session bot as the autoplay.
 DesktopProgram makeGameProgram();
 // The engine demo (DemoApp.cpp).
 DesktopProgram makeDemoProgram();

@@ -5,8 +5,8 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TouchInput.h"
-#include "engine/TransitionFade.h"
-#include "game/GameBot.h"
+#include "app/SessionBot.h"
+#include "engine/ShownScene.h"
 #include "hosts/desktop/DesktopProgram.h"
 #include "hosts/desktop/SimulatedHost.h"
 
@@ -14,23 +14,21 @@ namespace {
 
 constexpr int kBotFinger = 2;
 
-// GameBot's taps as a finger coming down and lifting between two frames.
+// The session bot's taps as a finger coming down and lifting between two frames.
 class GameAutoplay : public Autoplay {
 public:
     void beforeFrame(int frame, float time) override {
         float dt = frame == 0 ? 0 : time - lastTime_;
         lastTime_ = time;
-        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-        while (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) scene = fade->getInScene();
         engine::Vec2 tap;
-        if (!bot_.decide(scene, dt, tap)) return;
+        if (!bot_.decide(engine::shownScene(), dt, tap)) return;
         engine::TouchInput* touches = engine::Director::getInstance()->getTouchInput();
         touches->began(kBotFinger, tap);
         touches->ended(kBotFinger, tap);
     }
 
 private:
-    GameBot bot_;
+    SessionBot bot_;
     float lastTime_ = 0;
 };
 

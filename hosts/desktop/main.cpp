@@ -12,6 +12,7 @@
 #include "hosts/desktop/DesktopProgram.h"
 #include "hosts/desktop/HeadlessRun.h"
 #include "hosts/desktop/ScreenshotPlan.h"
+#include "hosts/desktop/tour/ScreenTour.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", desktopUsage());
         return 0;
+    }
+    if (!options.tourDir.empty()) {
+        DesktopProgram program = makeGameProgram();
+        return runScreenTour(options, program);
     }
     DesktopProgram program = chooseDemo(options) ? makeDemoProgram() : makeGameProgram();
     return options.headless ? runHeadless(options, program) : runWindowed(options, program);

@@ -30,8 +30,8 @@ struct GameSession {
     // Presses the menu's start button and waits out the fade.
     GameLayer* startGame() {
         reachMenu();
-        AppManager* m = AppManager::getInstance();
-        driver.tap(engine::Vec2(360 + m->marginLeft, 304 + m->marginBottom));
+        SceneMenu* menu = driver.runningLayer<SceneMenu>();
+        driver.tap(menu->startButton()->convertToWorldSpaceAR(engine::Vec2()));
         bool arrived = driver.stepUntil(
             [&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 200);
         EXPECT_TRUE(arrived);
@@ -40,15 +40,11 @@ struct GameSession {
 
     // A tap on the left or right half of the play field, then one frame.
     void tapLane(int lane) {
-        AppManager* m = AppManager::getInstance();
-        driver.tap(engine::Vec2(lane == 0 ? m->canvasWidth * 0.25f : m->canvasWidth * 0.75f, 300));
+        driver.tap(driver.runningLayer<GameLayer>()->laneTapPoint(lane));
         driver.step(1);
     }
 
-    static int correctLane(const GameLayer* game) {
-        int32_t left = game->rows[0][0];
-        return (left == Step || left == TimeBonus || left == Fever) ? 0 : 1;
-    }
+    static int correctLane(const GameLayer* game) { return game->wantedLane(); }
 
     void expectNoMissingAssets() {
         EXPECT_EQ(driver.missingAssetCount(), 0) << driver.missingAssetNames();

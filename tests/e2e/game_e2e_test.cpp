@@ -5,7 +5,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
-#include "game/GameBot.h"
+#include "app/SessionBot.h"
 #include "tests/e2e/GameSession.h"
 
 using namespace engine;
@@ -122,7 +122,7 @@ TEST_F(GameE2ETest, TimeRunsOutOnceAndTheBackKeyLeavesForTheMenu) {
 }
 
 TEST_F(GameE2ETest, TheBotPlaysAWholeGame) {
-    GameBot bot(3);
+    SessionBot bot(3);
     Vec2 tap;
     int frames = 0;
     while (!game->isGameOver && frames < 60 * 120) {

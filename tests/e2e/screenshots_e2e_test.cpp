@@ -4,7 +4,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
-#include "game/GameBot.h"
+#include "app/SessionBot.h"
 #include "tests/e2e/GameSession.h"
 
 using namespace engine;
@@ -43,7 +43,7 @@ TEST(ScreenshotsTest, LoadingFirstFrameMidGameAndFever) {
     ASSERT_TRUE(session.driver.screenshot(shotPath("game_first_frame.png")));
     expectPicture(shotPath("game_first_frame.png"));
 
-    GameBot bot(5);
+    SessionBot bot(5);
     Vec2 tap;
     for (int frame = 0; frame < 60 * 6 && !game->isGameOver; ++frame) {
         if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);

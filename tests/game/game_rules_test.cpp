@@ -9,7 +9,8 @@
 namespace {
 
 // The rules with the screen hooks recorded.
-struct RecordingRules : GameRules {
+struct RecordingRules : GameRulesHooks, GameRules {
+    RecordingRules() : GameRules(this) {}
     std::vector<std::string> calls;
     bool rowZeroShown = true;
     float canvasWidthForLanes() const override { return 720.0f; }
@@ -18,10 +19,7 @@ struct RecordingRules : GameRules {
     void onBananaPass(int) override { calls.push_back("pass"); }
     void showGameOverOffer() override { calls.push_back("offer"); }
     void showResultNow() override { calls.push_back("result"); }
-    void setStartDanceCardInput() override {
-        GameRules::setStartDanceCardInput();
-        calls.push_back("card");
-    }
+    void setStartDanceCardInput() override { calls.push_back("card"); }
 };
 
 const TapPoint kLeft{100, 400};

@@ -111,4 +111,10 @@ JNIEXPORT jboolean JNICALL PROBE(hasHost)(JNIEnv*, jclass) {
     return NativeUtils::getHost() ? JNI_TRUE : JNI_FALSE;
 }
 
+// Returns with count local references still live, as a native that forgets to
+// delete them would.
+JNIEXPORT void JNICALL PROBE(makeLocalRefs)(JNIEnv* env, jclass, jint count) {
+    for (jint i = 0; i < count; ++i) env->NewStringUTF("leaked");
+}
+
 }  // extern "C"

@@ -19,4 +19,5 @@ public class HostProbe {
     public static native void useHostClass(String className);
     public static native void useLoadedHost();
     public static native boolean hasHost();
+    public static native void makeLocalRefs(int count);
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace engine {
+class Layer;
+class Scene;
+}  // namespace engine
+
+// Every screen the game can show. Screens ask for the next one by this id and
+// never include each other's headers; app/Screens.cpp is the one place that does.
+enum class ScreenId {
+    Loading,
+    Menu,
+    Game,
+    GameRePlay,
+    DanceList,
+    Upgrade,
+};
+
+// A new scene holding a new layer of that screen.
+engine::Scene* sceneOf(ScreenId id);
+
+// Replaces the running scene with a new screen, behind a fade of that many
+// seconds, or at once when fadeSeconds is 0.
+void showScreen(ScreenId id, float fadeSeconds = 0.0f);
+
+// The reward popup, made to be added as a child over the running screen; null
+// when it cannot be made.
+engine::Layer* createRewardPopup();
+
+// The name screens, logs and the tour use for it ("menu", "game", ...).
+const char* screenName(ScreenId id);

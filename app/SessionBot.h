@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "app/BotPace.h"
+#include "engine/Geometry.h"
+#include "game/GameBot.h"
+#include "menu/MenuBot.h"
+
+namespace engine {
+class Scene;
+}
+
+// Plays a whole session by itself, for tests, benchmarks and the desktop
+// program's autoplay: each screen's bot part answers on its own screen, at the
+// pace of one player.
+class SessionBot {
+public:
+    explicit SessionBot(uint32_t seed = 1, float tapsPerSecond = 6.0f, float missChance = 0.04f);
+
+    // Called once per frame with the scene on show; true when the bot taps now at `tap`.
+    bool decide(engine::Scene* scene, float dt, engine::Vec2& tap);
+
+    int tapsMade() const { return taps_; }
+    int missesMade() const { return game_.missesMade(); }
+
+private:
+    BotPace pace_;
+    MenuBot menu_;
+    GameBot game_;
+    int taps_ = 0;
+};

@@ -1,0 +1,68 @@
+#include "hosts/desktop/tour/GameTour.h"
+
+#include "app/SessionBot.h"
+#include "game/GameLayer.h"
+#include "hosts/desktop/tour/MenuTour.h"
+#include "menu/SceneMenu.h"
+
+GameLayer* startGame(TourRun& run) {
+    if (!reachMenu(run)) return nullptr;
+    run.tapNode(run.driver.runningLayer<SceneMenu>()->startButton());
+    if (!run.reach<GameLayer>("the game screen")) return nullptr;
+    return run.driver.runningLayer<GameLayer>();
+}
+
+void playFor(TourRun& run, float seconds) {
+    SessionBot bot(7);
+    engine::Vec2 tap;
+    const int frames = static_cast<int>(seconds / run.driver.dt());
+    for (int frame = 0; frame < frames; ++frame) {
+        if (GameLayer* game = run.driver.runningLayer<GameLayer>())
+            if (!game->isGameOver && game->time < 2.0f) game->time = game->maxTime;
+        if (bot.decide(run.driver.contentScene(), run.driver.dt(), tap)) run.driver.tap(tap);
+        run.driver.step(1);
+    }
+}
+
+namespace {
+
+bool firstFrame(TourRun& run) { return startGame(run) != nullptr; }
+
+bool playing(TourRun& run) {
+    if (!startGame(run)) return false;
+    playFor(run, 4.0f);
+    return true;
+}
+
+// A banana taken: the dancer stumbles and the screen shakes.
+bool miss(TourRun& run) {
+    GameLayer* game = startGame(run);
+    if (!game) return false;
+    playFor(run, 1.0f);
+    const int wrong = 1 - game->wantedLane();
+    if (game->rows[0][wrong] != Banana) return run.fail("row 0 has no banana to miss");
+    run.driver.tap(game->laneTapPoint(wrong));
+    run.driver.step(6);
+    return true;
+}
+
+// Fever forced on the rules, until the dance-card mission can fire it.
+bool fever(TourRun& run) {
+    GameLayer* game = startGame(run);
+    if (!game) return false;
+    playFor(run, 1.0f);
+    game->feverTime = 6.0f;
+    game->refreshGameBack(false);
+    game->setMakeAllFever();
+    playFor(run, 0.5f);
+    return true;
+}
+
+}  // namespace
+
+void addGameStates(std::vector<TourState>& states) {
+    states.push_back({"game-first-frame", firstFrame});
+    states.push_back({"game-playing", playing});
+    states.push_back({"game-miss", miss});
+    states.push_back({"game-fever", fever});
+}

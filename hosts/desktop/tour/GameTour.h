@@ -1,0 +1,10 @@
+#pragma once
+#include "hosts/desktop/tour/Tour.h"
+
+class GameLayer;
+
+// From launch through the menu's start button to a game ready for its first tap;
+// null (with the failure recorded) when it cannot be reached.
+GameLayer* startGame(TourRun& run);
+// Plays with the session bot for that many seconds, keeping the timer topped up.
+void playFor(TourRun& run, float seconds);

@@ -1,0 +1,19 @@
+#include "hosts/desktop/tour/Tour.h"
+
+#include "engine/Node.h"
+
+bool TourRun::until(const std::function<bool()>& done, int maxFrames, const char* what) {
+    if (driver.stepUntil(done, maxFrames)) return true;
+    return fail(std::string(what) + " not reached in " + std::to_string(maxFrames) + " frames");
+}
+
+void TourRun::tapNode(const engine::Node* node) {
+    if (!node) return;
+    driver.tap(node->convertToWorldSpaceAR(engine::Vec2()));
+    driver.step(1);
+}
+
+bool TourRun::fail(const std::string& why) {
+    failure = why;
+    return false;
+}

@@ -1,0 +1,32 @@
+# Builds the parent project in tests/subproject against the core and runs its
+# program; the parent must get the core and its assets, and no test, benchmark
+# or host of the core.
+# Variables: CORE (the core's source dir), BINARY (a build dir of its own),
+# GENERATOR, LAUNCHER (compiler launcher, may be empty).
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  message("${output}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${what} failed (exit ${result})")
+  endif()
+  set(output "${output}" PARENT_SCOPE)
+endfunction()
+
+set(launcher "")
+if(LAUNCHER)
+  set(launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER} -DCMAKE_C_COMPILER_LAUNCHER=${LAUNCHER})
+endif()
+run("configuring the parent"
+    ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${BINARY} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=Debug
+    -DZIBBO_CORE_DIR=${CORE} ${launcher})
+run("building the parent" ${CMAKE_COMMAND} --build ${BINARY})
+run("running the parent" ${BINARY}/parent)
+
+run("listing the parent's targets" ${CMAKE_COMMAND} --build ${BINARY} --target help)
+string(REGEX MATCHALL "(^|\n)(tests_|bench_|zibbo_jni|zibbo:)[^:\n]*" unwanted "${output}")
+if(unwanted)
+  message(FATAL_ERROR "the parent was given targets it did not ask for: ${unwanted}")
+endif()
+if(EXISTS ${BINARY}/zibbo/CTestTestfile.cmake)
+  message(FATAL_ERROR "the parent was given the core's tests")
+endif()
