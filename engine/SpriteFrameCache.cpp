@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "engine/Director.h"
@@ -232,8 +233,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 
     for (const auto& entry : entries) {
         SpriteFrame* frame = SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset, entry.sourceSize);
-        addSpriteFrame(frame, entry.name);
-        for (const auto& alias : entry.aliases) addSpriteFrame(frame, alias);
+        addSheetFrame(frame, entry.name, plistPath);
+        for (const auto& alias : entry.aliases) addSheetFrame(frame, alias, plistPath);
     }
     loadedFiles_.insert(plistPath);
     return true;
@@ -266,11 +267,49 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     } else {
         frames_.emplace(name, frame);
     }
+    sheetOfFrame_.erase(name);  // a frame added by hand is gone for good after a purge
+}
+
+// A sheet read again for one of its names gives back only the names it still
+// owns: one that a later sheet or a frame added by hand took over is not its own.
+void SpriteFrameCache::addSheetFrame(SpriteFrame* frame, const std::string& name, const std::string& sheet) {
+    forgetSheetsOfAnotherRoot();
+    auto owner = sheetOfFrame_.find(name);
+    if (rereading_ && (owner == sheetOfFrame_.end() || owner->second != sheet)) return;
+    addSpriteFrame(frame, name);
+    sheetOfFrame_[name] = sheet;
+}
+
+void SpriteFrameCache::forgetSheetsOfAnotherRoot() {
+    const std::string& root = FileUtils::getInstance()->getAssetRoot();
+    if (root == sheetsRoot_) return;
+    sheetOfFrame_.clear();
+    sheetsRoot_ = root;
+}
+
+// After a purge a screen still asks for frames of sheets it loaded before: the
+// sheet that held the name is read again, once; one that can no longer be read
+// is forgotten, so its names are reported missing instead of read again.
+bool SpriteFrameCache::rereadSheetOf(const std::string& name) {
+    forgetSheetsOfAnotherRoot();
+    auto owner = sheetOfFrame_.find(name);
+    if (owner == sheetOfFrame_.end() || loadedFiles_.count(owner->second)) return false;
+    const std::string sheet = owner->second;
+    log("SpriteFrameCache: frame %s asked for after a purge; reading %s again", name.c_str(), sheet.c_str());
+    rereading_ = true;
+    const bool read = addSpriteFramesWithFile(sheet);
+    rereading_ = false;
+    if (!read) {
+        for (auto it = sheetOfFrame_.begin(); it != sheetOfFrame_.end();)
+            it = it->second == sheet ? sheetOfFrame_.erase(it) : std::next(it);
+    }
+    return frames_.count(name) != 0;
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
     if (found != frames_.end()) return found->second;
+    if (rereadSheetOf(name)) return frames_.at(name);
     reportMissingAsset("frame", name);
     return nullptr;
 }
