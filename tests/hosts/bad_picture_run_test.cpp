@@ -43,7 +43,7 @@ void replaceWith(const fs::path& file, const std::string& bytes) {
 TEST(BadPictureRunTest, TheProgramRunsOnPastAPictureThatIsNotAPng) {
     const fs::path base = fs::path(ZIBBO_TEST_BINARY_DIR) / "bad-picture-run";
     const fs::path assets = base / "assets";
-    copyAssets(fs::path(ZIBBO_TEST_BINARY_DIR) / "assets", assets);
+    copyAssets(ZIBBO_DEFAULT_ASSET_DIR, assets);  // the generated tree the program reads by default
     ASSERT_TRUE(fs::exists(assets / "SceneLoading/loading.png"));
     replaceWith(assets / "SceneLoading/loading.png", "/* XPM */\"5 3 2 1\"\"\",\"\"\"5 2 1\",\n");
     fs::create_directories(base / "writable");
