@@ -169,7 +169,7 @@ void GameLayer::update(float dt) {
 // The back key acts on the topmost thing on screen.
 void GameLayer::handleBackKey() {
     if (isItemGuideShow) {
-        closePopupItemGuide();
+        showPopupItemGuide(false);
     } else if (isTutorialShow) {
         callBackMenuPopupTutorialOk(nullptr);
     } else if (isResumeShow) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Screen.h"
 #include "game/GameRules.h"
+#include "game/ItemPopupNodes.h"
 #include "ui/EffectAni.h"
 
 namespace engine {
@@ -62,14 +63,31 @@ public:
     void runCheckPopupDanceSkillTime(float dt);
     void clickDanceSkill(const engine::Vec2& point);
     void setDanceSkillFingerLift();
-    // Boosters.
+    // Boosters: the item popup, its guide, the free items of an advert, the in-game item display.
     void showPopupItemSelect(bool show);
     void runcheckItemSelectEffect(float dt);
     void clickItemSelectSetItem(const engine::Vec2& point);
     void clickItemSelectMyItem(const engine::Vec2& point);
-    void closePopupItemGuide();
+    void popupItemSelectRefreshSetItemList();
+    void popupItemSelectRefreshMyItemList();
+    void popupItemSelectRefreshMsg();
+    void popupItemSelectShowStarEffect(bool on);
+    int popupItemSelectGetStartIndex() const { return openStartId; }
+    int popupItemSelectGetSetItemSlotNum() const { return openKind < 0 ? 0 : openKind; }
+    void callBackPopupItemSelectFreeItem(engine::Ref* sender);
     void callBackPopupItemSelectHome(engine::Ref* sender);
+    void callBackPopupItemSelectPlay(engine::Ref* sender);
+    void callBackPopupItemSelectGuide(engine::Ref* sender);
+    void showPopupItemGuide(bool show);
+    void callBackPopupItemGuideClose(engine::Ref* sender);
     void setVedioViewReard();
+    void refreshItemDisplayShoes();
+    int openKind = -1;
+    int openStartId = 0;
+    int pickedEntry = -1;
+    ItemSelectNodes itemSelect;
+    ItemGuideNodes itemGuide;
+    ItemDisplayNodes itemDisplay[kItemKinds];
     // Game over and result.
     void runCheckPopupGameOver(float dt);
     void runCheckPopupResultBackEffect(float dt);
@@ -185,7 +203,15 @@ private:
     Motion& basicMotion() { return motions[MotionBasic0 + motionSlot]; }
     void applyStageLook(StageSet& shown, StageSet& hidden);
     void handleBackKey();
-    void startPlayWithoutItems();
+    void buildItemSelectFrame();
+    void buildItemSelectSlots();
+    void buildItemSelectButtons();
+    void buildItemSelectList();
+    void buildItemSelectHighlight();
+    void buildItemGuideRows();
+    void buildItemDisplay();
+    void rewardFreeItems();
+    bool itemPopupBusy() const;
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;
     void placeScoreLabel();
