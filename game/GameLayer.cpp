@@ -133,6 +133,7 @@ void GameLayer::update(float dt) {
             options->setPause(false);
         } else if (video == 2) {
             isVideoWait = false;
+            isFreeItemVideoAsked = false;
             options->setVedioFlag(0);
         }
     }

@@ -81,10 +81,17 @@ public:
     void showPopupItemGuide(bool show);
     void callBackPopupItemGuideClose(engine::Ref* sender);
     void setVedioViewReard();
+    // The shoes' counters follow bananaPassCnt; at 0 the shoes' display goes.
     void refreshItemDisplayShoes();
+    bool isItemListShown() const;
+    // Where a finger taps a kind's slot or a level of the open list (bots, tests, tour).
+    engine::Vec2 itemSlotTapPoint(int kind) const;
+    engine::Vec2 itemEntryTapPoint(int level) const;
     int openKind = -1;
     int openStartId = 0;
     int pickedEntry = -1;
+    // A free-item advert was asked for and its result has not come yet.
+    bool isFreeItemVideoAsked = false;
     ItemSelectNodes itemSelect;
     ItemGuideNodes itemGuide;
     ItemDisplayNodes itemDisplay[kItemKinds];
@@ -211,7 +218,8 @@ private:
     void buildItemGuideRows();
     void buildItemDisplay();
     void rewardFreeItems();
-    bool itemPopupBusy() const;
+    void returnChosenItem(int kind);
+    bool isItemPopupBusy() const;
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;
     void placeScoreLabel();

@@ -8,13 +8,25 @@ class Sprite;
 }  // namespace engine
 
 // The nodes of the item popup, held by the game layer while the popup is up
-// (the scene graph owns them).
+// (the scene graph owns them; all null while it is down).
 struct ItemSelectNodes {
     static constexpr int kSlots = 4;
     static constexpr int kSparkles = 6;
 
+    // One level of the open kind in the level list.
+    struct Entry {
+        engine::Sprite* frame = nullptr;
+        engine::Sprite* icon = nullptr;
+        engine::Sprite* plate = nullptr;
+        engine::LabelTTF* count = nullptr;
+        engine::Sprite* cover = nullptr;  // dims a level with no stock
+        engine::Sprite* badge = nullptr;
+    };
+
     engine::Layer* layer = nullptr;
     engine::Sprite* shade = nullptr;
+    engine::Sprite* box = nullptr;
+    engine::Sprite* titleBoard = nullptr;
     engine::Sprite* slots[kSlots] = {};
     engine::Sprite* slotIcons[kSlots] = {};
     engine::LabelTTF* title = nullptr;
@@ -24,16 +36,10 @@ struct ItemSelectNodes {
     engine::MenuItemImage* playButton = nullptr;
     engine::MenuItemImage* guideButton = nullptr;
 
-    // The level list of the open kind.
     engine::Sprite* listBoard = nullptr;
-    engine::Sprite* entries[kSlots] = {};
-    engine::Sprite* entryIcons[kSlots] = {};
-    engine::Sprite* entryPlates[kSlots] = {};
-    engine::LabelTTF* entryCounts[kSlots] = {};
-    engine::Sprite* entryCovers[kSlots] = {};
-    engine::Sprite* entryBadges[kSlots] = {};
+    Entry entries[kSlots];
 
-    // The highlight of the picked entry (the second one turns), the open slot's marker.
+    // The highlight of the picked entry (the second sprite turns), the open slot's marker.
     engine::Sprite* choice[2] = {};
     engine::Sprite* slotMarker = nullptr;
     engine::Sprite* sparkles[kSparkles] = {};
@@ -41,10 +47,11 @@ struct ItemSelectNodes {
 
 // The guide that lists what every item does.
 struct ItemGuideNodes {
+    static constexpr int kRows = 4;
+
     engine::Layer* layer = nullptr;
-    engine::Sprite* shade = nullptr;
-    engine::LabelTTF* names[4] = {};
-    engine::LabelTTF* descriptions[4] = {};
+    engine::LabelTTF* names[kRows] = {};
+    engine::LabelTTF* descriptions[kRows] = {};
     engine::MenuItemImage* closeButton = nullptr;
 };
 
