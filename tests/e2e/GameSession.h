@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppManager.h"
 #include "app/SceneLoading.h"
+#include "engine/MenuItemImage.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
