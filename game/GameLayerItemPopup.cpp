@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 
 #include "app/ScreenLayout.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr const char* kShade = "ScenePopupItemSelect/pop_shade_bg720x1180.png";
 constexpr const char* kSlotFrame = "ScenePopupItemSelect/item_board_s.png";
 constexpr const char* kCountFont = "fonts/JELLEE-ROMAN.ttf";
-// The shade picture is 80 points square; stretched over a 140-point entry it dims it.
-constexpr float kCoverScale = 140.0f / 80.0f;
+// The entry's own frame in black, half seen through, dims a level with no stock.
+constexpr uint8_t kCoverOpacity = 150;
 
 bool hasLongTitle(int language) {
     switch (language) {
@@ -87,7 +88,6 @@ void GameLayer::buildItemSelectFrame() {
     layer->addChild(itemSelect.title, kRaisedZ);
 
     itemSelect.message = createPopupLabel("", 21, Size(520, 56));
-    itemSelect.message->setColor(Color3B{255, 255, 255});
     itemSelect.message->setPosition(designPos(kMessage.x, kMessage.y));
     layer->addChild(itemSelect.message, kRaisedZ);
 }
@@ -124,16 +124,18 @@ void GameLayer::buildItemSelectList() {
         const float x = kColumnX[level];
         entry.frame = addSprite(layer, kSlotFrame, x, kListY, kBaseZ);
         entry.icon = addSprite(layer, BoosterItems::itemImage(level), x, kListY, kBaseZ);
-        entry.cover = addSprite(layer, kShade, x, kListY, kBaseZ);
-        entry.cover->setScale(kCoverScale);
+        entry.cover = addSprite(layer, kSlotFrame, x, kListY, kBaseZ);
+        entry.cover->setColor(Color3B{0, 0, 0});
+        entry.cover->setOpacity(kCoverOpacity);
+        // Badge and count stand above the highlight ring.
         entry.badge = addSprite(layer, BoosterItems::levelBadgeImage(level), x + kBadgeOffset.x,
-                                kListY + kBadgeOffset.y, kBaseZ);
+                                kListY + kBadgeOffset.y, kRaisedZ);
         entry.plate = addSprite(layer, "ScenePopupItemSelect/item_btn_count_s.png", x + kPlateOffset.x,
-                                kListY + kPlateOffset.y, kBaseZ);
+                                kListY + kPlateOffset.y, kRaisedZ);
         entry.count = LabelTTF::create("0", kCountFont, 22, Size(70, 34), TextHAlignment::CENTER,
                                        TextVAlignment::CENTER);
         entry.count->setPosition(designPos(x + kPlateOffset.x, kListY + kPlateOffset.y));
-        layer->addChild(entry.count, kBaseZ);
+        layer->addChild(entry.count, kRaisedZ);
         for (Node* node : {static_cast<Node*>(entry.frame), static_cast<Node*>(entry.icon),
                            static_cast<Node*>(entry.cover), static_cast<Node*>(entry.badge),
                            static_cast<Node*>(entry.plate), static_cast<Node*>(entry.count)})

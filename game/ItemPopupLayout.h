@@ -37,7 +37,7 @@ constexpr Point kPlayButton{424, 262};
 // The guide: board, title, four rows, close button.
 constexpr Point kGuideBoard{360, 640};
 constexpr Point kGuideTitle{360, 1040};
-constexpr float kGuideRowY[4] = {872, 712, 552, 392};
+constexpr float kGuideRowY[4] = {850, 685, 520, 355};
 constexpr float kGuideIconX = 128;
 constexpr float kGuideTextX = 196;  // left edge of name and description
 constexpr float kGuideTextWidth = 444;
