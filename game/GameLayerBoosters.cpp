@@ -76,7 +76,7 @@ void GameLayer::clickItemSelectSetItem(const Vec2& point) {
 // A level of the open list: the first tap highlights it, the second chooses it,
 // a third gives it back.
 void GameLayer::clickItemSelectMyItem(const Vec2& point) {
-    if (!itemSelect.layer || openKind < 0) return;
+    if (!isItemListShown() || openKind < 0) return;
     Sprite* frames[ItemSelectNodes::kSlots];
     for (int k = 0; k < ItemSelectNodes::kSlots; ++k) frames[k] = itemSelect.entries[k].frame;
     const int entry = hitIndex(frames, point);
