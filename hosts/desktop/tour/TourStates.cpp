@@ -6,5 +6,6 @@ std::vector<TourState> tourStates() {
     addMenuStates(states);
     addBoosterStates(states);
     addGameStates(states);
+    addRewardPopupStates(states);
     return states;
 }
