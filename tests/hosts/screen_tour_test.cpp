@@ -1,29 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "tests/hosts/ProgramRun.h"
+
 namespace fs = std::filesystem;
+using programrun::readFile;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the desktop program's tour; its exit status.
 int runTour(const fs::path& dir, const std::string& lang) {
     fs::remove_all(dir);
-    const std::string command = std::string("\"") + ZIBBO_TEST_BINARY_DIR + "/zibbo\" --headless --tour \"" +
-                                dir.string() + "\" --lang " + lang + " > \"" + dir.string() + ".log\" 2>&1";
-    return std::system(command.c_str());
+    return programrun::runZibbo("--headless --tour \"" + dir.string() + "\" --lang " + lang, dir.string() + ".log");
 }
 
 }  // namespace
