@@ -438,6 +438,7 @@ TEST_F(ResultE2ETest, ReplayPassesThroughTheReplayScreenToANewGameAndTheMenuButt
     game = session.driver.runningLayer<GameLayer>();
     EXPECT_TRUE(game->isWaitStart);
     EXPECT_FALSE(game->isResultShow);
+    session.pressPlay(game);
 
     timeOutAt(70);
     passToResult();
