@@ -1,6 +1,5 @@
 #include "menu/SceneRewardPopup.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/AppManager.h"
@@ -14,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "ui/FrameLoop.h"
+#include "ui/Numbered.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"
 #include "ui/RewardPopupMark.h"
@@ -25,18 +25,6 @@ namespace {
 constexpr int kBackZ = 120;
 constexpr int kFrontZ = 125;
 constexpr float kSecondsPerFrame = 0.12f;
-
-std::string numbered(const char* format, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-std::vector<std::string> frames(const char* format, int count) {
-    std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) names.push_back(numbered(format, i));
-    return names;
-}
 
 LabelTTF* rewardLabel(const std::string& text, float size, float y) {
     LabelTTF* label = LabelTTF::create(text, kPopupFont, size, Size(720, 500), TextHAlignment::CENTER,
@@ -90,12 +78,12 @@ void SceneRewardPopup::initEffects(const Vec2& at) {
     Sprite* sparkle = Sprite::createWithSpriteFrameName("01effect_120.png");
     sparkle->setPosition(at);
     addChild(sparkle, kFrontZ);
-    sparkle->runAction(frameLoop(frames("%02deffect_120.png", 4), kSecondsPerFrame));
+    sparkle->runAction(frameLoop(numberedNames("%02deffect_120.png", 1, 4), kSecondsPerFrame));
 
     Sprite* rays = Sprite::createWithSpriteFrameName("01bg_effect_120.png");
     rays->setPosition(at);
     addChild(rays, kBackZ);
-    rays->runAction(frameLoop(frames("%02dbg_effect_120.png", 12), kSecondsPerFrame));
+    rays->runAction(frameLoop(numberedNames("%02dbg_effect_120.png", 1, 12), kSecondsPerFrame));
 }
 
 void SceneRewardPopup::initTexts(float top, float bottom, int type) {

@@ -1,7 +1,5 @@
 #include "ui/PopupTutorial.h"
 
-#include <cstdio>
-
 #include "app/AppManager.h"
 #include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
@@ -12,6 +10,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "ui/Numbered.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"
 #include "ui/TutorialReward.h"
@@ -25,12 +24,6 @@ constexpr int kTextZ = 110;
 constexpr int kButtonZ = 125;
 constexpr float kDefaultTextSize = 30;
 
-std::string formatted(const char* format, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 Menu* menuAt(MenuItemImage* item, float x, float y) {
     Menu* menu = Menu::create(item);
     menu->setPosition(x, y);
@@ -38,7 +31,7 @@ Menu* menuAt(MenuItemImage* item, float x, float y) {
 }
 }  // namespace
 
-std::string tutorialTikoPicture(int step) { return formatted("SceneTutorial/tutorial_tiko0%d.png", step / 4 + 1); }
+std::string tutorialTikoPicture(int step) { return numbered("SceneTutorial/tutorial_tiko0%d.png", step / 4 + 1); }
 
 void PopupTutorial::init(PopupTutorialConfig config, TutorialSpec tutorial) {
     config_ = std::move(config);
@@ -121,7 +114,7 @@ void PopupTutorial::refresh() {
     if (!tutorialLayer) return;
     const int step = getStep();
     if (tutorialLabel)
-        tutorialLabel->setString(ResourceMap::getInstance()->getStr(formatted(tutorial_.textKeyFormat, step).c_str()));
+        tutorialLabel->setString(ResourceMap::getInstance()->getStr(numbered(tutorial_.textKeyFormat, step).c_str()));
     if (tutorialTiko) {
         Sprite* tiko = Sprite::create(tutorialTikoPicture(step));
         tiko->setPosition(tutorialTiko->getPosition());

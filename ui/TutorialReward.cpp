@@ -10,8 +10,12 @@
 
 using namespace engine;
 
-const char* const kTutorialRewardKeys[kTutorialRewardCount] = {"tutorialReward0", "tutorialReward1", "tutorialReward2",
-                                                               "tutorialReward3"};
+const TutorialRewardRow kTutorialRewards[kTutorialRewardCount] = {
+    {"tutorialMenu", "tutorialReward0", 60},
+    {"tutorialUpgrade", "tutorialReward1", 61},
+    {"tutorialUpgradeGetCard", "tutorialReward2", 62},
+    {"tutorialDanceList", "tutorialReward3", 63},
+};
 
 std::string tutorialRewardCaption(int count) {
     char caption[UserOptions::kRewardNameBytes + 1];
@@ -23,9 +27,9 @@ std::string tutorialRewardCaption(int count) {
 int grantTutorialReward(const char* rewardKey, int slot, const std::function<void()>& betweenSaves) {
     UserDefault* defaults = UserDefault::getInstance();
     int others = 0;
-    for (const char* key : kTutorialRewardKeys) {
-        int value = defaults->getIntegerForKey(key, 0);
-        if (std::strcmp(key, rewardKey) == 0) {
+    for (const TutorialRewardRow& row : kTutorialRewards) {
+        int value = defaults->getIntegerForKey(row.rewardKey, 0);
+        if (std::strcmp(row.rewardKey, rewardKey) == 0) {
             if (value != 0) return 0;
         } else if (value > 0) {
             ++others;
@@ -47,4 +51,17 @@ int grantTutorialReward(const char* rewardKey, int slot, const std::function<voi
     defaults->setIntegerForKey(rewardKey, 1);
     if (!defaults->flush()) log("tutorial reward %s: key not flushed", rewardKey);
     return count;
+}
+
+void settleTutorialRewards() {
+    UserDefault* defaults = UserDefault::getInstance();
+    const UserOptions* options = UserOptions::getInstance();
+    bool settled = false;
+    for (const TutorialRewardRow& row : kTutorialRewards) {
+        if (options->getTikoCard(row.slot) <= 0 || defaults->getIntegerForKey(row.rewardKey, 0) != 0) continue;
+        log("tutorial reward %s: slot %d is owned, marking it granted", row.rewardKey, row.slot);
+        defaults->setIntegerForKey(row.rewardKey, 1);
+        settled = true;
+    }
+    if (settled && !defaults->flush()) log("tutorial rewards: settled keys not flushed");
 }

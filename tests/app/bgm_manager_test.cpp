@@ -194,6 +194,17 @@ TEST_F(BGMManagerTest, TrackKeepsAtMost255Bytes) {
     EXPECT_STREQ(bgm()->getTrack(), "");
 }
 
+TEST_F(BGMManagerTest, ALongPathPlaysAsGivenThoughTheTrackKeeps255Bytes) {
+    std::string longPath = "sound/";
+    while (longPath.size() < 300) longPath += "a_folder_with_a_long_name/";
+    longPath += "bgmLong.mp3";
+    std::filesystem::create_directories(dir + "/assets/" + engine::FileUtils::directoryOf(longPath));
+    std::ofstream(dir + "/assets/" + longPath) << "mp3";
+    bgm()->playBackgroundMusic(longPath.c_str(), true);
+    EXPECT_EQ(heard(), (Lines{"stop", "play " + longPath + " loop"}));
+    EXPECT_EQ(std::string(bgm()->getTrack()), longPath.substr(0, BGMManager::kTrackBytes));
+}
+
 TEST_F(BGMManagerTest, PreloadsEveryTrackThenSetsEffectsVolumeThenPreloadsEffectsInOrder) {
     loadSound();
     Lines expected = {"preload music sound/bgmGame.mp3", "preload music sound/bgmGame2.mp3",

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,9 +36,14 @@ TEST(ScreenTourTest, EveryStateHasItsPictureInTheIndexInTwoLanguages) {
 
         const std::string index = readFile(dir / "index.html");
         std::set<std::string> listed;
-        const std::regex image("<img src=\"([^\"]+)\\.png\"");
-        for (auto it = std::sregex_iterator(index.begin(), index.end(), image); it != std::sregex_iterator(); ++it)
-            listed.insert((*it)[1]);
+        // Each <img src="NAME.png"> (no std::regex: GCC's warns under the sanitizer build).
+        const std::string open = "<img src=\"", close = ".png\"";
+        for (size_t at = index.find(open); at != std::string::npos; at = index.find(open, at)) {
+            at += open.size();
+            const size_t end = index.find(close, at);
+            if (end == std::string::npos) break;
+            listed.insert(index.substr(at, end - at));
+        }
         std::set<std::string> written;
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".png") written.insert(entry.path().stem().string());

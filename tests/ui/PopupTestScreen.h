@@ -18,6 +18,7 @@
 #include "engine/GLView.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
+#include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "ui/BackKeyTable.h"
@@ -46,6 +47,10 @@ class PopupTestScreen : public Screen<PopupTestScreen> {
 public:
     bool init() override {
         if (!engine::Layer::init()) return false;
+        addMarginFiller(this);
+        engine::Sprite* back = engine::Sprite::create("SceneMenu/main_bg2.png");
+        back->setPosition(designPos(360, 640));
+        addChild(back, 0);
         initMenuNormal();
         initPopupMsg();
         initPopupTutorial();
