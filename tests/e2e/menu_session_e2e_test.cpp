@@ -6,9 +6,6 @@
 #include "hosts/desktop/SimulatedHost.cpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -22,6 +19,7 @@
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
+#include "tests/support/TestSandbox.h"
 #include "ui/RewardPopupMark.h"
 
 using namespace engine;
@@ -30,18 +28,11 @@ namespace {
 
 class MenuSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zibbo_session_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        NativeUtils::setHost(&host);
-    }
+    void SetUp() override { NativeUtils::setHost(&host); }
     void TearDown() override {
         driver.reset();
         app.reset();
         NativeUtils::setHost(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     // A launch of the program over the session's writable directory, up to the menu.
@@ -50,7 +41,7 @@ protected:
         app.reset();
         app = std::make_unique<AppDelegate>();
         DriverOptions options;
-        options.writableDir = dir;
+        options.writableDir = sandbox.dir();
         options.language = "en";
         driver = std::make_unique<HeadlessDriver>(options);
         EXPECT_TRUE(driver->start(*app, 1080, 1920));
@@ -88,7 +79,7 @@ protected:
         return text;
     }
 
-    std::string dir;
+    testing_support::TestSandbox sandbox{"session"};
     SimulatedHost host;
     std::unique_ptr<AppDelegate> app;
     std::unique_ptr<HeadlessDriver> driver;

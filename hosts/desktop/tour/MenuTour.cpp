@@ -59,16 +59,6 @@ bool tutorialStartPage(TourRun& run) {
     return true;
 }
 
-bool tutorialReward(TourRun& run) {
-    if (!reachMenuTutorial(run)) return false;
-    SceneMenu* menu = menuOf(run);
-    for (int page = 0; page < 6 && menu->popupTutorial.isShowing(); ++page)
-        run.tapNode(itemOf(menu->popupTutorial.getNextMenu()));
-    if (menu->popupTutorial.isShowing()) return run.fail("the tutorial did not finish");
-    run.driver.step(30);
-    return true;
-}
-
 bool settings(TourRun& run) { return press(run, SceneMenu::kSetting, settingsOpen, "the settings popup"); }
 
 bool languages(TourRun& run) {
@@ -117,7 +107,6 @@ void addMenuStates(std::vector<TourState>& states) {
     states.push_back({"menu-coins", richMenu});
     states.push_back({"menu-tutorial", tutorialFirstPage});
     states.push_back({"menu-tutorial-start", tutorialStartPage});
-    states.push_back({"menu-tutorial-reward", tutorialReward});
     states.push_back({"menu-settings", settings});
     states.push_back({"menu-languages", languages});
     states.push_back({"menu-ranking", ranking});
