@@ -4,14 +4,14 @@
 //  (b) the whole frame rasterised by the off-screen software renderer, beside the
 //      plain game frame (the bot playing) measured the same way in the same run,
 //  (c) the menu's init, cold: right after the game's exit emptied the caches.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/SessionBot.h"
+#include "bench/BotGameFrames.h"
+#include "bench/FrameFigures.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -22,22 +22,9 @@
 #include "menu/SceneMenu.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-
-struct Figures {
-    double median, p99, max;
-};
-
-Figures summarise(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[static_cast<size_t>(ms.size() * 0.99)], ms.back()};
-}
-
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 DriverOptions optionsFor(DriverRenderer renderer) {
     DriverOptions options;
@@ -74,32 +61,6 @@ std::vector<double> menuFrames(DriverRenderer renderer, int frames) {
     return ms;
 }
 
-// The bot's game with the timer kept up, frame by frame.
-std::vector<double> gameFrames(DriverRenderer renderer, int frames) {
-    HeadlessDriver driver(optionsFor(renderer));
-    AppDelegate app;
-    driver.start(app, 720, 1280);
-    SessionBot bot(11);
-    Vec2 tap;
-    driver.stepUntil(
-        [&] {
-            if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-            return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition();
-        },
-        1200);
-    GameLayer* game = driver.runningLayer<GameLayer>();
-    std::vector<double> ms;
-    ms.reserve(frames);
-    for (int i = 0; i < frames && game; ++i) {
-        if (game->time < 2.0f) game->time = game->maxTime;
-        if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-        auto start = Clock::now();
-        driver.step(1);
-        ms.push_back(msSince(start));
-    }
-    return ms;
-}
-
 // From a running game: the caches emptied as its exit leaves them, then a new menu.
 std::vector<double> coldMenuInits(int samples) {
     HeadlessDriver driver(optionsFor(DriverRenderer::Null));
@@ -132,7 +93,7 @@ int main() {
                 recording.median, recording.p99, recording.max);
 
     Figures menu = summarise(menuFrames(DriverRenderer::OffScreen, 1200));
-    Figures game = summarise(gameFrames(DriverRenderer::OffScreen, 1200));
+    Figures game = summarise(botGameFrames(DriverRenderer::OffScreen, 1200));
     std::printf("(b) rasterised off-screen: menu median %.3f ms, p99 %.3f ms; game median %.3f ms, p99 %.3f ms; "
                 "menu / game p99 = %.2f (target <= 1.5)\n",
                 menu.median, menu.p99, game.median, game.p99, menu.p99 / game.p99);
