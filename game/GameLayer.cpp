@@ -134,6 +134,7 @@ void GameLayer::update(float dt) {
             options->setPause(false);
         } else if (video == 2) {
             isVideoWait = false;
+            isFreeItemVideoAsked = false;
             options->setVedioFlag(0);
         }
     }
@@ -172,7 +173,7 @@ void GameLayer::update(float dt) {
 // The back key acts on the topmost thing on screen.
 void GameLayer::handleBackKey() {
     if (isItemGuideShow) {
-        closePopupItemGuide();
+        showPopupItemGuide(false);
     } else if (isTutorialShow) {
         callBackMenuPopupTutorialOk(nullptr);
     } else if (isResumeShow) {

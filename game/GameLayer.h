@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Screen.h"
 #include "game/GameRules.h"
+#include "game/ItemPopupNodes.h"
 #include "ui/EffectAni.h"
 
 namespace engine {
@@ -62,14 +63,38 @@ public:
     void runCheckPopupDanceSkillTime(float dt);
     void clickDanceSkill(const engine::Vec2& point);
     void setDanceSkillFingerLift();
-    // Boosters.
+    // Boosters: the item popup, its guide, the free items of an advert, the in-game item display.
     void showPopupItemSelect(bool show);
     void runcheckItemSelectEffect(float dt);
     void clickItemSelectSetItem(const engine::Vec2& point);
     void clickItemSelectMyItem(const engine::Vec2& point);
-    void closePopupItemGuide();
+    void popupItemSelectRefreshSetItemList();
+    void popupItemSelectRefreshMyItemList();
+    void popupItemSelectRefreshMsg();
+    void popupItemSelectShowStarEffect(bool on);
+    int popupItemSelectGetStartIndex() const { return openStartId; }
+    int popupItemSelectGetSetItemSlotNum() const { return openKind < 0 ? 0 : openKind; }
+    void callBackPopupItemSelectFreeItem(engine::Ref* sender);
     void callBackPopupItemSelectHome(engine::Ref* sender);
+    void callBackPopupItemSelectPlay(engine::Ref* sender);
+    void callBackPopupItemSelectGuide(engine::Ref* sender);
+    void showPopupItemGuide(bool show);
+    void callBackPopupItemGuideClose(engine::Ref* sender);
     void setVedioViewReard();
+    // The shoes' counters follow bananaPassCnt; at 0 the shoes' display goes.
+    void refreshItemDisplayShoes();
+    bool isItemListShown() const;
+    // Where a finger taps a kind's slot or a level of the open list (bots, tests, tour).
+    engine::Vec2 itemSlotTapPoint(int kind) const;
+    engine::Vec2 itemEntryTapPoint(int level) const;
+    int openKind = -1;
+    int openStartId = 0;
+    int pickedEntry = -1;
+    // A free-item advert was asked for and its result has not come yet.
+    bool isFreeItemVideoAsked = false;
+    ItemSelectNodes itemSelect;
+    ItemGuideNodes itemGuide;
+    ItemDisplayNodes itemDisplay[kItemKinds];
     // Game over and result.
     void runCheckPopupGameOver(float dt);
     void runCheckPopupResultBackEffect(float dt);
@@ -185,7 +210,16 @@ private:
     Motion& basicMotion() { return motions[MotionBasic0 + motionSlot]; }
     void applyStageLook(StageSet& shown, StageSet& hidden);
     void handleBackKey();
-    void startPlayWithoutItems();
+    void buildItemSelectFrame();
+    void buildItemSelectSlots();
+    void buildItemSelectButtons();
+    void buildItemSelectList();
+    void buildItemSelectHighlight();
+    void buildItemGuideRows();
+    void buildItemDisplay();
+    void rewardFreeItems();
+    void returnChosenItem(int kind);
+    bool isItemPopupBusy() const;
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;
     void placeScoreLabel();

@@ -7,6 +7,7 @@
 #include "app/AppManager.h"
 #include "app/SceneLoading.h"
 #include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
@@ -36,8 +37,9 @@ struct GameSession {
         }
     }
 
-    // Presses the menu's start button and waits out the fade.
-    GameLayer* startGame() {
+    // Presses the menu's start button and waits out the fade: the game waits
+    // behind its item popup.
+    GameLayer* openGame() {
         reachMenu();
         SceneMenu* menu = driver.runningLayer<SceneMenu>();
         driver.tap(menu->startButton()->convertToWorldSpaceAR(engine::Vec2()));
@@ -45,6 +47,23 @@ struct GameSession {
             [&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 200);
         EXPECT_TRUE(arrived);
         return driver.runningLayer<GameLayer>();
+    }
+
+    // A game past its item popup, with no item chosen.
+    GameLayer* startGame() {
+        GameLayer* game = openGame();
+        if (game) pressPlay(game);
+        return game;
+    }
+
+    // Taps a button of a popup and steps one frame.
+    void tapButton(const engine::Node* button) {
+        driver.tap(button->convertToWorldSpaceAR(engine::Vec2()));
+        driver.step(1);
+    }
+    void pressPlay(GameLayer* game) {
+        EXPECT_TRUE(game->isItemSelectShow);
+        if (game->itemSelect.playButton) tapButton(game->itemSelect.playButton);
     }
 
     // A tap on the left or right half of the play field, then one frame.

@@ -32,7 +32,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GameE2ETest, AGameWaitsBehindNoPopupAndTheFirstTapStartsTheTimer) {
+TEST_F(GameE2ETest, AfterPlayNoPopupShowsAndTheFirstTapStartsTheTimer) {
     EXPECT_TRUE(game->isWaitStart);
     EXPECT_FALSE(game->getIsPopupShow());
     const float before = game->time;

@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/hosts/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The generated assets, hard-linked where the file system allows (else copied), so
 // one picture can be swapped without touching the originals.
@@ -49,11 +42,10 @@ TEST(BadPictureRunTest, TheProgramRunsOnPastAPictureThatIsNotAPng) {
     fs::create_directories(base / "writable");
 
     const fs::path log = base / "run.log";
-    const std::string command = "ZIBBO_ASSET_DIR=\"" + assets.string() + "\" ZIBBO_WRITABLE_DIR=\"" +
-                                (base / "writable").string() + "\" \"" + ZIBBO_TEST_BINARY_DIR +
-                                "/zibbo\" --headless --seconds 2 > \"" + log.string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = readFile(log);
+    const int status = programrun::runZibbo("--headless --seconds 2", log,
+                                            "ZIBBO_ASSET_DIR=\"" + assets.string() + "\" ZIBBO_WRITABLE_DIR=\"" +
+                                                (base / "writable").string() + "\"");
+    const std::string output = programrun::readFile(log);
     // The shell reports a child killed by a signal as 128 + the signal.
     ASSERT_TRUE(WIFEXITED(status)) << output;
     ASSERT_EQ(WEXITSTATUS(status), 0) << output;

@@ -1,29 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "tests/hosts/ProgramRun.h"
+
 namespace fs = std::filesystem;
+using programrun::readFile;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the desktop program's tour; its exit status.
 int runTour(const fs::path& dir, const std::string& lang) {
     fs::remove_all(dir);
-    const std::string command = std::string("\"") + ZIBBO_TEST_BINARY_DIR + "/zibbo\" --headless --tour \"" +
-                                dir.string() + "\" --lang " + lang + " > \"" + dir.string() + ".log\" 2>&1";
-    return std::system(command.c_str());
+    return programrun::runZibbo("--headless --tour \"" + dir.string() + "\" --lang " + lang, dir.string() + ".log");
 }
 
 }  // namespace
@@ -49,7 +40,8 @@ TEST(ScreenTourTest, EveryStateHasItsPictureInTheIndexInTwoLanguages) {
             if (entry.path().extension() == ".png") written.insert(entry.path().stem().string());
         EXPECT_EQ(listed, written) << lang;
         for (const char* state : {"loading", "menu", "menu-tutorial", "menu-settings", "menu-languages", "menu-ranking",
-                                  "menu-exit", "menu-review", "game-first-frame", "game-fever"})
+                                  "menu-exit", "menu-review", "booster-level-list", "booster-guide", "game-first-frame",
+                                  "game-fever"})
             EXPECT_TRUE(written.count(state)) << lang << " " << state;
         for (const std::string& name : written) EXPECT_GT(fs::file_size(dir / (name + ".png")), 10000u) << name;
     }

@@ -4,6 +4,7 @@ std::vector<TourState> tourStates() {
     std::vector<TourState> states;
     addLoadingStates(states);
     addMenuStates(states);
+    addBoosterStates(states);
     addGameStates(states);
     addRewardPopupStates(states);
     return states;
