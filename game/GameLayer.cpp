@@ -181,13 +181,13 @@ void GameLayer::handleBackKey() {
     } else if (isGameOverShow) {
         callBackPopupGameOverPass(nullptr);
     } else if (isResultShow) {
-        callBackPopupResultMenu(nullptr);
+        callBackPopupResultGotoMenu(nullptr);
     } else if (isDanceSkillShow) {
         // the mission cannot be left
     } else if (isItemSelectShow) {
         callBackPopupItemSelectHome(nullptr);
     } else {
-        callBackPopupResultMenu(nullptr);
+        callBackPopupResultGotoMenu(nullptr);
     }
 }
 
@@ -198,7 +198,8 @@ void GameLayer::ccTouchesBegan(const TouchSet& touches, Event*) {
     pressedButton = -1;
     if (isDanceSkillShow) clickDanceSkill(point);
     if (isItemSelectShow) clickItemSelectSetItem(point);
-    if (!getIsPopupShow()) resolveTap(TapPoint{point.x, point.y});
+    // Once the time has run out the play field is frozen, popup or not.
+    if (!getIsPopupShow() && !isGameOver) resolveTap(TapPoint{point.x, point.y});
 }
 
 void GameLayer::ccTouchesEnded(const TouchSet& touches, Event*) {

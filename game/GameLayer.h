@@ -2,6 +2,7 @@
 #include "app/Screen.h"
 #include "game/GameRules.h"
 #include "game/ItemPopupNodes.h"
+#include "game/ResultPopupNodes.h"
 #include "ui/EffectAni.h"
 
 namespace engine {
@@ -96,12 +97,31 @@ public:
     ItemGuideNodes itemGuide;
     ItemDisplayNodes itemDisplay[kItemKinds];
     // Game over and result.
+    void showPopupGameOver(bool show);
     void runCheckPopupGameOver(float dt);
-    void runCheckPopupResultBackEffect(float dt);
+    void callBackPopupGameOverAd(engine::Ref* sender);
     void callBackPopupGameOverPass(engine::Ref* sender);
-    void callBackPopupResultMenu(engine::Ref* sender);
+    // A watched video's answer to the game-over offer: play on with a full timer.
+    // False when the offer is not showing (the video was for something else).
+    bool setGameOverContinue();
+    void showPopupResult(bool show);
+    void runCheckPopupResultBackEffect(float dt);
+    void setPopupResultBest();
+    void setPopupResultNor();
+    void setPopupResultSad();
+    void refreshPopupResultCardCnt(int tier);
+    void refreshPopupResultCardPercent(int tier);
+    void addEffectResultCardEffect(int tier);
+    void callBackPopupResultCardEffectEnd(engine::Ref* sender);
+    void addEffectResultGetCoin(int tier);
+    void callBackPopupResultReplay(engine::Ref* sender);
+    void callBackPopupResultGotoMenu(engine::Ref* sender);
+    void callBackPopupResultShareGame(engine::Ref* sender);
     // Achievements.
     void setCheckGetAllMsg();
+    void setCheckAcheivement();
+    void showPopupAchivement(bool show);
+    bool setCheckTutorialReward();
     // Pause and tutorial.
     void callBackMenu1(engine::Ref* sender);
     void showPopupResume(bool show);
@@ -150,6 +170,23 @@ public:
     engine::Sprite* itemFeverEffect = nullptr;
     engine::Sprite* danceCardShade = nullptr;
     EffectAni effects[kEffectPlayers];
+
+    // Game over and result.
+    float continueLeft = 0;
+    engine::Layer* resultLayer = nullptr;
+    double tierCoins[4] = {};
+    int countStage = 0;
+    float countTick = 0;
+    float countDelay = 0;
+    int shownFeverCnt[4] = {};
+    int shownBonusRate[4] = {};
+    double shownTierCoins[4] = {};
+    double shownCoins = 0;
+    double achieveCoins = 0;
+    double shownAchieveCoins = 0;
+    bool isCardEffectRun = false;
+    GameOverPopupNodes gameOverNodes;
+    ResultPopupNodes resultNodes;
 
     // One motion of the dancer: frames pre-built hidden and switched by visibility.
     struct Motion {

@@ -148,8 +148,8 @@ void GameLayer::setVedioViewReard() {
         rewardFreeItems();
     } else if (isItemSelectShow) {
         log("GameLayer: a watched advert came that the item popup did not ask for; no free items");
-    } else if (isGameOverShow) {
-        log("GameLayer: the continue after an advert is not built yet");
+    } else if (setGameOverContinue()) {
+        return;
     } else {
         log("GameLayer: a watched advert came with no popup waiting for it; nothing given");
     }

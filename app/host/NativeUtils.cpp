@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "app/host/HostEvents.h"
 #include "app/host/HostInterface.h"
 #include "engine/Log.h"
 
@@ -48,7 +49,13 @@ void NativeUtils::showAd() {
 }
 
 void NativeUtils::showChartboost() {
-    if (HostInterface* host = hostFor("showChartboost")) host->showChartboost();
+    if (HostInterface* host = hostFor("showChartboost")) {
+        host->showChartboost();
+        return;
+    }
+    // Nobody will ever end this video: answer as a host does when none is available,
+    // so the screen waiting for it carries on.
+    HostEvents::vedioView(2);
 }
 
 void NativeUtils::shareGame() {

@@ -4,7 +4,8 @@
 class HostInterface;
 
 // The host's methods as the screens call them, on the main thread. With no
-// host installed every call is logged and does nothing (isSignedIn is false).
+// host installed every call is logged and does nothing (isSignedIn is false),
+// except that a rewarded video is answered at once as unavailable.
 class NativeUtils {
 public:
     // The host is not owned; nullptr removes it.

@@ -15,6 +15,7 @@
 // One app under the headless driver: start at a device size, reach the menu, start a game.
 struct GameSession {
     explicit GameSession(engine::DriverRenderer renderer = engine::DriverRenderer::Null) : driver(options(renderer)) {}
+    explicit GameSession(const engine::DriverOptions& driverOptions) : driver(driverOptions) {}
 
     static engine::DriverOptions options(engine::DriverRenderer renderer) {
         engine::DriverOptions o;

@@ -82,6 +82,9 @@ TEST(CachePurgeE2ETest, PurgesMidMenuAndMidGameLeaveEveryFrameAndPictureFound) {
     EXPECT_GT(game->score, 20);
     session.expectNoMissingAssets();
 
+    // The first press passes the continue offer, the second leaves the result.
+    session.driver.backKey();
+    session.driver.step(1);
     session.driver.backKey();
     ASSERT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<SceneMenu>() != nullptr; }, 240));
     purge();
