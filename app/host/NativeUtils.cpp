@@ -65,3 +65,11 @@ void NativeUtils::shareGame() {
 void NativeUtils::exitapp() {
     if (HostInterface* host = hostFor("exitapp")) host->exitapp();
 }
+
+void NativeUtils::openUrl(const char* url) {
+    if (!url || !*url) {
+        engine::log("NativeUtils: no address to open");
+        return;
+    }
+    if (HostInterface* host = hostFor("openUrl")) host->openUrl(url);
+}

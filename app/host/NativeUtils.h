@@ -21,4 +21,6 @@ public:
     static void showChartboost();
     static void shareGame();
     static void exitapp();
+    // A null or empty address is logged and not sent.
+    static void openUrl(const char* url);
 };

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppManager.h"
 #include "app/SceneLoading.h"
+#include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
@@ -25,8 +26,16 @@ struct GameSession {
 
     void start(float width = 1080, float height = 1920) { ASSERT_TRUE(driver.start(app, width, height)); }
 
+    // Waits for the menu; a first launch's menu tutorial is skipped, so its buttons answer.
     void reachMenu() {
         ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
+        SceneMenu* menu = driver.runningLayer<SceneMenu>();
+        if (menu->popupTutorial.isShowing()) {
+            engine::Menu* skip = menu->popupTutorial.getSkipMenu();
+            driver.tap(skip->getChildren().front()->convertToWorldSpaceAR(engine::Vec2()));
+            driver.step(1);
+            ASSERT_FALSE(menu->popupTutorial.isShowing());
+        }
     }
 
     // Presses the menu's start button and waits out the fade: the game waits

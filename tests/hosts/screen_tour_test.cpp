@@ -39,7 +39,8 @@ TEST(ScreenTourTest, EveryStateHasItsPictureInTheIndexInTwoLanguages) {
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".png") written.insert(entry.path().stem().string());
         EXPECT_EQ(listed, written) << lang;
-        for (const char* state : {"loading", "menu", "booster-level-list", "booster-guide", "game-first-frame",
+        for (const char* state : {"loading", "menu", "menu-tutorial", "menu-settings", "menu-languages", "menu-ranking",
+                                  "menu-exit", "menu-review", "booster-level-list", "booster-guide", "game-first-frame",
                                   "game-fever", "game-over-offer", "result-counting-sad", "result-end-normal",
                                   "result-end-best"})
             EXPECT_TRUE(written.count(state)) << lang << " " << state;
