@@ -51,7 +51,7 @@ void replaceScene(Scene* scene) {
     if (scene) Director::getInstance()->replaceScene(scene);
 }
 
-void replaceSceneWithFade(Scene* scene, float seconds) {
-    if (!scene) return;
-    Director::getInstance()->replaceScene(TransitionFade::create(seconds, scene));
+void replaceSceneWithFade(const std::function<Scene*()>& buildScene, float seconds) {
+    if (TransitionFade* fade = TransitionFade::createWith(seconds, buildScene))
+        Director::getInstance()->replaceScene(fade);
 }

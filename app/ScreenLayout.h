@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
 
@@ -52,6 +54,8 @@ void addMarginFiller(engine::Node* layer);
 // the engine's other cached data are purged, and the layer stops taking touches.
 void purgeScreenCaches(engine::Layer* layer);
 
-// Screens replace each other; most behind a fade through black.
+// Screens replace each other; most behind a fade through black. The faded-to
+// screen is built at once, but its pictures are decoded only when the screen it
+// replaces has left, in the middle of the fade.
 void replaceScene(engine::Scene* scene);
-void replaceSceneWithFade(engine::Scene* scene, float seconds);
+void replaceSceneWithFade(const std::function<engine::Scene*()>& buildScene, float seconds);

@@ -45,11 +45,10 @@ const ScreenEntry& entryOf(ScreenId id) {
 Scene* sceneOf(ScreenId id) { return entryOf(id).scene(); }
 
 void showScreen(ScreenId id, float fadeSeconds) {
-    Scene* scene = sceneOf(id);
     if (fadeSeconds > 0)
-        replaceSceneWithFade(scene, fadeSeconds);
+        replaceSceneWithFade([id] { return sceneOf(id); }, fadeSeconds);
     else
-        replaceScene(scene);
+        replaceScene(sceneOf(id));
 }
 
 Layer* createRewardPopup() { return SceneRewardPopup::create(); }

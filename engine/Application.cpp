@@ -1,5 +1,9 @@
 #include "engine/Application.h"
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
@@ -8,9 +12,24 @@
 namespace engine {
 namespace {
 Application* current = nullptr;
-}
 
-Application::Application() { current = this; }
+void mapBigBlocksOfTheirOwn() {
+#if defined(__GLIBC__) && defined(M_MMAP_THRESHOLD)
+    // Pictures are big, come and go with the screens and are decoded on helper
+    // threads. By default glibc keeps freed picture memory in those threads'
+    // pools, where the next screen's pictures and the renderer's copies of them
+    // mostly cannot reuse it, so the process kept a screen's worth of pictures
+    // more after each change. A fixed threshold gives every block of 256 KB or
+    // more a mapping of its own, handed back to the system as soon as it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+}  // namespace
+
+Application::Application() {
+    current = this;
+    mapBigBlocksOfTheirOwn();
+}
 Application::~Application() {
     if (current == this) current = nullptr;
 }

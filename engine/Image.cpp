@@ -82,6 +82,34 @@ bool Image::loadFromFile(const std::string& absolutePath) {
     return load(bytes.data(), bytes.size(), absolutePath);
 }
 
+bool Image::readSize(const std::string& absolutePath, int& width, int& height) {
+    // Signature, then the IHDR chunk, which a PNG must put first: length, type, width, height.
+    unsigned char header[24];
+    std::FILE* file = std::fopen(absolutePath.c_str(), "rb");
+    const size_t got = file ? std::fread(header, 1, sizeof header, file) : 0;
+    if (file) std::fclose(file);
+    const char* error = nullptr;
+    if (!file) {
+        error = "cannot be read";
+    } else if (got < sizeof header || !isPng(header, got) || std::memcmp(header + 12, "IHDR", 4) != 0) {
+        error = "not a PNG";
+    } else {
+        auto bigEndian = [](const unsigned char* p) {
+            return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+        };
+        const uint32_t w = bigEndian(header + 16), h = bigEndian(header + 20);
+        if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu || uint64_t(w) * h > kMaxPixels) {
+            error = "picture size refused";
+        } else {
+            width = int(w);
+            height = int(h);
+            return true;
+        }
+    }
+    log("Image: bad picture %s: %s", absolutePath.c_str(), error);
+    return false;
+}
+
 bool Image::loadFromMemory(const void* data, size_t size) {
     return load(data, size, std::to_string(size) + " bytes in memory");
 }

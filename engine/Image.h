@@ -18,6 +18,10 @@ public:
     // log line, for anything else.
     bool loadFromFile(const std::string& absolutePath);
     bool loadFromMemory(const void* data, size_t size);
+    // The size a PNG file declares, read from its header alone, with the same size
+    // limit the decoder applies. False, and a "bad picture" log line, when the
+    // file cannot be read or is not a PNG of a size that would be decoded.
+    static bool readSize(const std::string& absolutePath, int& width, int& height);
     // Writes beside the target and renames over it, so a failed save leaves the old file.
     bool savePNG(const std::string& absolutePath) const;
 

@@ -220,13 +220,25 @@ void wrapParagraph(const std::vector<Cluster>& clusters, const Faces& faces, flo
     lines.push_back(builder.line(start, end));
 }
 
-Faces openFaces(const std::string& fontPath, int pixels) {
+bool drawsAll(TTF_Font* font, const std::vector<std::vector<Cluster>>& paragraphs) {
+    FontCache* cache = FontCache::getInstance();
+    for (const std::vector<Cluster>& clusters : paragraphs)
+        for (const Cluster& c : clusters)
+            for (char32_t cp : c.codePoints)
+                if (!cache->hasGlyph(font, cp)) return false;
+    return true;
+}
+
+// The label font, then the fallbacks, opened only when the text has a character the
+// label font lacks: a face of the CJK fallback alone holds megabytes per size.
+Faces openFaces(const std::string& fontPath, int pixels, const std::vector<std::vector<Cluster>>& paragraphs) {
     FontCache* cache = FontCache::getInstance();
     Faces faces;
     TTF_Font* label = cache->font(fontPath, pixels);
     if (!label) return faces;
     faces.paths.push_back(fontPath);
     faces.fonts.push_back(label);
+    if (drawsAll(label, paragraphs)) return faces;
     for (const std::string& path : cache->getFallbackFonts()) {
         if (path == fontPath) continue;
         if (TTF_Font* f = cache->font(path, pixels)) {
@@ -252,31 +264,32 @@ std::vector<std::string> TextLayout::getFallbackFonts() { return FontCache::getI
 
 TextLayout TextLayout::compute(const std::string& text, const std::string& fontPath, float fontSize, const Size& box) {
     TextLayout out;
-    Faces faces = openFaces(fontPath, pixelSize(fontSize));
+    std::vector<std::vector<Cluster>> paragraphs;
+    if (!text.empty())
+        for (const std::u32string& paragraph : splitParagraphs(decodeUtf8(text)))
+            paragraphs.push_back(makeClusters(paragraph));
+    Faces faces = openFaces(fontPath, pixelSize(fontSize), paragraphs);
     if (faces.fonts.empty()) return out;
     out.fontLoaded = true;
 
     FontChooser chooser(faces);
     std::vector<bool> fontUsed(faces.fonts.size(), false);
     fontUsed[0] = true;
-    if (!text.empty()) {
-        for (const std::u32string& paragraph : splitParagraphs(decodeUtf8(text))) {
-            std::vector<Cluster> clusters = makeClusters(paragraph);
-            int previous = -1;
-            for (Cluster& c : clusters) {
-                c.font = chooser.choose(c, previous);
-                previous = c.font;
-                fontUsed[static_cast<size_t>(c.font)] = true;
-                for (char32_t cp : c.codePoints) {
-                    if (chooser.anyHas(cp)) continue;
-                    ++out.missingGlyphs;
-                    if (out.missingCharacters.find(cp) == std::u32string::npos) out.missingCharacters.push_back(cp);
-                }
+    for (std::vector<Cluster>& clusters : paragraphs) {
+        int previous = -1;
+        for (Cluster& c : clusters) {
+            c.font = chooser.choose(c, previous);
+            previous = c.font;
+            fontUsed[static_cast<size_t>(c.font)] = true;
+            for (char32_t cp : c.codePoints) {
+                if (chooser.anyHas(cp)) continue;
+                ++out.missingGlyphs;
+                if (out.missingCharacters.find(cp) == std::u32string::npos) out.missingCharacters.push_back(cp);
             }
-            chooser.unifyWords(clusters);
-            for (const Cluster& c : clusters) fontUsed[static_cast<size_t>(c.font)] = true;
-            wrapParagraph(clusters, faces, box.width, out.lines);
         }
+        chooser.unifyWords(clusters);
+        for (const Cluster& c : clusters) fontUsed[static_cast<size_t>(c.font)] = true;
+        wrapParagraph(clusters, faces, box.width, out.lines);
     }
 
     int ascent = 0, descent = 0;

@@ -20,10 +20,52 @@ Texture2D* Texture2D::createWithImage(Image image, const std::string& key) {
     }
     Texture2D* texture = new Texture2D();
     texture->key_ = key;
-    texture->image_ = std::move(image);
-    texture->opaque_ = !texture->image_.hasTransparency();
+    texture->width_ = image.width();
+    texture->height_ = image.height();
+    texture->adopt(std::move(image));
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createDeferred(const std::string& absolutePath, int width, int height, const std::string& key) {
+    if (width < 1 || height < 1) {
+        log("Texture2D: empty picture %s", key.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = new Texture2D();
+    texture->key_ = key;
+    texture->deferredPath_ = absolutePath;
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->autorelease();
+    return texture;
+}
+
+void Texture2D::adopt(Image image) const {
+    image_ = std::move(image);
+    opaque_ = !image_.hasTransparency();
+}
+
+void Texture2D::decode() const {
+    if (deferredPath_.empty()) return;
+    Image image;
+    bool decoded = image.loadFromFile(deferredPath_);
+    finishDecode(std::move(image), decoded);
+}
+
+void Texture2D::setDecoded(Image image, bool decoded) { finishDecode(std::move(image), decoded); }
+
+void Texture2D::finishDecode(Image image, bool decoded) const {
+    if (deferredPath_.empty()) return;
+    deferredPath_.clear();
+    if (decoded && image.width() == width_ && image.height() == height_) {
+        adopt(std::move(image));
+        return;
+    }
+    log("Texture2D: %s could not be decoded; it draws nothing", key_.c_str());
+    reportMissingAsset("image", key_);
+    // Transparent, of the size its sprites were laid out for.
+    adopt(Image(width_, height_));
 }
 
 Texture2D::~Texture2D() { forgetInBackends(); }
@@ -34,8 +76,10 @@ void Texture2D::setImage(Image image) {
         return;
     }
     forgetInBackends();
-    image_ = std::move(image);
-    opaque_ = !image_.hasTransparency();
+    deferredPath_.clear();
+    width_ = image.width();
+    height_ = image.height();
+    adopt(std::move(image));
     opaqueRegions_.clear();
 }
 
@@ -56,6 +100,7 @@ void Texture2D::removeBackend(Renderer* renderer) {
 namespace engine {
 
 bool Texture2D::isRegionOpaque(const Rect& pixelRect) const {
+    decode();
     if (opaque_) return true;
     int x0 = std::max(0, int(pixelRect.getMinX())), y0 = std::max(0, int(pixelRect.getMinY()));
     int x1 = std::min(image_.width(), int(pixelRect.getMaxX() + 0.5f));

@@ -15,18 +15,37 @@ class Renderer;
 // A picture in memory. Backends make their own device texture from the pixels
 // on first draw; every backend registered here is told when a texture's pixels
 // change or the texture goes away.
+//
+// A deferred texture knows only its file and size at first (all that sprites and
+// frames need); its pixels are decoded when they are first asked for, or earlier
+// through setDecoded (the texture cache decodes several at once). A file that
+// then fails to decode is logged and reported missing, and draws nothing.
 class Texture2D : public Ref {
 public:
     // Null (and a log line) for an empty image.
     static Texture2D* createWithImage(Image image, const std::string& key = "");
+    // Null (and a log line) for a size below 1.
+    static Texture2D* createDeferred(const std::string& absolutePath, int width, int height, const std::string& key);
     ~Texture2D() override;
 
     const std::string& getKey() const { return key_; }
-    int getPixelsWide() const { return image_.width(); }
-    int getPixelsHigh() const { return image_.height(); }
-    Size getContentSize() const { return Size(float(image_.width()), float(image_.height())); }
-    const Image& getImage() const { return image_; }
-    bool isOpaque() const { return opaque_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const Image& getImage() const {
+        decode();
+        return image_;
+    }
+    bool isOpaque() const {
+        decode();
+        return opaque_;
+    }
+    bool isDecoded() const { return deferredPath_.empty(); }
+    // The file a deferred texture is still to be decoded from; empty once decoded.
+    const std::string& getDeferredPath() const { return deferredPath_; }
+    // The pixels of a deferred texture, decoded elsewhere from its file; decoded
+    // false (or a picture of another size) counts as a failed decode.
+    void setDecoded(Image image, bool decoded);
     // Whether every pixel of a region (pixels, origin top left) is opaque: a sheet
     // with transparent frames can still hold full-screen opaque backgrounds, which
     // are then drawn without blending. Answers are kept until the pixels change.
@@ -40,9 +59,15 @@ public:
 private:
     Texture2D() = default;
     void forgetInBackends();
-    Image image_;
+    void decode() const;
+    void finishDecode(Image image, bool decoded) const;
+    void adopt(Image image) const;
+    // Deferred decoding fills these in from const accessors.
+    mutable Image image_;
+    mutable std::string deferredPath_;
+    mutable bool opaque_ = false;
     std::string key_;
-    bool opaque_ = false;
+    int width_ = 0, height_ = 0;
     mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
 };
 

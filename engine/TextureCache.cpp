@@ -27,11 +27,26 @@ bool decode(const std::string& relativePath, Image& image) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
     return !fullPath.empty() && image.loadFromFile(fullPath);
 }
+
+// Runs decodeOne(i) for every i below count on a few threads at once.
+template <class DecodeOne>
+void onSeveralThreads(size_t count, DecodeOne decodeOne) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) decodeOne(i);
+    };
+    const size_t threads = std::min<size_t>(count, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+}
 }  // namespace
 
 Texture2D* TextureCache::addImage(const std::string& relativePath) {
     auto found = textures_.find(relativePath);
     if (found != textures_.end()) return found->second;
+    if (deferring_) return insertDeferred(relativePath);
     Image image;
     bool decoded = decode(relativePath, image);
     return insert(relativePath, std::move(image), decoded);
@@ -43,20 +58,50 @@ void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) 
     for (const std::string& path : relativePaths)
         if (!textures_.count(path) && seen.insert(path).second) wanted.push_back(path);
     if (wanted.empty()) return;
+    if (deferring_) {
+        for (const std::string& path : wanted) insertDeferred(path);
+        return;
+    }
 
     std::vector<Image> images(wanted.size());
     std::vector<char> decoded(wanted.size(), 0);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < wanted.size(); i = next++) decoded[i] = decode(wanted[i], images[i]);
-    };
-    const size_t threads = std::min<size_t>(wanted.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
-
+    onSeveralThreads(wanted.size(), [&](size_t i) { decoded[i] = decode(wanted[i], images[i]); });
     for (size_t i = 0; i < wanted.size(); ++i) insert(wanted[i], std::move(images[i]), decoded[i] != 0);
+}
+
+void TextureCache::deferDecoding() { deferring_ = true; }
+
+void TextureCache::decodeDeferred() {
+    deferring_ = false;
+    std::vector<Texture2D*> held = std::move(deferred_);
+    deferred_.clear();
+    std::vector<Texture2D*> wanted;
+    for (Texture2D* texture : held)
+        if (texture->getReferenceCount() > 1 && !texture->isDecoded()) wanted.push_back(texture);
+
+    std::vector<Image> images(wanted.size());
+    std::vector<char> decoded(wanted.size(), 0);
+    onSeveralThreads(wanted.size(),
+                     [&](size_t i) { decoded[i] = images[i].loadFromFile(wanted[i]->getDeferredPath()); });
+    for (size_t i = 0; i < wanted.size(); ++i) wanted[i]->setDecoded(std::move(images[i]), decoded[i] != 0);
+    for (Texture2D* texture : held) texture->release();
+}
+
+Texture2D* TextureCache::insertDeferred(const std::string& relativePath) {
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
+    int width = 0, height = 0;
+    Texture2D* texture = nullptr;
+    if (!fullPath.empty() && Image::readSize(fullPath, width, height))
+        texture = Texture2D::createDeferred(fullPath, width, height, relativePath);
+    if (!texture) {
+        reportMissingAsset("image", relativePath);
+        return nullptr;
+    }
+    texture->retain();
+    textures_.emplace(relativePath, texture);
+    texture->retain();
+    deferred_.push_back(texture);
+    return texture;
 }
 
 Texture2D* TextureCache::insert(const std::string& relativePath, Image image, bool decoded) {

@@ -17,6 +17,14 @@ public:
     // Decodes the pictures not cached yet on several threads at once, then caches
     // them here; a screen calls it with everything its set-up is about to load.
     void preloadImages(const std::vector<std::string>& relativePaths);
+    // Until decodeDeferred, pictures asked for are read only as far as their size
+    // (a missing or broken header is still reported at once): a screen built while
+    // another one still holds its pictures need not decode its own beside them.
+    void deferDecoding();
+    // Decodes, several at once, the deferred pictures something still uses, and
+    // ends the deferral. Pictures nothing took are dropped undecoded.
+    void decodeDeferred();
+    bool isDeferringDecoding() const { return deferring_; }
     Texture2D* textureForKey(const std::string& relativePath) const;
     void removeTextureForKey(const std::string& relativePath);
     void removeAllTextures();
@@ -27,7 +35,11 @@ public:
 private:
     TextureCache() = default;
     Texture2D* insert(const std::string& relativePath, Image image, bool decoded);
+    Texture2D* insertDeferred(const std::string& relativePath);
     std::unordered_map<std::string, Texture2D*> textures_;
+    bool deferring_ = false;
+    // Held here too, so a purge in between does not lose them before they are decoded.
+    std::vector<Texture2D*> deferred_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 
 namespace engine {
@@ -24,6 +25,19 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
         return nullptr;
     }
     transition->autorelease();
+    return transition;
+}
+
+TransitionFade* TransitionFade::createWith(float duration, const std::function<Scene*()>& buildScene) {
+    TextureCache* textures = TextureCache::getInstance();
+    const bool alreadyHeld = textures->isDeferringDecoding();
+    textures->deferDecoding();
+    TransitionFade* transition = create(duration, buildScene ? buildScene() : nullptr);
+    if (transition && !alreadyHeld) {
+        transition->holdsDecoding_ = true;
+    } else if (!alreadyHeld) {
+        textures->decodeDeferred();
+    }
     return transition;
 }
 
@@ -56,6 +70,8 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3
 TransitionFade::~TransitionFade() {
     if (inScene_) inScene_->release();
     if (outScene_) outScene_->release();
+    // Never run, or cut short: what the incoming scene asked for is decoded after all.
+    endDecodingHold();
 }
 
 bool TransitionFade::isShowingInScene() const { return elapsed_ + kTimeEpsilon >= duration_ * 0.5f; }
@@ -83,11 +99,33 @@ void TransitionFade::onEnter() {
 void TransitionFade::update(float dt) {
     if (finished_) return;
     elapsed_ += dt;
+    if (isShowingInScene()) leaveOutScene();
     if (elapsed_ + kTimeEpsilon >= duration_) {
         finish();
     } else {
         cover_->setOpacity(getCoverOpacity());
     }
+}
+
+// From the middle on the outgoing scene is never drawn again: it exits and goes
+// now, and only then are the incoming scene's pictures decoded, before its first
+// frame is drawn, so the two screens' pictures are never held together.
+void TransitionFade::leaveOutScene() {
+    if (outLeft_) return;
+    outLeft_ = true;
+    if (Scene* leaving = outScene_) {
+        outScene_ = nullptr;
+        leaving->onExit();
+        leaving->cleanup();
+        leaving->release();
+    }
+    endDecodingHold();
+}
+
+void TransitionFade::endDecodingHold() {
+    if (!holdsDecoding_) return;
+    holdsDecoding_ = false;
+    TextureCache::getInstance()->decodeDeferred();
 }
 
 void TransitionFade::finish() {
@@ -109,6 +147,7 @@ void TransitionFade::onExit() {
         inScene_->onExitTransitionDidStart();
         inScene_->onExit();
     }
+    endDecodingHold();
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
 
@@ -9,19 +11,25 @@ class LayerColor;
 // Replaces the running scene through a colour (black by default):
 //   replaceScene(TransitionFade::create(0.6f, NextScreen::scene()))
 // The first half fades the outgoing scene to the colour, the second half fades
-// the incoming scene in from it, then the incoming scene runs on its own. Both
-// scenes keep their updates and actions meanwhile; touches are off.
+// the incoming scene in from it, then the incoming scene runs on its own. The
+// incoming scene updates and runs its actions all along; the outgoing one until
+// the middle, where it is drawn no more and leaves. Touches are off meanwhile.
 //
 // Frame by frame at a fixed dt: the transition starts counting in the frame
 // after the one it was requested in (or in that frame when requested between
 // frames), and the incoming scene is running after duration / dt frames, so a
 // 0.6 s fade at 1/60 s hands over 36 frames after the request. The incoming
-// scene enters (onEnter) when the transition starts; the outgoing scene exits
-// (onExit, where screens purge their caches) when it ends.
+// scene enters (onEnter) when the transition starts and finishes entering when
+// it ends; the outgoing scene exits (onExit, where screens purge their caches)
+// and is let go in the middle frame, before the incoming scene is first drawn.
 class TransitionFade : public Scene {
 public:
     static TransitionFade* create(float duration, Scene* scene);
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
+    // Builds the incoming scene now, with the decoding of the pictures it asks for
+    // held back (TextureCache::deferDecoding) until the outgoing scene has left in
+    // the middle: the two scenes' pictures are never decoded at the same time.
+    static TransitionFade* createWith(float duration, const std::function<Scene*()>& buildScene);
     ~TransitionFade() override;
 
     bool isTransition() const override { return true; }
@@ -44,6 +52,8 @@ public:
 private:
     TransitionFade() = default;
     bool initWithDuration(float duration, Scene* scene, const Color3B& color);
+    void leaveOutScene();
+    void endDecodingHold();
     void finish();
 
     Scene* inScene_ = nullptr;
@@ -53,6 +63,8 @@ private:
     float elapsed_ = 0;
     bool finished_ = false;
     bool handedOver_ = false;
+    bool outLeft_ = false;
+    bool holdsDecoding_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/AutoreleasePool.h"
@@ -128,11 +129,42 @@ TEST_F(TransitionTest, HandsOverAfterDurationOverDtFrames) {
         director->replaceScene(TransitionFade::create(c.duration, to));
         step(c.frames - 1);
         ASSERT_TRUE(director->getRunningScene()->isTransition());
-        EXPECT_EQ(from->exits, exitsBefore);
+        EXPECT_EQ(from->exits, exitsBefore + 1);  // in the middle
         step(1);
         EXPECT_EQ(director->getRunningScene(), to);
-        EXPECT_EQ(from->exits, exitsBefore + 1);
+        EXPECT_EQ(from->exits, exitsBefore + 1);  // and not again at the hand-over
     }
+}
+
+// Nothing of the outgoing scene is drawn from the middle on, so it exits there,
+// in the frame that first draws the incoming scene, and before that draw.
+TEST_F(TransitionTest, OutgoingLeavesInTheMiddleBeforeTheIncomingIsDrawn) {
+    int exitsWhenFirstDrawn = -1;
+    struct FirstDraw : Renderer {
+        std::function<void()> onIncoming;
+        const char* name() const override { return "first draw"; }
+        void beginFrame(const Size&) override {}
+        void drawTriangles(Texture2D*, const Vertex* v, int, const int*, int, BlendMode) override {
+            if (v[0].color.b == 255 && onIncoming) std::exchange(onIncoming, nullptr)();
+        }
+        void setClip(const Rect*) override {}
+        void endFrame() override {}
+    } renderer;
+    renderer.onIncoming = [&] { exitsWhenFirstDrawn = a->exits; };
+    director->setRenderer(&renderer);
+    director->replaceScene(TransitionFade::create(0.6f, b));
+    step(17);
+    EXPECT_EQ(a->exits, 0);
+    EXPECT_EQ(a->getReferenceCount(), 2u);  // the test's and the transition's
+    step(1);
+    EXPECT_EQ(a->exits, 1);
+    EXPECT_EQ(exitsWhenFirstDrawn, 1);
+    EXPECT_EQ(a->getReferenceCount(), 1u);  // let go: only the test holds it now
+    EXPECT_EQ(b->enterFinished, 0);
+    step(18);
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(b->enterFinished, 1);
+    EXPECT_EQ(a->exits, 1);
 }
 
 TEST_F(TransitionTest, RequestDuringAFrameCountsFromTheNextFrame) {
@@ -160,13 +192,13 @@ TEST_F(TransitionTest, IncomingEntersAtTheStartAndFinishesEnteringAtTheEnd) {
     EXPECT_EQ(a->exits, 1);
 }
 
-TEST_F(TransitionTest, BothScenesKeepUpdatingDuringTheFade) {
+TEST_F(TransitionTest, IncomingUpdatesAllAlongOutgoingUntilTheMiddle) {
     director->replaceScene(TransitionFade::create(0.6f, b));
     step(36);
-    EXPECT_EQ(a->updates, 36);  // every frame, the one it left in included
+    EXPECT_EQ(a->updates, 18);  // every frame up to the middle one, which it leaves in
     EXPECT_EQ(b->updates, 36);
     step(1);
-    EXPECT_EQ(a->updates, 36);
+    EXPECT_EQ(a->updates, 18);
 }
 
 TEST_F(TransitionTest, FadesOutToBlackThenInFromBlack) {
