@@ -12,14 +12,20 @@
 #include "game/GameLayer.h"
 
 // Reaches a running game, then plays `frames` frames with the bot, keeping the
-// timer topped up so the whole run is play. Returns each frame's milliseconds.
+// timer topped up so the whole run is play. Returns each frame's milliseconds;
+// none (and a line on stderr saying why) when the driver refused to start or no
+// game was reached.
 inline std::vector<double> botGameFrames(engine::DriverRenderer renderer, int frames) {
     engine::DriverOptions options;
     options.renderer = renderer;
     options.language = "en";
     engine::HeadlessDriver driver(options);
     AppDelegate app;
-    driver.start(app, 720, 1280);
+    if (!driver.start(app, 720, 1280)) {
+        std::fprintf(stderr, "  the headless driver refused to start%s%s\n",
+                     driver.writableProblem().empty() ? "" : ": ", driver.writableProblem().c_str());
+        return {};
+    }
     SessionBot bot(11);
     engine::Vec2 tap;
     driver.stepUntil(
@@ -29,6 +35,10 @@ inline std::vector<double> botGameFrames(engine::DriverRenderer renderer, int fr
         },
         1200);
     GameLayer* game = driver.runningLayer<GameLayer>();
+    if (!game) {
+        std::fprintf(stderr, "  no game was reached in %d frames\n", driver.framesStepped());
+        return {};
+    }
     std::printf("  start-up to a running game: %d frames\n", driver.framesStepped());
     std::vector<double> ms;
     ms.reserve(frames);

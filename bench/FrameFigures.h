@@ -2,6 +2,7 @@
 // The figures the frame benches print: a run of per-frame milliseconds summed up.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 using BenchClock = std::chrono::steady_clock;
@@ -10,7 +11,9 @@ struct Figures {
     double median, p99, max;
 };
 
+// An empty run has no figures (NaN), rather than reading past its end.
 inline Figures summarise(std::vector<double> ms) {
+    if (ms.empty()) return {NAN, NAN, NAN};
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms[static_cast<size_t>(ms.size() * 0.99)], ms.back()};
 }

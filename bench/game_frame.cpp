@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -23,17 +24,28 @@
 using namespace engine;
 using Clock = BenchClock;
 
+namespace {
+// A run that measured nothing has no figures to print: the bench stops there.
+std::vector<double> measured(std::vector<double> frames, const char* run) {
+    if (frames.empty()) {
+        std::fprintf(stderr, "game frame bench: the %s run measured no frame; stopping\n", run);
+        std::exit(1);
+    }
+    return frames;
+}
+}  // namespace
+
 int main() {
     std::printf("game frame cost, 3600 frames of a bot game at 720x1280\n");
-    Figures recording = summarise(botGameFrames(DriverRenderer::Recording, 3600));
+    Figures recording = summarise(measured(botGameFrames(DriverRenderer::Recording, 3600), "recording"));
     std::printf("(a) update + submission (recording renderer): median %.3f ms, p99 %.3f ms, max %.3f ms (target p99 <= 0.5)\n",
                 recording.median, recording.p99, recording.max);
-    Figures offscreen = summarise(botGameFrames(DriverRenderer::OffScreen, 3600));
+    Figures offscreen = summarise(measured(botGameFrames(DriverRenderer::OffScreen, 3600), "off-screen"));
     std::printf("(b) rasterised off-screen: median %.3f ms, p99 %.3f ms, max %.3f ms (target p99 <= 16.7)\n",
                 offscreen.median, offscreen.p99, offscreen.max);
 
     auto start = Clock::now();
-    std::vector<double> null = botGameFrames(DriverRenderer::Null, 120 * 60);
+    std::vector<double> null = measured(botGameFrames(DriverRenderer::Null, 120 * 60), "null-renderer");
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     double playSeconds = 0;
     for (double frame : null) playSeconds += frame / 1000.0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/TransitionFade.h"
 #include "engine/render/RecordingRenderer.h"
 #include "tests/engine/PictureFixture.h"
 
@@ -141,4 +143,121 @@ TEST_F(TextureTest, BackendsHearWhenATextureChangesOrGoesAway) {
     texture->release();
     ASSERT_EQ(recorder.forgottenTextures().size(), 2u);
     EXPECT_EQ(recorder.forgottenTextures()[1], texture);
+}
+
+// While a screen is built beside another that still holds its pictures: sizes now,
+// pixels when something still holds the picture at decodeDeferred, or at once when
+// asked for; pictures nothing took are dropped undecoded.
+TEST_F(TextureTest, DeferredPicturesAreMeasuredNowAndDecodedOnlyWhenHeldOrAskedFor) {
+    writePicture("held.png", solid(5, 7, GREEN));
+    writePicture("asked.png", solid(3, 3, RED));
+    writePicture("untaken.png", solid(2, 2, BLUE));
+    TextureCache* cache = TextureCache::getInstance();
+    RecordingRenderer recorder;
+    cache->deferDecoding();
+    Texture2D* held = cache->addImage("held.png");
+    cache->preloadImages({"asked.png", "untaken.png"});
+    Texture2D* asked = cache->textureForKey("asked.png");
+    Texture2D* untaken = cache->textureForKey("untaken.png");
+    ASSERT_TRUE(held && asked && untaken);
+    EXPECT_EQ(held->getContentSize(), Size(5, 7));
+    EXPECT_FALSE(held->isDecoded());
+    EXPECT_FALSE(untaken->isDecoded());
+    held->retain();
+    asked->retain();
+
+    EXPECT_EQ(hex(asked->getImage().pixel(2, 2)), hex(RED));  // decoded when asked for
+    EXPECT_TRUE(asked->isOpaque());
+    // The outgoing screen's exit purges the cache before the new screen's pictures are decoded.
+    Director::getInstance()->purgeCachedData();
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_FALSE(held->isDecoded());
+    cache->decodeDeferred();
+    EXPECT_FALSE(cache->isDeferringDecoding());
+    EXPECT_TRUE(held->isDecoded());
+    EXPECT_EQ(hex(held->getImage().pixel(4, 6)), hex(GREEN));
+    EXPECT_NE(std::find(recorder.forgottenTextures().begin(), recorder.forgottenTextures().end(), untaken),
+              recorder.forgottenTextures().end());
+    EXPECT_EQ(missingAssetCount(), 0);
+
+    // The deferral ended: pictures are decoded as they are asked for again.
+    writePicture("later.png", solid(1, 1, WHITE));
+    EXPECT_TRUE(cache->addImage("later.png")->isDecoded());
+    held->release();
+    asked->release();
+}
+
+// A header is all a deferred picture is checked by at first: a file that cannot be
+// measured still gives null at once; one that breaks after its header is reported
+// when decoded and draws nothing, at the size its sprites were laid out for.
+TEST_F(TextureTest, DeferredPicturesThatFailAreReportedOnce) {
+    writePicture("good.png", solid(8, 6, RED));
+    std::vector<char> png = readBytes(path("good.png"));
+    writeText("broken.png", std::string(png.begin(), png.begin() + 40));
+    writeText("text.png", "this is not a picture");
+    TextureCache* cache = TextureCache::getInstance();
+    cache->deferDecoding();
+    EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache->addImage("text.png"), nullptr);
+    EXPECT_EQ(missingAssetCount(), 2);
+    Texture2D* broken = cache->addImage("broken.png");
+    ASSERT_NE(broken, nullptr);
+    broken->retain();
+    EXPECT_EQ(broken->getContentSize(), Size(8, 6));
+    cache->decodeDeferred();
+    EXPECT_EQ(missingAssetCount(), 3);
+    EXPECT_EQ(logged("broken.png could not be decoded"), 1);
+    EXPECT_EQ(broken->getImage().width(), 8);
+    EXPECT_EQ(hex(broken->getImage().pixel(3, 3)), hex(CLEAR));
+    EXPECT_FALSE(broken->isRegionOpaque(Rect(0, 0, 8, 6)));
+    EXPECT_EQ(missingAssetCount(), 3);
+    broken->release();
+}
+
+// The outgoing scene goes in the middle of the fade, and only then are the pictures
+// the incoming scene asked for decoded; a fade that never gets that far still ends
+// the deferral.
+TEST_F(TextureTest, AFadeDecodesTheNewScenesPicturesOnlyOnceTheOldSceneHasLeft) {
+    writePicture("old.png", solid(4, 4, RED));
+    writePicture("new.png", solid(4, 4, BLUE));
+    struct OldScene : Scene {
+        bool* gone = nullptr;
+        ~OldScene() override { *gone = true; }
+    };
+    bool oldGone = false;
+    Director* director = Director::getInstance();
+    auto* old = new OldScene();
+    old->gone = &oldGone;
+    old->init();
+    old->autorelease();
+    old->addChild(Sprite::create("old.png"));
+    director->runWithScene(old);
+    Texture2D* newPicture = nullptr;
+    auto build = [&] {
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::create("new.png");
+        scene->addChild(sprite);
+        newPicture = sprite->getTexture();
+        return scene;
+    };
+    director->replaceScene(TransitionFade::createWith(0.6f, build));
+    ASSERT_NE(newPicture, nullptr);
+    EXPECT_FALSE(newPicture->isDecoded());
+    for (int frame = 0; frame < 17; ++frame) director->mainLoop(1.0f / 60);
+    EXPECT_FALSE(newPicture->isDecoded());
+    EXPECT_FALSE(oldGone);
+    newPicture->retain();
+    director->mainLoop(1.0f / 60);
+    EXPECT_TRUE(oldGone);
+    EXPECT_TRUE(newPicture->isDecoded());
+    EXPECT_FALSE(TextureCache::getInstance()->isDeferringDecoding());
+    newPicture->release();
+
+    director->replaceScene(TransitionFade::createWith(0.6f, build));
+    EXPECT_TRUE(TextureCache::getInstance()->isDeferringDecoding());
+    director->reset();
+    EXPECT_FALSE(TextureCache::getInstance()->isDeferringDecoding());
+    EXPECT_EQ(TransitionFade::createWith(0.6f, [] { return static_cast<Scene*>(nullptr); }), nullptr);
+    EXPECT_FALSE(TextureCache::getInstance()->isDeferringDecoding());
+    EXPECT_EQ(missingAssetCount(), 0);
 }
