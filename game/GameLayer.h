@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
+
 #include "app/Screen.h"
+#include "engine/SheetPreload.h"
 #include "game/GameRules.h"
 #include "ui/EffectAni.h"
 
@@ -57,11 +60,45 @@ public:
     void initAniBgLight();
 
     // Mission and fever.
+    static constexpr int kMissionInputs = 10;
+    static constexpr int kDirections = 4;
+    static constexpr int kClockCells = 8;
     void runcheckUpgradeEffect(float dt);
-    void setFeverEnd();
-    void runCheckPopupDanceSkillTime(float dt);
+    int getPopupDanceSkillType();
+    void setStartDanceCardInputNext();
+    void callBackDanceSkillCardShowEnd(engine::Ref* sender);
+    void showPopupDanceSkill(bool show);
     void clickDanceSkill(const engine::Vec2& point);
     void setDanceSkillFingerLift();
+    void runCheckPopupDanceSkillTime(float dt);
+    void setPopupDanceSkillSuccess();
+    void setPopupDanceSkillFail();
+    void setPopupDanceSkillSuccessEnd();
+    void callBackDanceSkillEnd(engine::Ref* sender);
+    void setFireDanceSkill();
+    void setPopupDanceSkillLoadNewDanceSkill();
+    void addEffectItemFever();
+    void addEffectDanceSkillClick(const engine::Vec2& point);
+    void setFeverEnd();
+    // Where a finger presses a direction button (0 left, 1 up, 2 right, 3 down).
+    engine::Vec2 danceButtonTapPoint(int direction) const;
+
+    int inputSeq[kMissionInputs] = {};
+    int inputIndex = 0;
+    float inputTime = 0;
+    bool isInputAllOk = true;
+    bool isInputRedTime = false;
+    // The input popup's parts, held while it is up.
+    struct DanceSkillPopup {
+        engine::Sprite* shade = nullptr;
+        engine::Sprite* box = nullptr;
+        engine::Sprite* buttons[kDirections][2] = {};  // normal, pressed
+        engine::Sprite* arrows[kMissionInputs] = {};
+        engine::Sprite* clock[2][kClockCells] = {};    // white, red
+    };
+    DanceSkillPopup danceSkillPopup;
+    // The card's dance sheet decoded ahead while the mission runs.
+    std::unique_ptr<engine::SheetPreload> feverDancePreload;
     // Boosters.
     void showPopupItemSelect(bool show);
     void runcheckItemSelectEffect(float dt);
