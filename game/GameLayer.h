@@ -80,6 +80,10 @@ public:
     void addEffectItemFever();
     void addEffectDanceSkillClick(const engine::Vec2& point);
     void setFeverEnd();
+    // The clock cells showing `seconds` (whole seconds and hundredths).
+    void refreshInputClock(float seconds);
+    // The glow stick's frame of the in-game item display, or null.
+    engine::Sprite* glowStickItemFrame() const;
     // Where a finger presses a direction button (0 left, 1 up, 2 right, 3 down).
     engine::Vec2 danceButtonTapPoint(int direction) const;
 

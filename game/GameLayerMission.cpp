@@ -33,12 +33,9 @@ const EffectPlayerPlace kEffectPlacement[GameLayer::kEffectPlayers] = {
 constexpr int kCardShowFrame = 4;  // the card comes up on this frame of the show effect
 constexpr int kFirstCard = -1, kLastCard = 23;
 constexpr int kCardZ = 112, kCardNameZ = 113;
+constexpr int kTopCardLevel = 12;
+constexpr int kGoldCardLevel = 10;
 constexpr float kDesignTop = 1280;
-
-Sprite* cardSprite(const char* file) {
-    Sprite* sprite = Sprite::create(file);
-    return sprite ? sprite : Sprite::create();
-}
 
 // Fade in, stay, fade out, then go; `then` runs just before the node goes.
 void runCardShow(Node* node, FiniteTimeAction* then = nullptr) {
@@ -67,6 +64,7 @@ void GameLayer::initEffectPlayers() {
 void GameLayer::setStartDanceCardInput() {
     isDanceCardInput = true;
     danceCardShade->stopAllActions();
+    danceCardShade->setOpacity(0);
     danceCardShade->setVisible(true);
     danceCardShade->runAction(FadeIn::create(0.3f));
     effects[CardShowBase].start();
@@ -120,25 +118,25 @@ void GameLayer::setStartDanceCardInputNext() {
     feverDancePreload = std::make_unique<SheetPreload>(
         std::vector<std::string>{SpriteManager::getInstance()->getMotionSheet(card)});
 
-    const int lv = std::clamp(UserOptions::getInstance()->getDanceCard(card), 1, 12);
+    const int lv = std::clamp(UserOptions::getInstance()->getDanceCard(card), 1, kTopCardLevel);
     const char* family = ResourceMap::getPathInfoDanceType(card);
     char path[160];
 
     std::snprintf(path, sizeof path, "SceneDanceCardDetail/LVBack/%s_%s.png", family,
                   ResourceMap::getPathInfoDanceLv(lv));
-    Sprite* back = cardSprite(path);
+    Sprite* back = imageSprite(path);
     const float backY = kDesignTop - 372 - back->getContentSize().height * 0.5f;
     back->setPosition(designPos(360, backY));
     addChild(back, kCardZ);
 
-    if (lv >= 10) {
+    if (lv >= kGoldCardLevel) {
         std::snprintf(path, sizeof path, "SceneDanceCardDetail/CardImg/%s/Gold/%d.png", family, card + 1);
     } else if (card == kFirstCard) {
         std::snprintf(path, sizeof path, "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png");
     } else {
         std::snprintf(path, sizeof path, "SceneDanceCardDetail/CardImg/%s/%d.png", family, card + 1);
     }
-    Sprite* picture = cardSprite(path);
+    Sprite* picture = imageSprite(path);
     picture->setPosition(designPos(360, backY - 3));
     addChild(picture, kCardZ);
 
@@ -151,7 +149,7 @@ void GameLayer::setStartDanceCardInputNext() {
     runCardShow(name);
     if (card != kFirstCard) {
         std::snprintf(path, sizeof path, "SceneDanceCardDetail/LVMark/%d.png", lv);
-        Sprite* mark = cardSprite(path);
+        Sprite* mark = imageSprite(path);
         mark->setPosition(designPos(360, backY - 192));
         addChild(mark, kCardZ);
         runCardShow(mark);

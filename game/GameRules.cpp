@@ -14,7 +14,8 @@ constexpr int kMaxRunLengthAbove = 3;
 constexpr float kStepTime = 0.25f;
 constexpr float kTimeBonusTime = 1.0f;
 constexpr float kBaseMaxTime = 7.0f;
-constexpr int kHat = 0, kSunglasses = 1, kShoes = 3;
+constexpr float kBaseFeverLength = 6.0f;
+constexpr int kHat = 0, kSunglasses = 1, kGlowStick = 2, kShoes = 3;
 }  // namespace
 
 namespace {
@@ -48,6 +49,7 @@ void GameRules::initRuleFieldsSecond() {
     timeBonusCnt = 0;
     danceCardCnt = 0;
     feverTime = 0;
+    feverLength = kBaseFeverLength;
     score = 0;
     bananaPassCnt = 0;
     std::fill(std::begin(itemId), std::end(itemId), -1);
@@ -227,6 +229,8 @@ void GameRules::continueAfterVideo() {
 void GameRules::applyPlayStart() {
     if (itemId[kShoes] >= 0)
         bananaPassCnt = static_cast<int>(LevelManager::getInstance()->getItemEffectTime(itemId[kShoes]));
+    feverLength = kBaseFeverLength;
+    if (itemId[kGlowStick] >= 0) feverLength += LevelManager::getInstance()->getItemEffectTime(itemId[kGlowStick]);
     refreshGameMaxTime();
     setDanceCardFireMaxCnt();
 }

@@ -100,6 +100,8 @@ public:
     int danceCardCnt = 0;
     int danceCardMaxCnt = 126;
     float feverTime = 0;
+    // Seconds a fever lasts: 6, plus the glow stick's seconds from play start.
+    float feverLength = 6.0f;
     double score = 0;
     int bananaPassCnt = 0;
     int itemId[kItemKinds];
