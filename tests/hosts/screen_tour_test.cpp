@@ -44,7 +44,7 @@ TEST(ScreenTourTest, EveryStateHasItsPictureInTheIndexInTwoLanguages) {
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".png") written.insert(entry.path().stem().string());
         EXPECT_EQ(listed, written) << lang;
-        for (const char* state : {"loading", "menu", "game-first-frame", "game-fever"})
+        for (const char* state : {"loading", "menu", "game-first-frame", "game-card-show", "game-mission-popup", "game-mission-red-clock", "game-fever"})
             EXPECT_TRUE(written.count(state)) << lang << " " << state;
         for (const std::string& name : written) EXPECT_GT(fs::file_size(dir / (name + ".png")), 10000u) << name;
     }
