@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -41,7 +42,9 @@ void print(const char* what, const Figures& f) {
 }
 
 struct Run {
-    std::vector<double> plain, popup, fever, feverStart;
+    std::vector<double> plain, cardShow, popup, fever;
+    // The single frames where a stage begins.
+    std::vector<double> cardShowOpens, popupOpens, feverStart;
     int missions = 0, fevers = 0;
 };
 
@@ -88,6 +91,7 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
         if (plain) run.plain.push_back(ms);
     }
     int calm = 0;
+    bool popupBefore = false, showBefore = false;
     for (int guard = 0; run.missions < missions && guard < missions * 60 * 30; ++guard) {
         const bool plain = !game->isDanceCardInput && !game->isDanceSkillShow && game->feverTime <= 0;
         calm = plain ? calm + 1 : 0;
@@ -98,19 +102,34 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
             ++run.missions;
             calm = 0;
         }
+        // The bench steps far faster than real time. The 0.2 s from the tap to the
+        // card, and the card show's 1.9 s, in which the worker decodes what comes
+        // next, get a little wall time to stand for them.
+        const bool showing = game->isDanceCardInput && !game->isDanceSkillShow && game->feverTime <= 0;
+        if ((showing && !showBefore) || (game->isDanceSkillShow && !popupBefore))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        showBefore = showing;
+        popupBefore = game->isDanceSkillShow;
         decide();
         const bool popup = game->isDanceSkillShow;
+        const bool cardShown = game->effects[1].isRunning();
         const bool feverBefore = game->feverTime > 0;
         const double ms = timed(driver);
         if (!feverBefore && game->feverTime > 0) {
             run.feverStart.push_back(ms);
             ++run.fevers;
+        } else if (!popup && game->isDanceSkillShow) {
+            run.popupOpens.push_back(ms);
+        } else if (!cardShown && game->effects[1].isRunning()) {
+            run.cardShowOpens.push_back(ms);
         } else if (popup) {
             run.popup.push_back(ms);
         } else if (feverBefore) {
             run.fever.push_back(ms);
         } else if (plain) {
             run.plain.push_back(ms);
+        } else {
+            run.cardShow.push_back(ms);
         }
     }
     // Let the last fever run out.
@@ -127,9 +146,12 @@ void report(const char* title, const Run& run, double targetP99) {
     const Figures plain = summarise(run.plain), popup = summarise(run.popup), fever = summarise(run.fever);
     std::printf("%s: %d missions, %d fevers\n", title, run.missions, run.fevers);
     print("plain game frame", plain);
+    print("card show", summarise(run.cardShow));
     print("direction popup open", popup);
     print("during fever", fever);
-    print("fever start (whole frame)", summarise(run.feverStart));
+    print("card show starts (frame)", summarise(run.cardShowOpens));
+    print("popup opens (frame)", summarise(run.popupOpens));
+    print("fever starts (frame)", summarise(run.feverStart));
     if (targetP99 > 0) {
         std::printf("    target p99 <= %.2f ms: popup %s, fever %s\n", targetP99, popup.p99 <= targetP99 ? "met" : "MISSED",
                     fever.p99 <= targetP99 ? "met" : "MISSED");
@@ -167,6 +189,8 @@ void danceLoads() {
                     // As the card show does: decoding starts a mission's length before the load.
                     game->feverDancePreload = std::make_unique<SheetPreload>(std::vector<std::string>{sheet});
                     driver.step(60 * 3);
+                    // Wall time too: the bench steps far faster than a real mission runs.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
                 auto start = Clock::now();
                 game->setPopupDanceSkillLoadNewDanceSkill();

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-SheetPreload::SheetPreload(std::vector<std::string> plistPaths)
+SheetPreload::SheetPreload(std::vector<std::string> plistPaths, std::vector<std::string> pictures)
     : plistPaths_(std::move(plistPaths)), pictures_(plistPaths_.size()) {
+    for (std::string& path : pictures) pictures_.push_back({std::move(path), Image()});
     worker_ = std::thread([this] { decodeAll(); });
 }
 
@@ -18,9 +19,9 @@ SheetPreload::~SheetPreload() {
 
 // Worker thread: reads files only; the caches stay on the main thread.
 void SheetPreload::decodeAll() {
-    for (size_t i = 0; i < plistPaths_.size(); ++i) {
+    for (size_t i = 0; i < pictures_.size(); ++i) {
         Picture& picture = pictures_[i];
-        picture.path = SpriteFrameCache::sheetPicturePath(plistPaths_[i]);
+        if (i < plistPaths_.size()) picture.path = SpriteFrameCache::sheetPicturePath(plistPaths_[i]);
         if (!picture.path.empty() && !TextureCache::decodeImage(picture.path, picture.image)) picture.image = Image();
     }
 }

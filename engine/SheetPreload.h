@@ -7,13 +7,13 @@
 
 namespace engine {
 
-// Sheets whose pictures are decoded on a worker thread while the main thread
-// goes on, so that loading them later costs no decode: a screen starts it as
-// soon as it knows which sheets come next, and adds them when they are due
-// (after a cache purge too). Dropping it unused just waits for the worker.
+// Sheets and pictures decoded on a worker thread while the main thread goes on,
+// so that loading them later costs no decode: a screen starts it as soon as it
+// knows what comes next, and adds them to the caches when they are due (after a
+// cache purge too). Dropping it unused just waits for the worker.
 class SheetPreload {
 public:
-    explicit SheetPreload(std::vector<std::string> plistPaths);
+    explicit SheetPreload(std::vector<std::string> plistPaths, std::vector<std::string> pictures = {});
     ~SheetPreload();
     SheetPreload(const SheetPreload&) = delete;
     SheetPreload& operator=(const SheetPreload&) = delete;
@@ -32,7 +32,7 @@ private:
     void decodeAll();
 
     std::vector<std::string> plistPaths_;
-    std::vector<Picture> pictures_;
+    std::vector<Picture> pictures_;  // the sheets' pictures first, then the plain ones
     std::thread worker_;
 };
 

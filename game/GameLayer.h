@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Screen.h"
 #include "engine/SheetPreload.h"
@@ -65,6 +67,8 @@ public:
     static constexpr int kClockCells = 8;
     void runcheckUpgradeEffect(float dt);
     int getPopupDanceSkillType();
+    // The card the next mission will show, the cursor left where it is.
+    int peekPopupDanceSkillType() const;
     void setStartDanceCardInputNext();
     void callBackDanceSkillCardShowEnd(engine::Ref* sender);
     void showPopupDanceSkill(bool show);
@@ -101,8 +105,14 @@ public:
         engine::Sprite* clock[2][kClockCells] = {};    // white, red
     };
     DanceSkillPopup danceSkillPopup;
-    // The card's dance sheet decoded ahead while the mission runs.
+    // Decoded ahead while the mission runs: the card show's and the popup's
+    // pictures from the tap on, the card's dance and the fever's first pictures
+    // from the card show on.
+    std::unique_ptr<engine::SheetPreload> missionPreload;
     std::unique_ptr<engine::SheetPreload> feverDancePreload;
+    void startMissionPreload();
+    void startFeverPreload();
+    static std::vector<std::string> danceSkillPopupPictures();
     // Boosters.
     void showPopupItemSelect(bool show);
     void runcheckItemSelectEffect(float dt);

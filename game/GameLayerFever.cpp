@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ScreenLayout.h"
 #include "app/sound/BGMManager.h"
@@ -21,7 +25,27 @@ constexpr int kGlowStick = 2;
 constexpr int kItemEffectZ = 112;
 constexpr int kLowDancerCard = 23;  // this card's art stands taller: its frames sit 30 lower
 constexpr int kTiers = 4;
+
+// What the fever's first frames draw: decoded ahead with the card's dance, since
+// the cache purge of the fever start would drop them otherwise.
+const char* const kFeverPictures[] = {
+    "ScenePoupDanceSkill/game_effect_success1.png", "ScenePoupDanceSkill/game_effect_success2.png",
+    "SceneGame/Fever/game_feverbar_bg.png",         "SceneGame/Fever/game_feverbar_gauge.png",
+    "SceneGame/game_btn_3.png",                     "SceneGame/game_btn_on_3.png",
+};
+const char* const kGlowStickPictures[] = {
+    "SceneGame/item/fever_effect_buster1.png",
+    "SceneGame/item/fever_effect_buster2.png",
+    "SceneGame/item/fever_effect_buster3.png",
+};
 }  // namespace
+
+void GameLayer::startFeverPreload() {
+    std::vector<std::string> pictures(std::begin(kFeverPictures), std::end(kFeverPictures));
+    if (itemId[kGlowStick] >= 0) pictures.insert(pictures.end(), std::begin(kGlowStickPictures), std::end(kGlowStickPictures));
+    feverDancePreload = std::make_unique<SheetPreload>(
+        std::vector<std::string>{SpriteManager::getInstance()->getMotionSheet(feverMotionId)}, std::move(pictures));
+}
 
 void GameLayer::setFireDanceSkill() {
     UserOptions* options = UserOptions::getInstance();
@@ -29,13 +53,13 @@ void GameLayer::setFireDanceSkill() {
     BGMManager::getInstance()->playBackgroundMusic("sound/bgmFever.mp3", true);
     feverDanceEffect->setVisible(true);
     feverTime = feverLength;
+    // Loaded before the fever look is built: the purge it starts with would drop
+    // the look's pictures, decoded ahead with the card's dance.
+    setPopupDanceSkillLoadNewDanceSkill();
     refreshGameBack(false);
     feverDanceEffect->stopAllActions();
-    feverDanceEffect->runAction(
-        imageLoop({"ScenePoupDanceSkill/game_effect_success1.png", "ScenePoupDanceSkill/game_effect_success2.png"},
-                  0.25f));
+    feverDanceEffect->runAction(imageLoop({kFeverPictures[0], kFeverPictures[1]}, 0.25f));
     setMakeAllFever();
-    setPopupDanceSkillLoadNewDanceSkill();
     if (itemId[kGlowStick] >= 0) addEffectItemFever();
 }
 
@@ -45,7 +69,8 @@ void GameLayer::setPopupDanceSkillLoadNewDanceSkill() {
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     seedRandomFromClock();
 
-    // The sheet was decoded while the mission ran; without that it loads here.
+    // Decoded while the mission ran; a preload of another card is dropped and the
+    // sheet loads here.
     const std::string sheet = SpriteManager::getInstance()->getMotionSheet(feverMotionId);
     if (feverDancePreload && feverDancePreload->plistPaths() == std::vector<std::string>{sheet})
         feverDancePreload->addToCaches();
@@ -77,13 +102,11 @@ void GameLayer::addEffectItemFever() {
         log("GameLayer: no glow-stick item frame on screen; its fever effect is not shown");
         return;
     }
-    itemFeverEffect = imageSprite("SceneGame/item/fever_effect_buster1.png");
+    itemFeverEffect = imageSprite(kGlowStickPictures[0]);
     itemFeverEffect->setPosition(frame->getPosition());
     addChild(itemFeverEffect, kItemEffectZ);
-    itemFeverEffect->runAction(imageLoop({"SceneGame/item/fever_effect_buster1.png",
-                                          "SceneGame/item/fever_effect_buster2.png",
-                                          "SceneGame/item/fever_effect_buster3.png"},
-                                         0.38f / 3));
+    itemFeverEffect->runAction(
+        imageLoop(std::vector<std::string>(std::begin(kGlowStickPictures), std::end(kGlowStickPictures)), 0.38f / 3));
 }
 
 // The in-game item display of the boosters places the glow stick's frame; until

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ScreenLayout.h"
 #include "app/sound/BGMManager.h"
@@ -68,6 +71,7 @@ void GameLayer::setStartDanceCardInput() {
     danceCardShade->setVisible(true);
     danceCardShade->runAction(FadeIn::create(0.3f));
     effects[CardShowBase].start();
+    startMissionPreload();
 }
 
 void GameLayer::runcheckUpgradeEffect(float dt) {
@@ -96,13 +100,20 @@ void GameLayer::runcheckUpgradeEffect(float dt) {
 
 // The shuffled list walked from its end to its start, over and over.
 int GameLayer::getPopupDanceSkillType() {
+    const int card = peekPopupDanceSkillType();
+    if (cardCount <= 1) return card;
+    cardCursor = cardCursor <= 1 || cardCursor > cardCount ? cardCount : cardCursor - 1;
+    return card;
+}
+
+int GameLayer::peekPopupDanceSkillType() const {
     if (cardCount <= 1) return kFirstCard;
-    if (cardCursor < 1 || cardCursor > cardCount) {
-        log("GameLayer: dance card cursor %d outside 1..%d, restarting the list", cardCursor, cardCount);
-        cardCursor = cardCount;
+    int cursor = cardCursor;
+    if (cursor < 1 || cursor > cardCount) {
+        log("GameLayer: dance card cursor %d outside 1..%d, restarting the list", cursor, cardCount);
+        cursor = cardCount;
     }
-    const int card = cardList[cardCursor - 1];
-    cardCursor = cardCursor == 1 ? cardCount : cardCursor - 1;
+    const int card = cardList[cursor - 1];
     if (card < kFirstCard || card > kLastCard) {
         log("GameLayer: unknown dance card %d, the basic dance instead", card);
         return kFirstCard;
@@ -110,46 +121,70 @@ int GameLayer::getPopupDanceSkillType() {
     return card;
 }
 
+namespace {
+// The pictures of a card's show: back, art and (for an owned card) level mark.
+struct CardShowPictures {
+    std::string back, art, mark;
+    int level;
+
+    explicit CardShowPictures(int card) {
+        level = std::clamp(UserOptions::getInstance()->getDanceCard(card), 1, kTopCardLevel);
+        const std::string family = ResourceMap::getPathInfoDanceType(card);
+        const std::string number = std::to_string(card + 1);
+        back = "SceneDanceCardDetail/LVBack/" + family + "_" + ResourceMap::getPathInfoDanceLv(level) + ".png";
+        if (level >= kGoldCardLevel)
+            art = "SceneDanceCardDetail/CardImg/" + family + "/Gold/" + number + ".png";
+        else if (card == kFirstCard)
+            art = "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png";
+        else
+            art = "SceneDanceCardDetail/CardImg/" + family + "/" + number + ".png";
+        if (card != kFirstCard) mark = "SceneDanceCardDetail/LVMark/" + std::to_string(level) + ".png";
+    }
+    std::vector<std::string> all() const {
+        std::vector<std::string> files = {back, art};
+        if (!mark.empty()) files.push_back(mark);
+        return files;
+    }
+};
+}  // namespace
+
+// What the card show and the popup will draw is decoded while the show effect
+// runs up to the card.
+void GameLayer::startMissionPreload() {
+    std::vector<std::string> pictures = CardShowPictures(peekPopupDanceSkillType()).all();
+    for (const std::string& picture : danceSkillPopupPictures()) pictures.push_back(picture);
+    missionPreload = std::make_unique<SheetPreload>(std::vector<std::string>{}, std::move(pictures));
+}
+
 void GameLayer::setStartDanceCardInputNext() {
     BGMManager::getInstance()->playEffect("sound/dancecard_show.mp3");
+    if (missionPreload) missionPreload->addToCaches();
+    missionPreload.reset();
     const int card = getPopupDanceSkillType();
     feverMotionId = card;
     // The card's dance is decoded now, so the fever does not wait for it.
-    feverDancePreload = std::make_unique<SheetPreload>(
-        std::vector<std::string>{SpriteManager::getInstance()->getMotionSheet(card)});
+    startFeverPreload();
 
-    const int lv = std::clamp(UserOptions::getInstance()->getDanceCard(card), 1, kTopCardLevel);
-    const char* family = ResourceMap::getPathInfoDanceType(card);
-    char path[160];
-
-    std::snprintf(path, sizeof path, "SceneDanceCardDetail/LVBack/%s_%s.png", family,
-                  ResourceMap::getPathInfoDanceLv(lv));
-    Sprite* back = imageSprite(path);
+    const CardShowPictures pictures(card);
+    Sprite* back = imageSprite(pictures.back.c_str());
     const float backY = kDesignTop - 372 - back->getContentSize().height * 0.5f;
     back->setPosition(designPos(360, backY));
     addChild(back, kCardZ);
 
-    if (lv >= kGoldCardLevel) {
-        std::snprintf(path, sizeof path, "SceneDanceCardDetail/CardImg/%s/Gold/%d.png", family, card + 1);
-    } else if (card == kFirstCard) {
-        std::snprintf(path, sizeof path, "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png");
-    } else {
-        std::snprintf(path, sizeof path, "SceneDanceCardDetail/CardImg/%s/%d.png", family, card + 1);
-    }
-    Sprite* picture = imageSprite(path);
-    picture->setPosition(designPos(360, backY - 3));
-    addChild(picture, kCardZ);
+    Sprite* art = imageSprite(pictures.art.c_str());
+    art->setPosition(designPos(360, backY - 3));
+    addChild(art, kCardZ);
 
-    LabelBMFont* name = LabelBMFont::create(ResourceMap::getDancecardNameEn(card), ResourceMap::getPathInfoDanceFont(lv),
-                                            LabelBMFont::AUTOMATIC_WIDTH, TextHAlignment::CENTER);
+    LabelBMFont* name =
+        LabelBMFont::create(ResourceMap::getDancecardNameEn(card), ResourceMap::getPathInfoDanceFont(pictures.level),
+                            LabelBMFont::AUTOMATIC_WIDTH, TextHAlignment::CENTER);
     name->setPosition(designPos(360, backY + 200));
     addChild(name, kCardNameZ);
 
-    runCardShow(picture);
+    runCardShow(art);
     runCardShow(name);
-    if (card != kFirstCard) {
-        std::snprintf(path, sizeof path, "SceneDanceCardDetail/LVMark/%d.png", lv);
-        Sprite* mark = imageSprite(path);
+    if (!pictures.mark.empty()) {
+        Sprite* mark = imageSprite(pictures.mark.c_str());
         mark->setPosition(designPos(360, backY - 192));
         addChild(mark, kCardZ);
         runCardShow(mark);
@@ -160,9 +195,7 @@ void GameLayer::setStartDanceCardInputNext() {
 void GameLayer::callBackDanceSkillCardShowEnd(Ref*) {
     isDanceCardInput = false;
     showPopupDanceSkill(true);
-    // The in-game tutorial's dance-card page replaces this.
-    if (UserDefault::getInstance()->getIntegerForKey("tutorialDanceCardInput", 0) >= 0)
-        log("GameLayer: the dance-card input tutorial page is not built yet");
+    if (UserDefault::getInstance()->getIntegerForKey("tutorialDanceCardInput", 0) >= 0) showPopupTutorial(true, 2);
 }
 
 void GameLayer::setPopupDanceSkillSuccess() {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/ScreenLayout.h"
 #include "app/sound/BGMManager.h"
@@ -51,6 +53,10 @@ const float kClockCellX[GameLayer::kClockCells] = {240, 280, 312, 352, 392, 424,
 constexpr float kClockY = 924;
 constexpr float kDigitWidth = 54, kGlyphHeight = 79, kSeparatorWidth = 32;
 const float kSeparatorX[2] = {554, 605};
+const char* const kPopupShade = "ScenePoupDanceSkill/pop_shade_bg720x1180.png";
+const char* const kPopupBox = "ScenePoupDanceSkill/game_pop_box.png";
+const char* const kFlash[2] = {"ScenePoupDanceSkill/game_pop_success_effect2.png",
+                               "ScenePoupDanceSkill/game_pop_success_effect3.png"};
 enum ClockCell { SecondsTens = 3, SecondsOnes = 4, HundredthsTens = 6, HundredthsOnes = 7 };
 
 Rect digitRect(int digit) { return Rect(kDigitWidth * digit, 0, kDigitWidth, kGlyphHeight); }
@@ -65,6 +71,13 @@ void removeNode(Sprite*& sprite) {
     sprite = nullptr;
 }
 }  // namespace
+
+std::vector<std::string> GameLayer::danceSkillPopupPictures() {
+    std::vector<std::string> pictures = {kPopupShade, kPopupBox, kClockStrips[0], kClockStrips[1], kFlash[0], kFlash[1]};
+    for (const DirectionButton& b : kButtons) pictures.insert(pictures.end(), {b.normal, b.pressed});
+    for (const ArrowImages& a : kArrows) pictures.insert(pictures.end(), {a.todo, a.solved, a.wrong, a.glow});
+    return pictures;
+}
 
 void GameLayer::showPopupDanceSkill(bool show) {
     DanceSkillPopup& popup = danceSkillPopup;
@@ -89,9 +102,9 @@ void GameLayer::showPopupDanceSkill(bool show) {
     isInputAllOk = true;
     inputTime = LevelManager::getInstance()->getLevelDanceInputTime(level);
 
-    popup.shade = placeSprite(this, imageSprite("ScenePoupDanceSkill/pop_shade_bg720x1180.png"), 360, 640, kShadeZ);
+    popup.shade = placeSprite(this, imageSprite(kPopupShade), 360, 640, kShadeZ);
     popup.shade->setScale(18, 32);
-    popup.box = placeSprite(this, imageSprite("ScenePoupDanceSkill/game_pop_box.png"), kBoxX, kBoxY, kShadeZ);
+    popup.box = placeSprite(this, imageSprite(kPopupBox), kBoxX, kBoxY, kShadeZ);
 
     for (int d = 0; d < kDirections; ++d) {
         const DirectionButton& b = kButtons[d];
@@ -205,13 +218,10 @@ void GameLayer::runCheckPopupDanceSkillTime(float dt) {
 }
 
 void GameLayer::addEffectDanceSkillClick(const Vec2& point) {
-    Sprite* flash = imageSprite("ScenePoupDanceSkill/game_pop_success_effect2.png");
+    Sprite* flash = imageSprite(kFlash[0]);
     flash->setPosition(point);
     addChild(flash, kFlashZ);
-    flash->runAction(Sequence::create(imagesOnce({"ScenePoupDanceSkill/game_pop_success_effect2.png",
-                                                  "ScenePoupDanceSkill/game_pop_success_effect3.png"},
-                                                 0.055f),
-                                      RemoveSelf::create()));
+    flash->runAction(Sequence::create(imagesOnce({kFlash[0], kFlash[1]}, 0.055f), RemoveSelf::create()));
 }
 
 Vec2 GameLayer::danceButtonTapPoint(int direction) const {
