@@ -15,13 +15,14 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "game/BoosterItems.h"
 #include "game/GameLayer.h"
 #include "ui/FrameLoop.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kGlowStick = 2;
+constexpr int kGlowStick = BoosterItems::Stick;
 constexpr int kItemEffectZ = 112;
 constexpr int kLowDancerCard = 23;  // this card's art stands taller: its frames sit 30 lower
 constexpr int kTiers = 4;
@@ -109,9 +110,7 @@ void GameLayer::addEffectItemFever() {
         imageLoop(std::vector<std::string>(std::begin(kGlowStickPictures), std::end(kGlowStickPictures)), 0.38f / 3));
 }
 
-// The in-game item display of the boosters places the glow stick's frame; until
-// it is on screen there is none.
-Sprite* GameLayer::glowStickItemFrame() const { return nullptr; }
+Sprite* GameLayer::glowStickItemFrame() const { return itemDisplay[BoosterItems::Stick].frame; }
 
 void GameLayer::setFeverEnd() {
     refreshGameBack(false);

@@ -15,7 +15,7 @@ constexpr float kStepTime = 0.25f;
 constexpr float kTimeBonusTime = 1.0f;
 constexpr float kBaseMaxTime = 7.0f;
 constexpr float kBaseFeverLength = 6.0f;
-constexpr int kHat = 0, kSunglasses = 1, kGlowStick = 2, kShoes = 3;
+constexpr int kHat = 0, kSunglasses = 1, kStick = 2, kShoes = 3;
 }  // namespace
 
 namespace {
@@ -229,8 +229,8 @@ void GameRules::continueAfterVideo() {
 void GameRules::applyPlayStart() {
     if (itemId[kShoes] >= 0)
         bananaPassCnt = static_cast<int>(LevelManager::getInstance()->getItemEffectTime(itemId[kShoes]));
-    feverLength = kBaseFeverLength;
-    if (itemId[kGlowStick] >= 0) feverLength += LevelManager::getInstance()->getItemEffectTime(itemId[kGlowStick]);
     refreshGameMaxTime();
     setDanceCardFireMaxCnt();
+    feverLength = kBaseFeverLength;
+    if (itemId[kStick] >= 0) feverLength += LevelManager::getInstance()->getItemEffectTime(itemId[kStick]);
 }

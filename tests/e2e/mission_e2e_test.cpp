@@ -195,14 +195,29 @@ TEST_F(MissionE2ETest, TenRightInputsStartASixSecondFeverWithTheCardsDance) {
     EXPECT_EQ(UserOptions::getInstance()->getFeverCnt(), fevers + 1);
 }
 
+// Chosen in the item popup: the fever lasts 10 s of running play, its sparkle on the stick's frame.
 TEST_F(MissionE2ETest, TheStrongestGlowStickMakesTheFeverLastTenSeconds) {
-    startGame();
-    game->itemId[2] = kStrongestGlowStick;
-    game->applyPlayStart();
+    session.start();
+    session.reachMenu();
+    UserOptions::getInstance()->setItem(kStrongestGlowStick, 1);
+    game = session.openGame();
+    ASSERT_NE(game, nullptr);
+    for (int tap = 0; tap < 3; ++tap) {
+        session.driver.tap(tap == 0 ? game->itemSlotTapPoint(kStrongestGlowStick / 4)
+                                    : game->itemEntryTapPoint(kStrongestGlowStick % 4));
+        session.driver.step(1);
+    }
+    ASSERT_EQ(game->itemId[2], kStrongestGlowStick);
+    session.pressPlay(game);
+    session.tapLane(game->wantedLane());
     EXPECT_FLOAT_EQ(game->feverLength, 10.0f);
     winMission();
     EXPECT_FLOAT_EQ(game->feverTime, 10.0f);
+    ASSERT_NE(game->itemFeverEffect, nullptr);
+    ASSERT_NE(game->itemDisplay[2].frame, nullptr);
+    EXPECT_EQ(game->itemFeverEffect->getPosition(), game->itemDisplay[2].frame->getPosition());
     EXPECT_NEAR(runningFeverFrames(), 10 * 60, 1);
+    EXPECT_EQ(game->itemFeverEffect, nullptr);  // gone with the fever
 }
 
 TEST_F(MissionE2ETest, RowsQueuedDuringFeverStayFeverRowsAfterItEnds) {

@@ -4,7 +4,10 @@ std::vector<TourState> tourStates() {
     std::vector<TourState> states;
     addLoadingStates(states);
     addMenuStates(states);
+    addBoosterStates(states);
     addGameStates(states);
     addMissionStates(states);
+    addResultStates(states);
+    addRewardPopupStates(states);
     return states;
 }
