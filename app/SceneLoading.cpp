@@ -20,16 +20,6 @@ using namespace engine;
 
 namespace {
 constexpr float kLoadingSeconds = 1.2f;
-constexpr int kFront = 110;
-
-Sprite* placeFrame(Layer* layer, const char* frame, float x, float y, const Vec2& anchor, int z) {
-    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) sprite = Sprite::create();
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(designPos(x, y));
-    layer->addChild(sprite, z);
-    return sprite;
-}
 }  // namespace
 
 bool SceneLoading::init() {
@@ -41,14 +31,14 @@ bool SceneLoading::init() {
     Sprite* background = Sprite::create("SceneLoading/1mloading_bg_120.png");
     background->setPosition(designPos(360, 640));
     addChild(background, 0);
-    Sprite* light = placeFrame(this, "mloading_light1.png", 360, 1150, Vec2(0.5f, 1), 0);
+    Sprite* light = placeSprite(this, frameSprite("mloading_light1.png"), 360, 1150, 0, Vec2(0.5f, 1));
     Sprite* logo = Sprite::create("SceneLoading/mloading_logo.png");
     logo->setPosition(designPos(360, 1280 - logo->getContentSize().height / 2 - 105));
-    addChild(logo, kFront);
-    Sprite* yam = placeFrame(this, "mloading_yam_1.png", 0, 873, Vec2(0, 1), kFront);
-    Sprite* cat = placeFrame(this, "mloading_cat1.png", 91, 463, Vec2(0, 1), kFront);
-    Sprite* mascot = placeFrame(this, "mloading_tiko1.png", 677, 815, Vec2(1, 1), kFront);
-    gaugeBack = placeFrame(this, "mloading_gaugebg.png", 360, 184, Vec2(0.5f, 0.5f), kFront);
+    addChild(logo, kHudZ);
+    Sprite* yam = placeSprite(this, frameSprite("mloading_yam_1.png"), 0, 873, kHudZ, Vec2(0, 1));
+    Sprite* cat = placeSprite(this, frameSprite("mloading_cat1.png"), 91, 463, kHudZ, Vec2(0, 1));
+    Sprite* mascot = placeSprite(this, frameSprite("mloading_tiko1.png"), 677, 815, kHudZ, Vec2(1, 1));
+    gaugeBack = placeSprite(this, frameSprite("mloading_gaugebg.png"), 360, 184, kHudZ, Vec2(0.5f, 0.5f));
 
     light->runAction(frameLoop({"mloading_light1.png", "mloading_light2.png", "mloading_light3.png"}, 0.08f));
     yam->runAction(frameLoop({"mloading_yam_1.png", "mloading_yam_2.png"}, 0.12f));
@@ -60,7 +50,7 @@ bool SceneLoading::init() {
     gauge = Progress::create("SceneLoading/mloading_gauge.png");
     if (gauge) {
         gauge->setPosition(gaugeBack->getPosition());
-        addChild(gauge, kFront);
+        addChild(gauge, kHudZ);
         gauge->initProgress(100);
     }
 
@@ -68,10 +58,10 @@ bool SceneLoading::init() {
     const float gaugeY = gaugeBack->getPositionY();
     loadingLabel = LabelBMFont::create("NOW LOADING...", "fonts/mloading_font.fnt");
     loadingLabel->setPosition(centreX, gaugeY + 46);
-    addChild(loadingLabel, kFront);
+    addChild(loadingLabel, kHudZ);
     percentLabel = LabelBMFont::create("0%", "fonts/mloading_font.fnt");
     percentLabel->setPosition(centreX, gaugeY - 2);
-    addChild(percentLabel, kFront);
+    addChild(percentLabel, kHudZ);
 
     isDone = false;
     UserOptions::getInstance()->loadData();

@@ -14,6 +14,23 @@ Vec2 designPos(float x, float y) {
     return Vec2(x + m->marginLeft, y + m->marginBottom);
 }
 
+Sprite* frameSprite(const char* frame) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+    return sprite ? sprite : Sprite::create();
+}
+
+Sprite* imageSprite(const char* file) {
+    Sprite* sprite = Sprite::create(file);
+    return sprite ? sprite : Sprite::create();
+}
+
+Sprite* placeSprite(Node* parent, Sprite* sprite, float x, float y, int z, const Vec2& anchor) {
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(designPos(x, y));
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
 void addMarginFiller(Node* layer) {
     AppManager* m = AppManager::getInstance();
     if (m->canvasWidth / m->canvasHeight == 0.5625f) return;

@@ -1,5 +1,6 @@
 #include "data/ResourceMap.h"
 
+#include "data/Languages.h"
 #include "data/lang/LangTable.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/Log.h"
@@ -7,46 +8,9 @@
 
 namespace {
 
-constexpr int kAnySub = -1;
-
-struct LanguageRow {
-    int code;
-    int sub;  // kAnySub unless the code has variants
-    const LangTable* table;
-    const char* pictureFolder;  // the picture path is folder + name + ".png"
-};
-
-const LanguageRow kLanguages[] = {
-    {ResourceMap::kKorean, kAnySub, &kLangKR, "localizedImg/"},
-    {ResourceMap::kEnglish, kAnySub, &kLangUS, "localizedImg/US/"},
-    {ResourceMap::kJapanese, kAnySub, &kLangJP, "localizedImg/JP/"},
-    {ResourceMap::kChinese, ResourceMap::kTraditional, &kLangCH, "localizedImg/CH/"},
-    {ResourceMap::kChinese, ResourceMap::kSimplified, &kLangCH2, "localizedImg/CH2/"},
-    {ResourceMap::kSpanish, kAnySub, &kLangSP, "localizedImg/SP/"},
-    {ResourceMap::kFrench, kAnySub, &kLangFR, "localizedImg/FR/"},
-    {ResourceMap::kItalian, kAnySub, &kLangIT, "localizedImg/IT/"},
-    {ResourceMap::kVietnamese, kAnySub, &kLangVT, "localizedImg/VT/"},
-    {ResourceMap::kThai, kAnySub, &kLangTI, "localizedImg/TI/"},
-};
-const LanguageRow& kEnglishRow = kLanguages[1];
-
-// Any code or sub-code not in the table is English, for texts and pictures alike.
-const LanguageRow& languageRow(int code, int sub) {
-    for (const LanguageRow& row : kLanguages) {
-        if (row.code == code && (row.sub == kAnySub || row.sub == sub)) return row;
-    }
-    return kEnglishRow;
-}
-
-struct DeviceRow {
-    const char* isoCode;
-    int code;
-};
-
-// Chinese devices get code 3; the script is never taken from the device.
-const DeviceRow kDeviceLanguages[] = {
-    {"ko", ResourceMap::kKorean},  {"ja", ResourceMap::kJapanese}, {"zh", ResourceMap::kChinese},
-    {"es", ResourceMap::kSpanish}, {"fr", ResourceMap::kFrench},   {"it", ResourceMap::kItalian},
+// The text tables in the order of the language rows.
+const LangTable* const kTables[kGameLanguageCount] = {
+    &kLangKR, &kLangUS, &kLangJP, &kLangCH, &kLangCH2, &kLangSP, &kLangFR, &kLangIT, &kLangVT, &kLangTI,
 };
 
 int storedChineseScript() {
@@ -126,9 +90,8 @@ ResourceMap* ResourceMap::getInstance() {
 }
 
 int ResourceMap::languageForDevice(const std::string& isoCode) {
-    for (const DeviceRow& row : kDeviceLanguages) {
-        if (isoCode == row.isoCode) return row.code;
-    }
+    for (const GameLanguage& language : kGameLanguages)
+        if (language.deviceCode && isoCode == language.deviceCode) return language.code;
     return kEnglish;
 }
 
@@ -142,7 +105,7 @@ void ResourceMap::loadData() {
         defaults->setIntegerForKey("lan", code);
         defaults->flush();
     }
-    const LangTable& table = *languageRow(code, sub).table;
+    const LangTable& table = textTable(gameLanguage(code, sub));
     for (std::size_t i = 0; i < table.count; ++i) load(table.entries[i].key, table.entries[i].text);
 }
 
@@ -165,7 +128,14 @@ int ResourceMap::getNowLan() const {
 }
 
 std::string ResourceMap::getLocalizedImg(const char* name) const {
-    return std::string(languageRow(getNowLan(), storedChineseScript()).pictureFolder) + name + ".png";
+    const GameLanguage& language = gameLanguage(getNowLan(), storedChineseScript());
+    std::string path = "localizedImg/";
+    if (*language.folder) path = path + language.folder + "/";
+    return path + name + ".png";
+}
+
+const LangTable& ResourceMap::textTable(const GameLanguage& language) {
+    return *kTables[&language - kGameLanguages];
 }
 
 const char* ResourceMap::getDancecardNameEn(int card) {

@@ -3,6 +3,9 @@
 #include <map>
 #include <string>
 
+struct GameLanguage;
+struct LangTable;
+
 // Every text the player reads, in the chosen one of ten languages, and the path of
 // a picture's version in that language. Also the fixed, language-independent names
 // and folders of the dance cards.
@@ -35,6 +38,9 @@ public:
     // The picture in the current language's folder: "localizedImg/FR/<name>.png", Korean
     // "localizedImg/<name>.png". Built whether or not the file exists.
     std::string getLocalizedImg(const char* name) const;
+
+    // The text table of one of the game's languages.
+    static const LangTable& textTable(const GameLanguage& language);
 
     static const char* getDancecardNameEn(int card);
     static const char* getPathInfoDanceType(int card);

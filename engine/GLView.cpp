@@ -1,5 +1,6 @@
 #include "engine/GLView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -14,6 +15,16 @@ float clampSide(float side) {
 }  // namespace
 
 void GLView::setFrameSize(float width, float height) {
+    canvasKept_ = false;
+    applyFrameSize(width, height);
+}
+
+void GLView::setFrameSizeKeepingCanvas(float width, float height) {
+    canvasKept_ = true;
+    applyFrameSize(width, height);
+}
+
+void GLView::applyFrameSize(float width, float height) {
     float w = clampSide(width), h = clampSide(height);
     if (w != width || h != height)
         log("GLView: frame size %gx%g is not usable; using %gx%g", static_cast<double>(width),
@@ -29,10 +40,18 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     }
     designSize_ = Size(width, height);
     policy_ = policy;
+    canvasKept_ = false;
     recompute();
 }
 
 void GLView::recompute() {
+    if (canvasKept_) {
+        scale_ = std::min(frameSize_.width / canvasSize_.width, frameSize_.height / canvasSize_.height);
+        offset_ = Vec2((frameSize_.width - canvasSize_.width * scale_) * 0.5f,
+                       (frameSize_.height - canvasSize_.height * scale_) * 0.5f);
+        return;
+    }
+    offset_ = Vec2();
     if (policy_ == ResolutionPolicy::FixedWidth) {
         canvasSize_ = Size(designSize_.width, frameSize_.height * (designSize_.width / frameSize_.width));
     } else {
@@ -42,17 +61,19 @@ void GLView::recompute() {
 }
 
 Vec2 GLView::frameToCanvas(const Vec2& framePixel) const {
-    return Vec2(framePixel.x / scale_, canvasSize_.height - framePixel.y / scale_);
+    return Vec2((framePixel.x - offset_.x) / scale_, canvasSize_.height - (framePixel.y - offset_.y) / scale_);
 }
 
 Vec2 GLView::canvasToFrame(const Vec2& canvasPoint) const {
-    return Vec2(canvasPoint.x * scale_, (canvasSize_.height - canvasPoint.y) * scale_);
+    return Vec2(offset_.x + canvasPoint.x * scale_, offset_.y + (canvasSize_.height - canvasPoint.y) * scale_);
 }
 
 bool GLView::isInsideCanvas(const Vec2& p) const {
     return p.x >= 0 && p.x <= canvasSize_.width && p.y >= 0 && p.y <= canvasSize_.height;
 }
 
-Rect GLView::canvasRectInFrame() const { return Rect(0, 0, frameSize_.width, frameSize_.height); }
+Rect GLView::canvasRectInFrame() const {
+    return Rect(offset_.x, offset_.y, canvasSize_.width * scale_, canvasSize_.height * scale_);
+}
 
 }  // namespace engine

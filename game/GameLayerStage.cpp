@@ -14,22 +14,7 @@
 using namespace engine;
 
 namespace {
-constexpr int kHud = 110;
-
-Sprite* frameSprite(const char* frame) {
-    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
-    return sprite ? sprite : Sprite::create();
-}
-
-Sprite* imageSprite(const char* file) {
-    Sprite* sprite = Sprite::create(file);
-    return sprite ? sprite : Sprite::create();
-}
-
-void place(Node* layer, Sprite* sprite, float x, float y, int z) {
-    sprite->setPosition(designPos(x, y));
-    layer->addChild(sprite, z);
-}
+void place(Node* layer, Sprite* sprite, float x, float y, int z) { placeSprite(layer, sprite, x, y, z); }
 
 // Frame names "prefix1suffix" ... "prefixNsuffix".
 std::vector<std::string> numbered(const char* prefix, int first, int last, const char* suffix) {
@@ -95,7 +80,7 @@ void GameLayer::initStage() {
     danceCardShade->setScale(metrics->canvasWidth / 70.0f, metrics->canvasHeight / 70.0f);
     danceCardShade->setVisible(false);
     danceCardShade->setOpacity(0);
-    place(this, danceCardShade, 360, 640, kHud);
+    place(this, danceCardShade, 360, 640, kHudZ);
 
     initBackEffect();
     initFeverEffect();
@@ -103,22 +88,22 @@ void GameLayer::initStage() {
 
 void GameLayer::initHud() {
     comboSprite = imageSprite("SceneGame/game_CB.png");
-    place(this, comboSprite, 360, 390, kHud);
+    place(this, comboSprite, 360, 390, kHudZ);
 
     scoreLabel = LabelBMFont::create("0", "fonts/gamescore.fnt");
     const Size scoreSize = scoreLabel->getContentSize();
     scoreLabel->setPosition(designPos(20 + scoreSize.width * 0.5f, 1118 + scoreSize.height * 0.5f));
-    addChild(scoreLabel, kHud);
+    addChild(scoreLabel, kHudZ);
 
     MenuItemImage* pause = MenuItemImage::create("SceneGame/game_btn_stop.png", "SceneGame/game_btn_stop_on.png",
                                                  [this](Ref* sender) { callBackMenu1(sender); });
     Menu* pauseMenu = Menu::create(pause);
     pauseMenu->setPosition(designPos(647, 1121));
-    addChild(pauseMenu, kHud);
+    addChild(pauseMenu, kHudZ);
 
     comboLabel = LabelBMFont::create("0", "fonts/game_CBnum.fnt");
     comboLabel->setPosition(AppManager::getInstance()->canvasWidth * 0.5f, comboSprite->getPositionY() + 62);
-    addChild(comboLabel, kHud);
+    addChild(comboLabel, kHudZ);
 }
 
 void GameLayer::initBackEffect() {
@@ -168,16 +153,16 @@ void GameLayer::refreshGameBack(bool) {
     feverSet.stage->setVisible(fever);
     normalSet.stage->setVisible(!fever);
     timeBarBack = imageSprite(fever ? "SceneGame/Fever/game_feverbar_bg.png" : "SceneGame/game_bar_bg259x26.png");
-    place(this, timeBarBack, 360, 60, kHud);
+    place(this, timeBarBack, 360, 60, kHudZ);
     timeBar = Progress::create(fever ? "SceneGame/Fever/game_feverbar_gauge.png" : "SceneGame/game_bar_Egauge.png");
     if (timeBar) {
         timeBar->setPosition(timeBarBack->getPosition());
         timeBar->initProgress(100);
         timeBar->setCur(time / maxTime * 100);
-        addChild(timeBar, kHud);
+        addChild(timeBar, kHudZ);
     }
 
-    if (reducedEffects()) return;
+    // Reduced effects only stop the loops: the backdrop still shows fever or not.
     if (fever) {
         applyStageLook(feverSet, normalSet);
     } else {

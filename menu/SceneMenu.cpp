@@ -36,7 +36,7 @@ void SceneMenu::initMenuNormal() {
     startItem = start;
     Menu* menu = Menu::create(start);
     menu->setPosition(designPos(360, 304));
-    addChild(menu, 110);
+    addChild(menu, kHudZ);
 }
 
 void SceneMenu::callBackMenuStartGame(Ref*) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Languages.h"
 #include "data/ResourceMap.h"
 #include "data/lang/LangTable.h"
 
@@ -17,18 +18,15 @@ struct Language {
 };
 
 inline const std::vector<Language>& languages() {
-    static const std::vector<Language> all = {
-        {"Korean", ResourceMap::kKorean, 0, &kLangKR},
-        {"English", ResourceMap::kEnglish, 0, &kLangUS},
-        {"Japanese", ResourceMap::kJapanese, 0, &kLangJP},
-        {"TraditionalChinese", ResourceMap::kChinese, ResourceMap::kTraditional, &kLangCH},
-        {"SimplifiedChinese", ResourceMap::kChinese, ResourceMap::kSimplified, &kLangCH2},
-        {"Spanish", ResourceMap::kSpanish, 0, &kLangSP},
-        {"French", ResourceMap::kFrench, 0, &kLangFR},
-        {"Italian", ResourceMap::kItalian, 0, &kLangIT},
-        {"Vietnamese", ResourceMap::kVietnamese, 0, &kLangVT},
-        {"Thai", ResourceMap::kThai, 0, &kLangTI},
-    };
+    static const std::vector<Language> all = [] {
+        std::vector<Language> rows;
+        for (size_t i = 0; i < kGameLanguageCount; ++i) {
+            const GameLanguage& language = kGameLanguages[i];
+            rows.push_back({language.name, language.code, language.sub < 0 ? 0 : language.sub,
+                            &ResourceMap::textTable(language)});
+        }
+        return rows;
+    }();
     return all;
 }
 

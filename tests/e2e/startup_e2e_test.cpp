@@ -2,6 +2,8 @@
 
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -119,4 +121,29 @@ TEST(StartupTest, AbsurdDevicesStillReachAPlayableGame) {
         EXPECT_EQ(game->touchCnt, 5);
         session.driver.step(30);
     }
+}
+
+// The host makes the surface again at another size while a game runs: the screens
+// keep the canvas they were laid out for, shown letterboxed, and touches still land.
+TEST(StartupTest, ASurfaceMadeAgainAtAnotherSizeKeepsTheLayoutAndTheTouches) {
+    GameSession session;
+    session.start(1080, 1920);
+    GameLayer* game = session.startGame();
+    ASSERT_NE(game, nullptr);
+
+    EXPECT_TRUE(session.app.launch(1080, 2400));
+    AppManager* m = AppManager::getInstance();
+    EXPECT_FLOAT_EQ(session.driver.canvasSize().width, m->canvasWidth);
+    EXPECT_FLOAT_EQ(session.driver.canvasSize().height, m->canvasHeight);
+    EXPECT_FLOAT_EQ(m->canvasHeight, 1280);
+    EXPECT_EQ(session.driver.frameSize(), Size(1080, 2400));
+
+    // The correct lane's point, as a device pixel of the new surface.
+    const Vec2 pixel = Director::getInstance()->getOpenGLView()->canvasToFrame(game->laneTapPoint(game->wantedLane()));
+    EXPECT_GT(pixel.y, 240);
+    EXPECT_LT(pixel.y, 2160);
+    session.driver.tapAtPixel(pixel);
+    session.driver.step(1);
+    EXPECT_EQ(game->comboCnt, 1);
+    session.expectNoMissingAssets();
 }

@@ -77,7 +77,7 @@ TEST_F(LifecycleTest, LaunchSizesTheViewBeforeTheDelegateRuns) {
     EXPECT_NE(Director::getInstance()->getRunningScene(), nullptr);
 }
 
-TEST_F(LifecycleTest, ASecondLaunchOnlyResizesTheViewAndTellsTheListeners) {
+TEST_F(LifecycleTest, ASecondLaunchLetterboxesTheSameCanvasAndTellsTheListeners) {
     RecordingApp app;
     int told = 0;
     NotificationCenter::getInstance()->addObserver(this, "event_come_to_foreground", [&](Ref*) { ++told; });
@@ -87,8 +87,13 @@ TEST_F(LifecycleTest, ASecondLaunchOnlyResizesTheViewAndTellsTheListeners) {
     NotificationCenter::getInstance()->removeAllObservers(this);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(app.calls, Calls({"launch"}));
-    EXPECT_EQ(Director::getInstance()->getOpenGLView()->getFrameSize(), Size(1080, 2400));
-    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(720, 1600));
+    GLView* view = Director::getInstance()->getOpenGLView();
+    EXPECT_EQ(view->getFrameSize(), Size(1080, 2400));
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(720, 1280));
+    EXPECT_FLOAT_EQ(view->getScale(), 1.5f);
+    EXPECT_EQ(view->canvasRectInFrame(), Rect(0, 240, 1080, 1920));
+    EXPECT_EQ(view->frameToCanvas(Vec2(540, 240)), Vec2(360, 1280));
+    EXPECT_EQ(view->canvasToFrame(Vec2(0, 0)), Vec2(0, 2160));
 }
 
 TEST_F(LifecycleTest, AFailedLaunchIsReportedAndLogged) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/Languages.h"
 #include "tools/assetgen/Drawers.h"
 
 namespace assetgen {
@@ -12,10 +13,8 @@ const Rgba kInk = hex(0x3a2340);
 
 struct Localised {
     const char* name;
-    const char* text[10];  // KR, US, JP, CH, CH2, SP, FR, IT, VT, TI
+    const char* text[kGameLanguageCount];  // in the order of the game's language rows
 };
-
-const char* const kFolders[10] = {"", "US", "JP", "CH", "CH2", "SP", "FR", "IT", "VT", "TI"};
 
 const Localised kLocalised[] = {
     {"game_icon_banana", {"미끄러짐!", "SLIP!", "すべった!", "滑倒!", "滑倒!", "¡RESBALÓN!", "GLISSADE!", "SCIVOLONE!", "TRƯỢT!", "ลื่น!"}},
@@ -38,16 +37,6 @@ const Localised kLocalised[] = {
       "GIẢM HIỆU ỨNG", "ลดเอฟเฟกต์"}},
 };
 
-struct LanguageButton {
-    const char* code;
-    const char* text;
-    const char* language;
-};
-const LanguageButton kLanguageButtons[] = {
-    {"ko", "한국어", "ko"},   {"En", "English", "en"},   {"ch", "繁體中文", "zh-tw"}, {"Jp", "日本語", "ja"},
-    {"Thai", "ภาษาไทย", "th"}, {"Sp", "Español", "es"},   {"vi", "Tiếng Việt", "vi"}, {"ch2", "简体中文", "zh-cn"},
-    {"it", "Italiano", "it"}, {"fr", "Français", "fr"},
-};
 
 std::string baseName(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -330,9 +319,9 @@ void check(Canvas& c, const ManifestEntry&) {
 }
 
 void languageButton(Canvas& c, const ManifestEntry& e) {
-    const LanguageButton* b = &kLanguageButtons[1];
-    for (const LanguageButton& l : kLanguageButtons)
-        if (arg(e, 0) == l.code) b = &l;
+    const GameLanguage* b = &gameLanguage(1, -1);
+    for (const GameLanguage& l : kGameLanguages)
+        if (arg(e, 0) == l.buttonName) b = &l;
     Rgba colour = hex(0xfff3dc);
     roundRect(c.cr, 3, 3, c.w - 6, c.h - 8, 18);
     setColor(c.cr, darker(colour, 0.3));
@@ -350,15 +339,13 @@ void languageButton(Canvas& c, const ManifestEntry& e) {
     TextStyle st = captionStyle(30, hex(0x6a3a20));
     st.outlineWidth = 0;
     st.shadow = {0, 0, 0, 0};
-    st.language = b->language;
-    drawText(c.cr, b->text, c.w / 2.0 - 18, c.h / 2.0 - 4, st, c.w - 62, c.h - 16);
+    st.language = b->shaping;
+    drawText(c.cr, b->nativeName, c.w / 2.0 - 18, c.h / 2.0 - 4, st, c.w - 62, c.h - 16);
 }
 
 void localised(Canvas& c, const ManifestEntry& e) {
     std::string folder = languageFolder(e.path);
-    int lang = 1;
-    for (int i = 0; i < 10; ++i)
-        if (folder == kFolders[i]) lang = i;
+    const int lang = static_cast<int>(&gameLanguageOfFolder(folder.c_str()) - kGameLanguages);
     std::string name = baseName(e.path);
     bool pressed = name.size() > 3 && name.compare(name.size() - 3, 3, "_on") == 0;
     std::string key = pressed ? name.substr(0, name.size() - 3) : name;
@@ -944,12 +931,7 @@ std::string languageFolder(const std::string& path) {
 }
 
 std::string pangoLanguage(const std::string& folder) {
-    static const std::map<std::string, std::string> languages = {
-        {"", "ko"}, {"US", "en"}, {"JP", "ja"}, {"CH", "zh-tw"}, {"CH2", "zh-cn"}, {"SP", "es"},
-        {"FR", "fr"}, {"IT", "it"}, {"VT", "vi"}, {"TI", "th"},
-    };
-    auto found = languages.find(folder);
-    return found == languages.end() ? "en" : found->second;
+    return gameLanguageOfFolder(folder.c_str()).shaping;
 }
 
 void registerUiDrawers() {
