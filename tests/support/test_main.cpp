@@ -1,9 +1,11 @@
 // The main of every test program. Each process gets a writable directory of its
 // own under ZIBBO_WRITABLE_DIR, named after the tests it runs, so that test cases
-// that CTest runs side by side never share settings or saves.
+// that CTest runs side by side never share settings or saves. The directory is
+// emptied first: a save left by an earlier run must not change what a case sees.
 #include <gmock/gmock.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,10 +27,15 @@ std::string directoryFor(const std::string& filter) {
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     const char* base = std::getenv("ZIBBO_WRITABLE_DIR");
-    if (base && *base) {
-        std::string dir = std::string(base) + "/" + directoryFor(GTEST_FLAG_GET(filter));
-        std::error_code ignored;
-        std::filesystem::create_directories(dir, ignored);
+    if (base && *base && !GTEST_FLAG_GET(list_tests)) {
+        const std::filesystem::path dir = std::filesystem::path(base) / directoryFor(GTEST_FLAG_GET(filter));
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+        std::filesystem::create_directories(dir, error);
+        if (error) {
+            std::fprintf(stderr, "cannot make the writable directory %s: %s\n", dir.c_str(), error.message().c_str());
+            return 1;
+        }
         setenv("ZIBBO_WRITABLE_DIR", dir.c_str(), 1);
     }
     return RUN_ALL_TESTS();
