@@ -1,9 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,23 +12,17 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "tests/support/TestSandbox.h"
 
 // A fresh writable directory per test, the log captured, and direct access to
 // the save file for checking what landed in it.
 class SaveFileFixture : public ::testing::Test {
 public:
     void SetUp() override {
-        char pattern[] = "/tmp/zibbo_save_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir);
-        engine::UserDefault::getInstance()->reload();
-        engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        sandbox = std::make_unique<testing_support::TestSandbox>("save");
+        dir = sandbox->dir();
     }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { sandbox.reset(); }
 
     UserOptions* options() { return UserOptions::getInstance(); }
     std::string dbPath() const { return dir + "/testdb.sqlite"; }
@@ -71,14 +64,11 @@ public:
     }
 
     bool logged(const std::string& part) const {
-        for (const auto& line : logLines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
+        return sandbox->logContains(part);
     }
     std::string logText() const {
         std::string text;
-        for (const auto& line : logLines) text += line + "\n";
+        for (const auto& line : logLines()) text += line + "\n";
         return text;
     }
     static void writeBytes(const std::string& path, const std::string& bytes) {
@@ -91,6 +81,9 @@ public:
         return s.str();
     }
 
+    std::vector<std::string> logLines() const { return sandbox->logLines(); }
+    void clearLog() { sandbox->clearLog(); }
+
+    std::unique_ptr<testing_support::TestSandbox> sandbox;
     std::string dir;
-    std::vector<std::string> logLines;
 };

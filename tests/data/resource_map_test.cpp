@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "lang_test_support.h"
+#include "tests/support/TestSandbox.h"
 
 namespace {
 
@@ -20,20 +21,7 @@ constexpr int kAbsent = -99;
 // Each test starts with an empty settings file in a directory of its own.
 class ResourceMapTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zibbo_lang_XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        previousWritable_ = engine::FileUtils::getInstance()->getWritablePath();
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-        defaults()->reload();
-        engine::DeviceLanguage::setOverride("en", "US");
-    }
-    void TearDown() override {
-        engine::DeviceLanguage::clearOverride();
-        engine::FileUtils::getInstance()->setWritablePath(previousWritable_);
-        defaults()->reload();
-        std::system(("rm -rf '" + dir_ + "'").c_str());
-    }
+    void SetUp() override { engine::DeviceLanguage::setOverride("en", "US"); }
     static engine::UserDefault* defaults() { return engine::UserDefault::getInstance(); }
     static ResourceMap* texts() { return ResourceMap::getInstance(); }
     static void store(int lan, int lanSub = kAbsent) {
@@ -50,8 +38,7 @@ protected:
     }
 
 private:
-    std::string dir_;
-    std::string previousWritable_;
+    testing_support::TestSandbox sandbox_{"lang"};
 };
 
 TEST_F(ResourceMapTest, StoredLanguagePicksItsTableAndPictureFolder) {

@@ -22,6 +22,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "tests/support/TestSandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -100,20 +101,13 @@ protected:
     void SetUp() override {
         for (int id = 0; id < kDanceCardCount; ++id) savedLevels[id] = UserOptions::getInstance()->getDanceCard(id);
         setAllLevels(0);
-        char pattern[] = "/tmp/zibbo_sprites_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
-        engine::FileUtils::getInstance()->setAssetRoot(dir);
+        dir = sandbox.useOwnAssetRoot();
         purge();
         layer.reset(engine::Node::create());
     }
     void TearDown() override {
         layer.reset();
         purge();
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::FileUtils::getInstance()->setAssetRoot(savedRoot);
-        fs::remove_all(dir);
         for (int id = 0; id < kDanceCardCount; ++id) UserOptions::getInstance()->setDanceCard(id, savedLevels[id]);
     }
 
@@ -160,8 +154,8 @@ protected:
     }
 
     int savedLevels[kDanceCardCount] = {};
+    testing_support::TestSandbox sandbox{"sprites"};
     std::string dir;
-    std::string savedRoot;
     engine::RefPtr<engine::Node> layer;
 };
 

@@ -51,7 +51,7 @@ TEST_F(ReliabilityTest, GarbageInPlaceOfTheDatabaseIsMovedAsideNeverOverwritten)
         writeBytes(dbPath(), garbage);
         writeBytes(dbPath() + "-journal", "stale journal");
         setSaved(saved);
-        logLines.clear();
+        clearLog();
         launch();
         EXPECT_TRUE(logged("SELECT ERR 26 file is not a database")) << logText();
         EXPECT_TRUE(logged("DB FILE UNREADABLE, moved aside to " + dbPath() + ".corrupt")) << logText();
@@ -67,7 +67,7 @@ TEST_F(ReliabilityTest, GarbageInPlaceOfTheDatabaseIsMovedAsideNeverOverwritten)
 TEST_F(ReliabilityTest, DeletedFileWithSavedSetIsMadeAgain) {
     startWithCoins(500);
     fs::remove(dbPath());
-    logLines.clear();
+    clearLog();
     launch();
     EXPECT_TRUE(logged("SELECT ERR 1 no such table: ITEM")) << logText();
     EXPECT_TRUE(logged("table DATA1 is missing, creating it")) << logText();
@@ -91,7 +91,7 @@ TEST_F(ReliabilityTest, DroppedTablesAreRecreatedAndTheOthersStillLoad) {
     startWithCoins(500);
     exec("DROP TABLE DATA1");
     exec("DELETE FROM DANCE_CARD");
-    logLines.clear();
+    clearLog();
     launch();
     EXPECT_TRUE(logged("table DATA1 is missing, creating it")) << logText();
     EXPECT_TRUE(logged("DANCE_CARD has no saved row")) << logText();
@@ -106,7 +106,7 @@ TEST_F(ReliabilityTest, ASaveAfterTheTablesVanishedStillLands) {
     startWithCoins(500);
     exec("DROP TABLE TIKO_CARD");
     exec("DELETE FROM ITEM");
-    logLines.clear();
+    clearLog();
     options()->setTikoCard(9, 1);
     playOneSave(33);
     EXPECT_TRUE(logged("update err 1 no such table: TIKO_CARD")) << logText();
@@ -157,7 +157,7 @@ TEST_F(ReliabilityTest, TamperedValuesAreClampedIntoTheirRanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.sqlValue);
         exec(std::string("UPDATE ") + c.table + " SET " + c.column + " = " + c.sqlValue);
-        logLines.clear();
+        clearLog();
         launch();
         EXPECT_EQ(c.read(options()), c.expected);
         if (std::string(c.sqlValue) != "NULL" && std::string(c.sqlValue) != "'lots'") {
@@ -211,7 +211,7 @@ protected:
 TEST_F(ReadOnlyDirectoryTest, AnExistingSaveStillLoadsAndTheNextPossibleSaveLands) {
     startWithCoins(500);
     int result = runWithoutWriteAccess([](ReadOnlyDirectoryTest* t) {
-        t->logLines.clear();
+        t->clearLog();
         t->launch();
         if (t->options()->GetCoin() != 500 || t->options()->getItem(1) != 4) return 1;
         t->options()->setCoin(600);

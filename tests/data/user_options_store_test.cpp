@@ -193,7 +193,7 @@ TEST_F(StoreTest, AFailedSaveLeavesTheWholeFileAsItWas) {
     options()->setItem(0, 2);
     options()->setDanceCard(0, 3);
     options()->setCoin(20);
-    logLines.clear();
+    clearLog();
     EXPECT_FALSE(options()->saveData());
     EXPECT_TRUE(logged("update err 19 refused")) << logText();
     EXPECT_EQ(cell("ITEM", "int1_0"), 1);
@@ -207,9 +207,9 @@ TEST_F(StoreTest, AFailedSaveLeavesTheWholeFileAsItWas) {
 
 TEST_F(StoreTest, SaveLogsEachTableAsItGoes) {
     launch();
-    logLines.clear();
+    clearLog();
     ASSERT_TRUE(options()->saveData());
-    EXPECT_EQ(logLines, (std::vector<std::string>{"==== SAVE DATA", "==== UPDATE DATA", "--- UPDATE SUCCESS",
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"==== SAVE DATA", "==== UPDATE DATA", "--- UPDATE SUCCESS",
                                                   "==== UPDATE DATA", "--- UPDATE SUCCESS",
                                                   "==== UPDATE DATA", "--- UPDATE SUCCESS",
                                                   "==== UPDATE DATA", "--- UPDATE SUCCESS"}));

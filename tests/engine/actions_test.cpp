@@ -19,6 +19,7 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
+#include "tests/support/TestSandbox.h"
 
 using namespace engine;
 
@@ -633,15 +634,10 @@ TEST_F(AnimateTest, RepeatsForeverCarryingTheRemainder) {
 }
 
 TEST_F(AnimateTest, FramesFromPictureFilesAndAMissingOneThatShowsNothing) {
-    char pattern[] = "/tmp/zibbo_animate_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string root = pattern;
-    std::string savedRoot = FileUtils::getInstance()->getAssetRoot();
-    FileUtils::getInstance()->setAssetRoot(root);
-    ASSERT_TRUE(Image(3, 5).savePNG(root + "/1light.png"));
-    ASSERT_TRUE(Image(6, 4).savePNG(root + "/2light.png"));
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::TestSandbox sandbox("animate");
+    const std::string root = sandbox.useOwnAssetRoot();
+    ASSERT_TRUE(Image(3, 5).savePNG(root + "1light.png"));
+    ASSERT_TRUE(Image(6, 4).savePNG(root + "2light.png"));
 
     Animation* lights = Animation::create(0.1f);
     for (const char* file : {"1light.png", "2light.png", "3light.png"}) lights->addSpriteFrameWithFile(file);
@@ -656,13 +652,8 @@ TEST_F(AnimateTest, FramesFromPictureFilesAndAMissingOneThatShowsNothing) {
     step(0.1f);
     EXPECT_EQ(sprite->getNumberOfRunningActions(), 0);
 
-    setLogSink(nullptr);
-    EXPECT_EQ(lines, (std::vector<std::string>{"missing asset: image 3light.png"}));
+    EXPECT_EQ(sandbox.logLines(), (std::vector<std::string>{"missing asset: image 3light.png"}));
     sprite->setDisplayFrame(frames[0]);
-    TextureCache::getInstance()->removeAllTextures();
-    FileUtils::getInstance()->setAssetRoot(savedRoot);
-    for (const char* file : {"/1light.png", "/2light.png"}) std::remove((root + file).c_str());
-    std::remove(root.c_str());
     resetMissingAssets();
 }
 

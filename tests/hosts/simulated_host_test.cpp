@@ -11,6 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/testing/HostEventHandler.h"
+#include "tests/support/TestSandbox.h"
 
 namespace {
 
@@ -31,36 +32,17 @@ public:
 
 class SimulatedHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zibbo_host_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir);
-        engine::HostEventHandler::install(&events);
-        engine::setLogSink([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            logLines.push_back(line);
-        });
-    }
+    void SetUp() override { engine::HostEventHandler::install(&events); }
     void TearDown() override {
         host.waitForVideo();
-        engine::setLogSink(nullptr);
         engine::HostEventHandler::install(nullptr);
-        std::filesystem::remove_all(dir);
     }
-    bool logged(const std::string& part) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        for (const auto& line : logLines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(const std::string& part) const { return sandbox.logContains(part); }
 
-    std::string dir;
+    testing_support::TestSandbox sandbox{"host"};
+    const std::string dir = sandbox.dir();
     RecordingEvents events;
     SimulatedHost host;
-    std::mutex logMutex;
-    std::vector<std::string> logLines;
 };
 
 TEST_F(SimulatedHostTest, SignedOutTheGameServiceDropsEverything) {

@@ -12,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/TextureCache.h"
+#include "tests/support/TestSandbox.h"
 
 namespace {
 
@@ -19,20 +20,10 @@ namespace {
 class ProgressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zibbo_progress_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        const std::string root = sandbox.useOwnAssetRoot();
         engine::Image picture(200, 40);
         picture.fill(0xff0000ff);
-        ASSERT_TRUE(picture.savePNG(dir + "/bar.png"));
-        engine::FileUtils::getInstance()->setAssetRoot(dir);
-    }
-    void TearDown() override {
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileUtils::getInstance()->setAssetRoot(savedRoot);
-        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(picture.savePNG(root + "bar.png"));
     }
 
     // A full gauge standing at (300, 400), as the screens place it on its background.
@@ -44,8 +35,7 @@ protected:
         return gauge;
     }
 
-    std::string dir;
-    std::string savedRoot;
+    testing_support::TestSandbox sandbox{"progress"};
 };
 
 TEST_F(ProgressTest, ANewGaugeHoldsZeros) {
