@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "engine/testing/HostEventHandler.h"
 #include "tests/support/TestSandbox.h"
 
