@@ -2,6 +2,8 @@
 // own under ZIBBO_WRITABLE_DIR, named after the tests it runs, so that test cases
 // that CTest runs side by side never share settings or saves. The directory is
 // emptied first: a save left by an earlier run must not change what a case sees.
+// A program started by hand, without that variable, uses the build tree's, never
+// the player's own save folder.
 #include <gmock/gmock.h>
 
 #include <cctype>
@@ -26,9 +28,12 @@ std::string directoryFor(const std::string& filter) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
-    const char* base = std::getenv("ZIBBO_WRITABLE_DIR");
-    if (base && *base && !GTEST_FLAG_GET(list_tests)) {
-        const std::filesystem::path dir = std::filesystem::path(base) / directoryFor(GTEST_FLAG_GET(filter));
+    const char* set = std::getenv("ZIBBO_WRITABLE_DIR");
+    const std::filesystem::path base = set && *set ? std::filesystem::path(set)
+                                                   : std::filesystem::path(ZIBBO_TEST_WRITABLE_BASE) /
+                                                         std::filesystem::path(argv[0]).filename();
+    if (!GTEST_FLAG_GET(list_tests)) {
+        const std::filesystem::path dir = base / directoryFor(GTEST_FLAG_GET(filter));
         std::error_code error;
         std::filesystem::remove_all(dir, error);
         std::filesystem::create_directories(dir, error);
