@@ -15,6 +15,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "ui/FrameLoop.h"
 #include "ui/Progress.h"
+#include "ui/TutorialReward.h"
 
 using namespace engine;
 
@@ -65,6 +66,7 @@ bool SceneLoading::init() {
 
     isDone = false;
     UserOptions::getInstance()->loadData();
+    settleTutorialRewards();
     ResourceMap::getInstance()->loadData();
     NativeUtils::showAd();
     scheduleUpdate();

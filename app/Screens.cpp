@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
+#include "menu/SceneRewardPopup.h"
 
 using namespace engine;
 
@@ -51,10 +52,6 @@ void showScreen(ScreenId id, float fadeSeconds) {
         replaceScene(scene);
 }
 
-// The reward popup is not built yet; a reward is still granted and saved.
-Layer* createRewardPopup() {
-    log("Screens: the reward popup is not built yet");
-    return nullptr;
-}
+Layer* createRewardPopup() { return SceneRewardPopup::create(); }
 
 const char* screenName(ScreenId id) { return entryOf(id).name; }

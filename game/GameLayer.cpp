@@ -17,6 +17,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
+#include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
 using namespace engine;
@@ -148,6 +149,8 @@ void GameLayer::update(float dt) {
         return;
     }
     if (options->getShowExit()) {
+        // A received-character popup over the game takes the key itself.
+        if (isRewardPopupOver(this)) return;
         handleBackKey();
         options->setShowExit(false);
         return;

@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "game/GameLayer.h"
 #include "ui/FrameLoop.h"
+#include "ui/PopupShade.h"
 #include "ui/Progress.h"
 
 using namespace engine;
@@ -75,12 +76,10 @@ void GameLayer::initStage() {
     feverDanceEffect->setVisible(false);
     place(this, feverDanceEffect, dancerPos.x, dancerPos.y, 1);
 
-    AppManager* metrics = AppManager::getInstance();
-    danceCardShade = imageSprite("ScenePopupResult/pop_shade_bg720x1180.png");
-    danceCardShade->setScale(metrics->canvasWidth / 70.0f, metrics->canvasHeight / 70.0f);
+    danceCardShade = createPopupShade();
     danceCardShade->setVisible(false);
     danceCardShade->setOpacity(0);
-    place(this, danceCardShade, 360, 640, kHudZ);
+    addChild(danceCardShade, kHudZ);
 
     initBackEffect();
     initFeverEffect();

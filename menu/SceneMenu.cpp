@@ -10,6 +10,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
+#include "ui/RewardPopupMark.h"
 
 using namespace engine;
 
@@ -48,6 +49,8 @@ void SceneMenu::callBackMenuStartGame(Ref*) {
 
 void SceneMenu::update(float) {
     UserOptions* options = UserOptions::getInstance();
+    // A received-character popup over the menu takes the key itself.
+    if (options->getShowExit() && isRewardPopupOver(this)) return;
     if (options->getShowExit()) {
         // The exit confirmation replaces this direct exit.
         log("SceneMenu: back key, leaving the game");

@@ -573,6 +573,56 @@ void speechBox(Canvas& c, const ManifestEntry&) {
     }
 }
 
+// The received-character box: a pink frame round a dark, half-clear stage, so the
+// light rays behind it shine through and its white texts read. Bands behind the
+// caption (139 below the top) and the name (218 above the bottom).
+void rewardBox(Canvas& c, const ManifestEntry&) {
+    cairo_t* cr = c.cr;
+    const Rgba pink = palette("pink");
+    const double x = 4, y = 4, w = c.w - 8, h = c.h - 10, r = 40, inset = 18;
+    roundRect(cr, x, y + 6, w, h, r);
+    setColor(cr, withAlpha(darker(pink, 0.55), 0.9));
+    cairo_fill(cr);
+    // the frame is a ring: the window inside it stays see-through
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    roundRect(cr, x, y, w, h, r);
+    roundRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, r - inset);
+    verticalGradient(cr, y, y + h, lighter(pink, 0.35), pink);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    roundRect(cr, x, y, w, h, r);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, hex(0xffffff));
+    cairo_stroke(cr);
+
+    roundRect(cr, x + inset, y + inset, w - 2 * inset, h - 2 * inset, r - inset);
+    cairo_pattern_t* stage = cairo_pattern_create_radial(c.w / 2.0, c.h * 0.42, 20, c.w / 2.0, c.h * 0.42, c.h * 0.6);
+    cairo_pattern_add_color_stop_rgba(stage, 0, 0.42, 0.16, 0.55, 0.55);
+    cairo_pattern_add_color_stop_rgba(stage, 1, 0.16, 0.05, 0.26, 0.92);
+    cairo_set_source(cr, stage);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(stage);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, withAlpha(darker(pink, 0.2), 0.8));
+    cairo_stroke(cr);
+
+    roundRect(cr, 60, 139 - 34, c.w - 120, 68, 34);
+    verticalGradient(cr, 105, 173, hex(0xff7ab6), hex(0xd02a7a));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, hex(0xffd0e6));
+    cairo_stroke(cr);
+    const double nameY = c.h - 218;
+    roundRect(cr, 90, nameY - 36, c.w - 180, 72, 20);
+    setColor(cr, hex(0x1a0628, 0.55));
+    cairo_fill(cr);
+    for (double fx : {0.08, 0.92}) {
+        starPath(cr, x + w * fx, y + inset * 0.5 + 2, inset * 0.45, inset * 0.2, 5);
+        setColor(cr, hex(0xffe14d));
+        cairo_fill(cr);
+    }
+}
+
 void logo(Canvas& c, const ManifestEntry&) {
     cairo_t* cr = c.cr;
     for (int k = 0; k < 10; ++k) {
@@ -962,6 +1012,7 @@ void registerUiDrawers() {
     d["arrow"] = arrow;
     d["dpad"] = dpad;
     d["speech_box"] = speechBox;
+    d["reward_box"] = rewardBox;
     d["logo"] = logo;
     d["lv_mark"] = lvMark;
     d["price_button"] = priceButton;

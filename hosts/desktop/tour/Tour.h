@@ -51,3 +51,4 @@ std::vector<TourState> tourStates();
 void addLoadingStates(std::vector<TourState>& states);
 void addMenuStates(std::vector<TourState>& states);
 void addGameStates(std::vector<TourState>& states);
+void addRewardPopupStates(std::vector<TourState>& states);

@@ -5,5 +5,6 @@ std::vector<TourState> tourStates() {
     addLoadingStates(states);
     addMenuStates(states);
     addGameStates(states);
+    addRewardPopupStates(states);
     return states;
 }

@@ -1,0 +1,113 @@
+#include "menu/SceneRewardPopup.h"
+
+#include <string>
+
+#include "app/AppManager.h"
+#include "app/sound/BGMManager.h"
+#include "data/LevelManager.h"
+#include "data/ResourceMap.h"
+#include "data/UserOptions.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "ui/FrameLoop.h"
+#include "ui/Numbered.h"
+#include "ui/PopupShade.h"
+#include "ui/PopupText.h"
+#include "ui/RewardPopupMark.h"
+#include "ui/TouchBlocker.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kBackZ = 120;
+constexpr int kFrontZ = 125;
+constexpr float kSecondsPerFrame = 0.12f;
+
+LabelTTF* rewardLabel(const std::string& text, float size, float y) {
+    LabelTTF* label = LabelTTF::create(text, kPopupFont, size, Size(720, 500), TextHAlignment::CENTER,
+                                       TextVAlignment::CENTER);
+    label->setPosition(360, y);
+    return label;
+}
+}  // namespace
+
+bool SceneRewardPopup::init() {
+    if (!Layer::init()) return false;
+    markRewardPopup(this);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
+        {"SceneTutorial/rewardPopup/rewardBack1.plist", "SceneTutorial/rewardPopup/rewardBack2.plist"});
+    UserOptions* options = UserOptions::getInstance();
+    const int type = LevelManager::getInstance()->getTikocardTypeByLine(options->getRewardIndex());
+
+    // Coordinates are the design area's: the giver puts this layer at its corner.
+    Sprite* shade = createPopupShade("ScenePopupItemSelect/pop_shade_bg720x1180.png");
+    shade->setPosition(360, 640);
+    addChild(shade, kBackZ);
+    // The screen beneath knows nothing of this popup: nothing under it may be pressed.
+    addChild(TouchBlocker::create(), kBackZ);
+
+    Sprite* box = Sprite::create("SceneTutorial/rewardPopup/tutorial_box.png");
+    box->setPosition(360, 640);
+    addChild(box, kFrontZ);
+    const float top = 640 + box->getContentSize().height / 2;
+    const float bottom = 640 - box->getContentSize().height / 2;
+
+    Sprite* character = Sprite::create(numbered("SceneUpgrade/TikoIcon/%d.png", type));
+    character->setScale(1.2f);
+    character->setPosition(360, bottom + 458);
+    addChild(character, kFrontZ);
+    initEffects(character->getPosition());
+    initTexts(top, bottom, type);
+
+    MenuItemImage* get = MenuItemImage::create("SceneTutorial/rewardPopup/tutorial_btn_get.png",
+                                               "SceneTutorial/rewardPopup/tutorial_btn_get_on.png",
+                                               [this](Ref* sender) { callBackMenuExit(sender); });
+    Menu* menu = Menu::create(get);
+    menu->setPosition(360, bottom + 52 + get->getContentSize().height / 2);
+    addChild(menu, kFrontZ);
+
+    scheduleUpdate();
+    BGMManager::getInstance()->playEffect("sound/tikocard_getCard.mp3");
+    return true;
+}
+
+void SceneRewardPopup::initEffects(const Vec2& at) {
+    Sprite* sparkle = Sprite::createWithSpriteFrameName("01effect_120.png");
+    sparkle->setPosition(at);
+    addChild(sparkle, kFrontZ);
+    sparkle->runAction(frameLoop(numberedNames("%02deffect_120.png", 1, 4), kSecondsPerFrame));
+
+    Sprite* rays = Sprite::createWithSpriteFrameName("01bg_effect_120.png");
+    rays->setPosition(at);
+    addChild(rays, kBackZ);
+    rays->runAction(frameLoop(numberedNames("%02dbg_effect_120.png", 1, 12), kSecondsPerFrame));
+}
+
+void SceneRewardPopup::initTexts(float top, float bottom, int type) {
+    const std::string caption = UserOptions::getInstance()->getRewardName();
+    // The caption twice, 2 apart, reads as one heavier line.
+    addChild(rewardLabel(caption, 28, top - 125 - 14), kFrontZ);
+    addChild(rewardLabel(caption, 28, top - 125 - 14 - 2), kFrontZ);
+    const char* name = ResourceMap::getInstance()->getStr(numbered("eLocalizeTikoname%d", type).c_str());
+    addChild(rewardLabel(name, 40, bottom + 218), kFrontZ);
+}
+
+void SceneRewardPopup::update(float) {
+    UserOptions* options = UserOptions::getInstance();
+    if (!options->getShowExit()) return;
+    callBackMenuExit(nullptr);
+    options->setShowExit(false);
+}
+
+void SceneRewardPopup::callBackMenuExit(Ref*) {
+    if (!getParent()) return;
+    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    // Removing the popup may free it; it lives on until the frame's pool drains.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+    UserOptions::getInstance()->setCheckRewardThemeMsg(true);
+}

@@ -1,0 +1,182 @@
+#include "menu/SceneRewardPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/LevelManager.h"
+#include "engine/AudioEngine.h"
+#include "engine/Image.h"
+#include "engine/LabelTTF.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "tests/ui/PopupTestScreen.h"
+
+using namespace engine;
+
+namespace {
+
+class RewardPopupTest : public PopupScreenTest {
+protected:
+    // What a giver does: the slot and caption first, then the popup over its screen.
+    SceneRewardPopup* give(int slot, const char* caption, int z = 120) {
+        UserOptions::getInstance()->setRewardIndex(slot);
+        UserOptions::getInstance()->setRewardName(caption);
+        auto* popup = dynamic_cast<SceneRewardPopup*>(createRewardPopup());
+        EXPECT_NE(popup, nullptr);
+        if (!popup) return nullptr;
+        AppManager* m = AppManager::getInstance();
+        popup->setPosition(m->marginLeft, m->marginBottom);
+        screen->addChild(popup, z);
+        driver->step(1);
+        return popup;
+    }
+    static std::vector<LabelTTF*> labels(Node* popup, float size) {
+        std::vector<LabelTTF*> found;
+        for (Node* child : popup->getChildren())
+            if (auto* label = dynamic_cast<LabelTTF*>(child); label && label->getFontSize() == size) found.push_back(label);
+        return found;
+    }
+    static Sprite* spriteShowing(Node* popup, const std::string& picture) {
+        Texture2D* texture = TextureCache::getInstance()->textureForKey(picture);
+        for (Node* child : popup->getChildren())
+            if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && texture && sprite->getTexture() == texture)
+                return sprite;
+        return nullptr;
+    }
+    static Menu* getButton(Node* popup) {
+        for (Node* child : popup->getChildren())
+            if (auto* menu = dynamic_cast<Menu*>(child)) return menu;
+        return nullptr;
+    }
+    bool onScreen(const SceneRewardPopup* popup) const {
+        for (Node* child : screen->getChildren())
+            if (child == popup) return true;
+        return false;
+    }
+    int played(const std::string& path) const {
+        int n = 0;
+        for (const AudioEvent& e : driver->audioEvents())
+            if (e.kind == AudioEvent::PlayEffect && e.path == path) ++n;
+        return n;
+    }
+};
+
+TEST_F(RewardPopupTest, SlotSixtyShowsItsCharacterNameAndTheCallersCaption) {
+    start(1536, 2048);
+    SceneRewardPopup* popup = give(60, "Tutorial completed(1/4)");
+    ASSERT_NE(popup, nullptr);
+    Sprite* box = spriteShowing(popup, "SceneTutorial/rewardPopup/tutorial_box.png");
+    ASSERT_NE(box, nullptr);
+    const float top = 640 + box->getContentSize().height / 2;
+    const float bottom = 640 - box->getContentSize().height / 2;
+
+    // slot 60 holds character type 52
+    ASSERT_EQ(LevelManager::getInstance()->getTikocardTypeByLine(60), 52);
+    Sprite* character = spriteShowing(popup, "SceneUpgrade/TikoIcon/52.png");
+    ASSERT_NE(character, nullptr);
+    EXPECT_FLOAT_EQ(character->getScale(), 1.2f);
+    EXPECT_EQ(character->getPosition(), Vec2(360, bottom + 458));
+
+    std::vector<LabelTTF*> captions = labels(popup, 28);
+    ASSERT_EQ(captions.size(), 2u);
+    for (LabelTTF* caption : captions) {
+        EXPECT_EQ(caption->getString(), "Tutorial completed(1/4)");
+        EXPECT_EQ(caption->getDimensions(), Size(720, 500));
+        EXPECT_EQ(caption->getFontName(), "fonts/NanumGothicExtraBold.ttf");
+    }
+    EXPECT_FLOAT_EQ(captions[0]->getPositionY(), top - 139);
+    EXPECT_FLOAT_EQ(captions[1]->getPositionY(), top - 141);
+    std::vector<LabelTTF*> names = labels(popup, 40);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0]->getString(), ResourceMap::getInstance()->getStr("eLocalizeTikoname52"));
+    EXPECT_EQ(names[0]->getPosition(), Vec2(360, bottom + 218));
+
+    Menu* get = getButton(popup);
+    ASSERT_NE(get, nullptr);
+    EXPECT_FLOAT_EQ(get->getChildren().front()->getBoundingBox().getMinY() + get->getPositionY(), bottom + 52);
+    // over the whole canvas, wherever the design area sits on it
+    EXPECT_EQ(popup->convertToWorldSpace(Vec2(360, 640)), Vec2(480, 640));
+    EXPECT_EQ(played("sound/tikocard_getCard.mp3"), 1);
+    driver->step(30);  // the light effects run through their frames
+    EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
+}
+
+TEST_F(RewardPopupTest, GetClosesItAndAsksTheScreenToCheckTheTheme) {
+    start();
+    UserOptions::getInstance()->setCheckRewardThemeMsg(false);
+    SceneRewardPopup* popup = give(61, "Tutorial completed(2/4)");
+    ASSERT_NE(popup, nullptr);
+    tapWorld(centreOf(getButton(popup)));
+    EXPECT_FALSE(onScreen(popup));
+    EXPECT_TRUE(UserOptions::getInstance()->getCheckRewardThemeMsg());
+    EXPECT_EQ(played("sound/click.mp3"), 1);
+}
+
+TEST_F(RewardPopupTest, BackKeyClosesItLikeGet) {
+    start();
+    UserOptions::getInstance()->setCheckRewardThemeMsg(false);
+    SceneRewardPopup* popup = give(62, "Tutorial completed(3/4)");
+    ASSERT_NE(popup, nullptr);
+    backKey();
+    EXPECT_FALSE(onScreen(popup));
+    EXPECT_TRUE(UserOptions::getInstance()->getCheckRewardThemeMsg());
+    EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
+    EXPECT_EQ(played("sound/click.mp3"), 1);
+    // the screen beneath did not take the key as well
+    EXPECT_EQ(screen->ownBackActions, 0);
+    backKey();
+    EXPECT_EQ(screen->ownBackActions, 1);
+}
+
+TEST_F(RewardPopupTest, NothingBeneathItCanBePressed) {
+    start();
+    SceneRewardPopup* popup = give(60, "Tutorial completed(1/4)");
+    ASSERT_NE(popup, nullptr);
+    const Vec2 button = PopupTestScreen::kContentButton;
+    tapDesign(button.x, button.y);
+    EXPECT_EQ(screen->contentPresses, 0);
+    EXPECT_TRUE(onScreen(popup));
+    tapWorld(centreOf(getButton(popup)));
+    tapDesign(button.x, button.y);
+    EXPECT_EQ(screen->contentPresses, 1);
+}
+
+TEST_F(RewardPopupTest, TwoPopupsInARowEachShowTheValuesOfTheirCreation) {
+    start();
+    SceneRewardPopup* first = give(60, "Tutorial completed(1/4)");
+    SceneRewardPopup* second = give(3, "Reward");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int secondType = LevelManager::getInstance()->getTikocardTypeByLine(3);
+    EXPECT_NE(spriteShowing(first, "SceneUpgrade/TikoIcon/52.png"), nullptr);
+    EXPECT_EQ(labels(first, 28)[0]->getString(), "Tutorial completed(1/4)");
+    EXPECT_NE(spriteShowing(second, "SceneUpgrade/TikoIcon/" + std::to_string(secondType) + ".png"), nullptr);
+    EXPECT_EQ(labels(second, 28)[0]->getString(), "Reward");
+    // the one on top goes first, each with its own button or key
+    tapWorld(centreOf(getButton(second)));
+    EXPECT_FALSE(onScreen(second));
+    EXPECT_TRUE(onScreen(first));
+    backKey();
+    EXPECT_FALSE(onScreen(first));
+    EXPECT_EQ(screen->ownBackActions, 0);
+}
+
+TEST_F(RewardPopupTest, TheScreenBeneathStillDrawsAfterThePopupPurgedTheCaches) {
+    start(1080, 1920, DriverRenderer::OffScreen);
+    screen->showPopupMsg(true, "still here");
+    SceneRewardPopup* popup = give(60, "Tutorial completed(1/4)");
+    ASSERT_NE(popup, nullptr);
+    backKey();
+    ASSERT_FALSE(onScreen(popup));
+    driver->step(2);
+    Image picture;
+    ASSERT_TRUE(driver->readScreen(picture));
+    // the message box is still drawn where it stands, left of its text (its cream
+    // is not the shade's dark)
+    uint32_t rgba = picture.pixel(140, 1280 - 632);
+    EXPECT_GT((rgba >> 24) & 0xFF, 0x80u) << std::hex << rgba;
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "ui/PopupMsg.h"
+
+#include "app/AppManager.h"
+#include "engine/LabelTTF.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/Sprite.h"
+#include "ui/PopupShade.h"
+#include "ui/PopupText.h"
+
+using namespace engine;
+
+void PopupMsg::init(PopupMsgConfig config) {
+    config_ = std::move(config);
+    isMsgShowing = false;
+    msgShade = nullptr;
+    msgBox = nullptr;
+    msgMenu = nullptr;
+    msgLabel = nullptr;
+}
+
+void PopupMsg::show(bool show, const char* text) {
+    isMsgShowing = show;
+    if (!show) {
+        removeNodes();
+        return;
+    }
+    if (msgShade) return;
+    if (!config_.screen) {
+        log("PopupMsg: no screen to show the message on");
+        isMsgShowing = false;
+        return;
+    }
+    build(text ? text : "");
+}
+
+void PopupMsg::close() {
+    show(false, "");
+    if (config_.onClose) config_.onClose();
+}
+
+void PopupMsg::build(const char* text) {
+    AppManager* m = AppManager::getInstance();
+    Node* screen = config_.screen;
+
+    msgShade = createPopupShade();
+    screen->addChild(msgShade, config_.shadeZ);
+
+    msgBox = Sprite::create(kBoxPicture);
+    msgBox->setPosition(360 + m->marginLeft, 632 + m->marginBottom);
+    screen->addChild(msgBox, config_.shadeZ);
+
+    MenuItemImage* ok = MenuItemImage::create(kOkPicture, kOkPressedPicture, [this](Ref*) { close(); });
+    msgMenu = Menu::create(ok);
+    msgMenu->setPosition(m->canvasWidth * 0.5f, msgBox->getPositionY() - 132);
+    screen->addChild(msgMenu, config_.buttonZ);
+
+    msgLabel = createPopupLabel(text, 30, Size(400, 260));
+    msgLabel->setPosition(msgBox->getPosition());
+    screen->addChild(msgLabel, config_.textZ);
+}
+
+void PopupMsg::removeNodes() {
+    for (Node* node : {static_cast<Node*>(msgShade), static_cast<Node*>(msgBox), static_cast<Node*>(msgMenu),
+                       static_cast<Node*>(msgLabel)})
+        if (node) node->removeFromParentAndCleanup(true);
+    msgShade = nullptr;
+    msgBox = nullptr;
+    msgMenu = nullptr;
+    msgLabel = nullptr;
+}
