@@ -4,7 +4,7 @@
 # rules take from the engine, and (given the layer libraries) that no layer
 # library references a symbol that a layer above it defines, nor one of an
 # outside library it does not link.
-# Usage: check_layers.sh SOURCE_DIR [ENGINE_LIB DATA_LIB UI_LIB SCREENS_LIB]
+# Usage: check_layers.sh SOURCE_DIR [ENGINE_LIB DATA_LIB SERVICES_LIB UI_LIB SCREENS_LIB]
 set -euo pipefail
 src=$1
 shift
@@ -14,18 +14,22 @@ fail() {
   failures=$((failures + 1))
 }
 
+# The app services that build below ui (zibbo_services in CMakeLists.txt): their
+# files stand in app/ but count as a layer of their own.
+services=(app/AppManager app/sound/BGMManager)
 # Folder: the project folders its files may include. Screens sit side by side:
 # one reaches another only through app/Screens.h.
 declare -A may_include=(
   [engine]="engine"
   [data]="engine data"
-  [ui]="engine data ui"
-  [app]="engine data ui app game menu collection"
-  [game]="engine data ui app game"
-  [menu]="engine data ui app menu"
-  [collection]="engine data ui app collection"
-  [hosts/desktop]="engine data ui app game menu collection hosts/desktop"
-  [hosts/android]="engine data ui app game menu collection hosts/android"
+  [services]="engine services"
+  [ui]="engine data services ui"
+  [app]="engine data services ui app game menu collection"
+  [game]="engine data services ui app game"
+  [menu]="engine data services ui app menu"
+  [collection]="engine data services ui app collection"
+  [hosts/desktop]="engine data services ui app game menu collection hosts/desktop"
+  [hosts/android]="engine data services ui app game menu collection hosts/android"
 )
 # Outside header (a regex): the folders that may include it.
 declare -A header_owner=(
@@ -42,8 +46,13 @@ rule_engine_headers=" engine/Log.h "
 code_folders=(engine data ui app game menu collection hosts)
 screen_folders=(app game menu collection)
 
-# engine/render/Renderer.h -> engine, hosts/desktop/tour/Tour.h -> hosts/desktop.
+# engine/render/Renderer.h -> engine, hosts/desktop/tour/Tour.h -> hosts/desktop,
+# app/AppManager.h -> services.
 folder_of() {
+  local service
+  for service in "${services[@]}"; do
+    [[ $1 == "$service".* ]] && { echo services; return; }
+  done
   case $1 in
     hosts/*/*) local rest=${1#hosts/}; echo "hosts/${rest%%/*}" ;;
     */*) echo "${1%%/*}" ;;
@@ -119,10 +128,11 @@ for file in "${rule_files[@]}"; do
   done <<< "$includes"
 done
 
-if [ $# -ge 4 ]; then
-  declare -A lib=([engine]=$1 [data]=$2 [ui]=$3 [screens]=$4)
-  # Layer library: the layer libraries above it, whose symbols it must not use.
-  declare -A above=([engine]="data ui screens" [data]="ui screens" [ui]="screens" [screens]="")
+if [ $# -ge 5 ]; then
+  declare -A lib=([engine]=$1 [data]=$2 [services]=$3 [ui]=$4 [screens]=$5)
+  # Layer library: the layer libraries above or beside it, whose symbols it must not use.
+  declare -A above=([engine]="data services ui screens" [data]="services ui screens" [services]="data ui screens"
+                    [ui]="screens" [screens]="")
   # Outside library symbols (a regex): the layer that links that library.
   declare -A symbol_owner=(['^(SDL|IMG|TTF|Mix)_']=engine ['^png_']=engine ['^sqlite3_']=data)
   strong_symbols() { nm -g --defined-only "$1" | awk 'NF == 3 && $2 ~ /^[TDBR]$/ {print $3}' | sort -u; }

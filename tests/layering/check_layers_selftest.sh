@@ -29,7 +29,9 @@ put app/SceneLoading.h 'class SceneLoading : public Screen<SceneLoading> {};'
 put app/SceneLoading.cpp '#include "app/SceneLoading.h"'
 put app/Screens.cpp '#include "game/GameLayer.h"' '#include "menu/SceneMenu.h"' '#include "app/SceneLoading.h"'
 put app/SessionBot.h '#include "game/GameBot.h"' '#include "menu/MenuBot.h"'
-put ui/Popup.cpp '#include "data/UserOptions.h"' '#include "engine/Node.h"'
+put ui/Popup.cpp '#include "data/UserOptions.h"' '#include "engine/Node.h"' '#include "app/AppManager.h"' \
+    '#include "app/sound/BGMManager.h"'
+put app/sound/BGMManager.cpp '#include "app/sound/BGMManager.h"' '#include "engine/AudioEngine.h"'
 put engine/Window.cpp '#include <SDL.h>' '#include "engine/Node.h"'
 put engine/render/Surface.cpp '#include <SDL2/SDL_image.h>'
 put data/Store.cpp '#include <sqlite3.h>'
@@ -45,7 +47,7 @@ fi
 # Faults, each on a line of its own file.
 put engine/Node.cpp '#include "engine/Node.h"' '#include "game/GameLayer.h"'
 put data/Levels.cpp '#include <SDL2/SDL.h>'
-put ui/Frame.cpp '#include "app/AppManager.h"'
+put ui/Frame.cpp '#include "app/Screens.h"'
 put ui/Save.cpp '#include <sqlite3.h>'
 put data/Widgets.cpp '#include "ui/Popup.h"'
 put app/AppDelegate.cpp '#include "game/GameLayer.h"'
@@ -55,8 +57,12 @@ put menu/SceneMenuPopups.cpp '#include "game/GameLayer.h"'
 put game/GameRules.cpp '#include "game/GameRules.h"' '#include "engine/Sprite.h"'
 put hosts/desktop/Window.cpp '#include <jni.h>'
 put hosts/desktop/Tools.cpp '#include "hosts/android/Jni.h"'
+put data/Metrics.cpp '#include "app/AppManager.h"'
+put app/AppManager.cpp '#include "app/AppManager.h"' '#include "ui/Popup.h"'
 expected="app/AppDelegate.cpp:1
+app/AppManager.cpp:2
 data/Levels.cpp:1
+data/Metrics.cpp:1
 data/Widgets.cpp:1
 engine/Node.cpp:2
 game/GameRules.cpp:2
