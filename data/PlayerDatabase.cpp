@@ -54,6 +54,23 @@ bool PlayerDatabase::isUnreadableFile(int code) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+bool PlayerDatabase::isPassingFailure(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
 PlayerStatement::PlayerStatement(PlayerDatabase& db, const std::string& sql) {
     if (!db.db_) {
         code_ = SQLITE_MISUSE;

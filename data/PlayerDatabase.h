@@ -31,6 +31,9 @@ public:
 
     // The file's contents are not a database (or are damaged beyond reading).
     static bool isUnreadableFile(int code);
+    // The file could not be read this time (locked, a failing read, no memory);
+    // what it holds is unknown, not absent.
+    static bool isPassingFailure(int code);
 
 private:
     friend class PlayerStatement;

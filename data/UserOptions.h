@@ -104,14 +104,22 @@ private:
     bool openDatabase(PlayerDatabase& db, const char* openErrorFormat);
     // The connection of the running load or save, else a new one held by `own`.
     PlayerDatabase* connection(std::unique_ptr<PlayerDatabase>& own, const char* openErrorFormat);
-    // True when a table or its row had to be made again.
-    bool loadGroups(bool newPlayer);
+    enum class LoadResult { kLanded, kReadNotWritten, kNotRead };
+    enum class GroupsLoaded { kRead, kRepaired, kNotRead };
+    enum class RowRead { kFound, kMissing, kFailed };
+    LoadResult loadOnce(bool newPlayer);
+    GroupsLoaded loadGroups(bool newPlayer);
+    RowRead readRow(int group, const char* name, int intCount, int doubleCount);
+    bool storedProgressExists() const;
+    bool updateGroups();
     void takeGroupDefaults(const SaveTable& table);
     bool takeValuesRead(int group, const std::vector<int64_t>& ints,
                         const std::vector<double>& doubles);
     SaveValues valuesToWrite(int group) const;
 
     PlayerDatabase* session_ = nullptr;
+    // The file holds progress this launch could not read: saving would write over it.
+    bool progressUnread_ = false;
     int intColumnCursor = 0;
     int doubleColumnCursor = 0;
     std::atomic<int> vedioFlag{0};

@@ -1,10 +1,13 @@
 // Loading and saving the player record: one SQLite file of four one-row tables.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "data/PlayerDatabase.h"
 #include "data/SaveSchema.h"
@@ -20,6 +23,10 @@ const char* const kSavedKey = "saved";
 const char* const kOpenFailedOnLoad = "SELECT ERR %d %s";
 const char* const kOpenFailedOnSave = "update open %d %s";
 const char* const kOpenFailedOnInsert = "insert open Error %d %s";
+
+// A save held by another connection, a failing read or a moment without memory may pass.
+const int kLoadAttempts = 3;
+const std::chrono::milliseconds kLoadRetryPause(300);
 
 // Column positions of the DATA1 row.
 const int kReservedDataInts = 11;
@@ -114,42 +121,76 @@ void UserOptions::initOptions() {
 void UserOptions::loadData() {
     engine::log("==== LOAD DATA");
     resetTransient();
-    resetProgress();
+    progressUnread_ = false;
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
     bool newPlayer = defaults->getIntegerForKey(kSavedKey, 0) <= 0;
 
-    PlayerDatabase db;
-    if (!openDatabase(db, kOpenFailedOnLoad)) {
-        engine::log("==== LOAD DATA: no database, playing on with a new record");
-        if (newPlayer) {
+    for (int attempt = 1;; ++attempt) {
+        resetProgress();
+        LoadResult result = loadOnce(newPlayer);
+        if (result == LoadResult::kLanded && newPlayer) {
+            // Only now: a "saved" without the record in the file would leave every later start empty.
             defaults->setIntegerForKey(kSavedKey, 1);
             defaults->flush();
         }
-        return;
+        if (result != LoadResult::kNotRead) return;
+        if (!storedProgressExists()) {
+            engine::log("==== LOAD DATA: no database, playing on with a new record");
+            return;
+        }
+        if (attempt == kLoadAttempts) break;
+        engine::log("==== LOAD DATA: the save could not be read, trying again (%d of %d)", attempt + 1,
+                    kLoadAttempts);
+        std::this_thread::sleep_for(kLoadRetryPause);
     }
-    session_ = &db;
-    db.exec("BEGIN");
-    if (newPlayer) {
-        initOptions();
-        defaults->setIntegerForKey(kSavedKey, 1);
-        defaults->flush();
-    }
-    bool repaired = loadGroups(newPlayer);
-    int code = db.exec("COMMIT");
-    if (code != PlayerDatabase::kOk) {
-        engine::log("SELECT ERR %d %s", code, db.errorMessage());
-        db.exec("ROLLBACK");
-    }
-    session_ = nullptr;
-    db.close();
-    // A new or repaired file gets the record at once, the first character slot included.
-    if (repaired) saveData();
+    resetProgress();
+    progressUnread_ = true;
+    engine::log("==== LOAD DATA: the save could not be read; playing on, and no save will write over it");
 }
 
-bool UserOptions::loadGroups(bool newPlayer) {
-    bool repaired = false;
+bool UserOptions::storedProgressExists() const {
+    struct stat st;
+    if (::stat(getUserDBFilePath().c_str(), &st) != 0) return errno != ENOENT;
+    return st.st_size > 0;
+}
+
+UserOptions::LoadResult UserOptions::loadOnce(bool newPlayer) {
+    PlayerDatabase db;
+    if (!openDatabase(db, kOpenFailedOnLoad)) return LoadResult::kNotRead;
+    int code = db.exec("BEGIN");
+    if (code != PlayerDatabase::kOk) {
+        engine::log("SELECT ERR %d %s", code, db.errorMessage());
+        return LoadResult::kNotRead;
+    }
+    session_ = &db;
+    // Tables, rows and the first record land in this one transaction, or none of them does.
+    if (newPlayer) initOptions();
+    GroupsLoaded groups = loadGroups(newPlayer);
+    bool written = true;
+    if (groups == GroupsLoaded::kRepaired) written = saveData();
+    session_ = nullptr;
+    if (groups == GroupsLoaded::kNotRead) {
+        db.exec("ROLLBACK");
+        return LoadResult::kNotRead;
+    }
+    if (written) {
+        code = db.exec("COMMIT");
+        written = code == PlayerDatabase::kOk;
+        if (!written) engine::log("SELECT ERR %d %s", code, db.errorMessage());
+    }
+    if (!written) {
+        db.exec("ROLLBACK");
+        return LoadResult::kReadNotWritten;
+    }
+    return LoadResult::kLanded;
+}
+
+UserOptions::GroupsLoaded UserOptions::loadGroups(bool newPlayer) {
+    GroupsLoaded loaded = GroupsLoaded::kRead;
     for (const SaveTable& table : kSaveTables) {
-        if (selectDB(table.group, table.name, table.intCount, table.doubleCount)) continue;
+        RowRead row = readRow(table.group, table.name, table.intCount, table.doubleCount);
+        if (row == RowRead::kFound) continue;
+        if (row == RowRead::kFailed) return GroupsLoaded::kNotRead;
         if (!newPlayer) engine::log("==== LOAD: %s has no saved row, using defaults", table.name);
         if (!session_->hasTable(table.name)) {
             engine::log("==== LOAD: table %s is missing, creating it", table.name);
@@ -157,9 +198,9 @@ bool UserOptions::loadGroups(bool newPlayer) {
         }
         insertDB(table.name, table.intCount, table.doubleCount);
         takeGroupDefaults(table);
-        repaired = true;
+        loaded = GroupsLoaded::kRepaired;
     }
-    return repaired;
+    return loaded;
 }
 
 void UserOptions::takeGroupDefaults(const SaveTable& table) {
@@ -204,12 +245,21 @@ bool UserOptions::insertDB(const char* name, int intCount, int doubleCount) {
 }
 
 bool UserOptions::selectDB(int group, const char* name, int intCount, int doubleCount) {
+    return readRow(group, name, intCount, doubleCount) == RowRead::kFound;
+}
+
+UserOptions::RowRead UserOptions::readRow(int group, const char* name, int intCount, int doubleCount) {
     std::unique_ptr<PlayerDatabase> own;
     PlayerDatabase* db = connection(own, kOpenFailedOnLoad);
-    if (!db) return false;
+    if (!db) return RowRead::kFailed;
 
     PlayerStatement select(*db, selectRowSql(name, intCount, doubleCount));
-    if (!select.isPrepared()) engine::log("SELECT ERR %d %s", select.code(), db->errorMessage());
+    // A missing table is no row; a locked file or a failing read says nothing about the row.
+    bool failed = false;
+    if (!select.isPrepared()) {
+        engine::log("SELECT ERR %d %s", select.code(), db->errorMessage());
+        failed = PlayerDatabase::isPassingFailure(select.code());
+    }
     std::vector<int64_t> ints(intCount);
     std::vector<double> doubles(doubleCount);
     int rows = 0;
@@ -220,10 +270,12 @@ bool UserOptions::selectDB(int group, const char* name, int intCount, int double
     }
     if (select.isPrepared() && select.code() != PlayerDatabase::kDone) {
         engine::log("SELECT ERR %d %s", select.code(), db->errorMessage());
+        failed = PlayerDatabase::isPassingFailure(select.code());
     }
+    if (failed) return RowRead::kFailed;
     bool found = rows > 0 && takeValuesRead(group, ints, doubles);
     engine::log(found ? "=== LOAD SUCCESS %d" : "=== LOAD FAIL DATA NOT FOUND %d", group);
-    return found;
+    return found ? RowRead::kFound : RowRead::kMissing;
 }
 
 bool UserOptions::takeValuesRead(int group, const std::vector<int64_t>& ints,
@@ -269,10 +321,16 @@ bool UserOptions::takeValuesRead(int group, const std::vector<int64_t>& ints,
 
 bool UserOptions::saveData() {
     engine::log("==== SAVE DATA");
+    if (progressUnread_) {
+        engine::log("==== SAVE DATA refused: the stored progress could not be read at launch");
+        return false;
+    }
     return updateDB();
 }
 
 bool UserOptions::updateDB() {
+    // Inside the load's transaction: the first record lands with the tables.
+    if (session_) return updateGroups();
     PlayerDatabase db;
     if (!openDatabase(db, kOpenFailedOnSave)) return false;
     // One transaction: a crash or a full disk leaves the old save or the new one, never a mix.
@@ -282,11 +340,7 @@ bool UserOptions::updateDB() {
         return false;
     }
     session_ = &db;
-    bool saved = true;
-    for (const SaveTable& table : kSaveTables) {
-        saved = updateDB(table.group, table.name, table.intCount, table.doubleCount);
-        if (!saved) break;
-    }
+    bool saved = updateGroups();
     session_ = nullptr;
     if (saved) {
         code = db.exec("COMMIT");
@@ -295,6 +349,13 @@ bool UserOptions::updateDB() {
     }
     if (!saved) db.exec("ROLLBACK");
     return saved;
+}
+
+bool UserOptions::updateGroups() {
+    for (const SaveTable& table : kSaveTables) {
+        if (!updateDB(table.group, table.name, table.intCount, table.doubleCount)) return false;
+    }
+    return true;
 }
 
 SaveValues UserOptions::valuesToWrite(int group) const {

@@ -1,6 +1,8 @@
 #include "engine/UserDefault.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -31,6 +33,38 @@ std::string asideName(const std::string& path) {
     std::string candidate = base;
     for (int n = 1; exists(candidate); ++n) candidate = base + "-" + std::to_string(n);
     return candidate;
+}
+
+enum class FileRead { kRead, kAbsent, kCannotOpen };
+
+// Tells a missing file from one that is there but cannot be opened or read.
+FileRead readWholeFile(const std::string& path, std::string& out, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return FileRead::kAbsent;
+        why = std::strerror(errno);
+        return FileRead::kCannotOpen;
+    }
+    struct stat st;
+    FileRead result = FileRead::kRead;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        result = FileRead::kCannotOpen;
+    }
+    char buffer[8192];
+    while (result == FileRead::kRead) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            out.append(buffer, static_cast<size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            why = std::strerror(errno);
+            result = FileRead::kCannotOpen;
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 bool parseInt(const std::string& text, int& out) {
@@ -66,9 +100,14 @@ std::string UserDefault::filePath() const {
 }
 
 void UserDefault::reload() {
-    loaded_ = false;
-    values_.clear();
+    forget();
     loadIfNeeded();
+}
+
+void UserDefault::forget() {
+    loaded_ = false;
+    unreadable_ = false;
+    values_.clear();
 }
 
 void UserDefault::loadIfNeeded() {
@@ -76,10 +115,19 @@ void UserDefault::loadIfNeeded() {
     loaded_ = true;
     values_.clear();
     std::string path = filePath();
-    if (!exists(path)) return;
+    std::string bytes;
+    std::string why;
+    FileRead read = readWholeFile(path, bytes, why);
+    if (read == FileRead::kAbsent) return;
+    if (read == FileRead::kCannotOpen) {
+        unreadable_ = true;
+        log("UserDefault: %s cannot be opened (%s); playing on with settings in memory, the file is kept",
+            path.c_str(), why.c_str());
+        return;
+    }
 
     pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load_file(path.c_str());
+    pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size());
     pugi::xml_node root = document.child(kRootName);
     if (!parsed || !root) {
         std::string aside = asideName(path);
@@ -154,6 +202,10 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
 
 bool UserDefault::flush() {
     loadIfNeeded();
+    if (unreadable_) {
+        log("UserDefault: %s was never read; not written over", filePath().c_str());
+        return false;
+    }
     pugi::xml_document document;
     pugi::xml_node root = document.append_child(kRootName);
     for (const auto& [key, value] : values_) {

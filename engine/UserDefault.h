@@ -5,9 +5,11 @@
 namespace engine {
 
 // Persistent key-value settings, kept as one file in the writable directory.
-// flush() writes a temporary file and renames it over the old one; a file that
-// cannot be read back is renamed aside (never deleted), logged, and the store
-// starts empty.
+// flush() writes a temporary file and renames it over the old one. A file that
+// opens but does not parse is renamed aside (never deleted), logged, and the
+// store starts empty. A file that cannot be opened at all is left alone: the
+// store works in memory and flush() refuses to write over it until a reload
+// reads it.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -24,12 +26,17 @@ public:
 
     // Re-reads the file from the writable directory (tests switch directories).
     void reload();
+    // Drops what is held in memory without touching any file; the next use reads
+    // the file of the writable directory then in force.
+    void forget();
     std::string filePath() const;
 
 private:
     UserDefault();
     void loadIfNeeded();
     bool loaded_ = false;
+    // The file is there but could not be opened or read: it still holds the player's settings.
+    bool unreadable_ = false;
     std::map<std::string, std::string> values_;
 };
 

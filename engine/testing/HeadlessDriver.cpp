@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/Application.h"
@@ -29,9 +32,22 @@ namespace engine {
 namespace {
 HeadlessDriver* liveDriver = nullptr;
 
-std::string makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zibbo-driver-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return "";
+// A fresh directory under the system's temporary one; empty, with the reason, when none can be made.
+std::string makeTempDir(std::string& problem) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::error_code error;
+    // An empty TMPDIR counts as unset, as the C library and mktemp take it.
+    std::filesystem::path base =
+        tmpdir && !*tmpdir ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path(error);
+    if (error) {
+        problem = std::string(tmpdir ? tmpdir : "the temporary directory") + ": " + error.message();
+        return "";
+    }
+    std::string pattern = (base / "zibbo-driver-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        problem = base.string() + ": " + std::strerror(errno);
+        return "";
+    }
     return pattern;
 }
 
@@ -77,11 +93,15 @@ HeadlessDriver::HeadlessDriver(DriverOptions options)
     if (!options_.assetRoot.empty()) files->setAssetRoot(options_.assetRoot);
     writablePath_ = options_.writableDir;
     if (writablePath_.empty()) {
-        writablePath_ = makeTempDir();
+        writablePath_ = makeTempDir(writableProblem_);
         ownsWritableDir_ = !writablePath_.empty();
-        if (!ownsWritableDir_) log("HeadlessDriver: cannot make a temp dir; using %s", previousWritablePath_.c_str());
     }
-    if (!writablePath_.empty()) files->setWritablePath(writablePath_);
+    // Never the directory set before: that is the player's real save.
+    if (!writableProblem_.empty()) {
+        log("HeadlessDriver: no temporary directory (%s); the app will not start", writableProblem_.c_str());
+        return;
+    }
+    files->setWritablePath(writablePath_);
     writablePath_ = files->getWritablePath();
     // Settings are kept in memory once read: read them from the new directory.
     UserDefault::getInstance()->reload();
@@ -110,10 +130,15 @@ void HeadlessDriver::restoreEngine() {
     FileUtils* files = FileUtils::getInstance();
     files->setAssetRoot(previousAssetRoot_);
     files->setWritablePath(previousWritablePath_);
-    UserDefault::getInstance()->reload();
+    // Not read now: after a headless run that directory may be the player's real one.
+    UserDefault::getInstance()->forget();
 }
 
 bool HeadlessDriver::start(Application& app, float frameWidth, float frameHeight) {
+    if (!writableProblem_.empty()) {
+        log("HeadlessDriver: not starting without a writable directory of its own");
+        return false;
+    }
     app_ = &app;
     Director::getInstance()->setRenderer(renderer_.get());
     return app.launch(frameWidth, frameHeight);

@@ -27,7 +27,8 @@ struct DriverOptions {
     DriverRenderer renderer = DriverRenderer::Null;
     float dt = 1.0f / 60;                // default frame time of step()
     std::time_t clock = 1700000000;      // the engine clock is pinned here; 0 leaves it running
-    std::string writableDir;             // empty: a fresh temp dir, removed afterwards (user defaults re-read)
+    std::string writableDir;             // empty: a fresh temp dir, removed afterwards (user defaults re-read);
+                                         // when none can be made, start() refuses (writableProblem())
     std::string assetRoot;               // empty: the build's generated asset tree
     std::string language;                // "ko", "zh-TW", ...; empty: the environment's
     bool echoLog = false;                // also print captured log lines to stderr
@@ -114,6 +115,8 @@ public:
     // The renderer chosen in the options (cast to RecordingRenderer for Recording).
     Renderer* renderer() const { return renderer_.get(); }
     const std::string& writablePath() const { return writablePath_; }
+    // Why no temporary writable directory could be made; empty when the driver has one.
+    const std::string& writableProblem() const { return writableProblem_; }
 
     // Pictures, frames, fonts and sounds asked for and not found since start().
     int missingAssetCount() const;
@@ -140,6 +143,7 @@ private:
     std::shared_ptr<std::vector<std::string>> logLines_;
     std::string writablePath_;
     std::string previousWritablePath_;
+    std::string writableProblem_;
     std::string previousAssetRoot_;
     bool ownsWritableDir_ = false;
     int framesStepped_ = 0;

@@ -99,8 +99,10 @@ DemoAssets::~DemoAssets() {
 }
 
 bool DemoAssets::prepare() {
-    std::string pattern = (fs::temp_directory_path() / "zibbo-demo-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    std::error_code noTemp;
+    fs::path temp = fs::temp_directory_path(noTemp);
+    std::string pattern = (temp / "zibbo-demo-XXXXXX").string();
+    if (noTemp || !mkdtemp(pattern.data())) {
         log("demo: cannot make a temp dir for the demo pictures");
         return false;
     }

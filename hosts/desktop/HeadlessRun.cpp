@@ -9,11 +9,18 @@
 #include "engine/testing/HeadlessDriver.h"
 #include "hosts/desktop/ScreenshotPlan.h"
 
+int refuseWithoutTempDir(const char* run, const std::string& problem) {
+    std::fprintf(stderr, "zibbo: no temporary directory for %s (%s); set TMPDIR to a writable directory. "
+                 "Stopping rather than writing into the real save.\n", run, problem.c_str());
+    return 1;
+}
+
 int runHeadless(const DesktopOptions& options, DesktopProgram& program) {
     engine::DriverOptions driverOptions;
     driverOptions.language = options.language;
     driverOptions.echoLog = true;
     engine::HeadlessDriver driver(driverOptions);
+    if (!driver.writableProblem().empty()) return refuseWithoutTempDir("the headless run", driver.writableProblem());
     if (!driver.start(*program.app, float(options.deviceWidth), float(options.deviceHeight))) {
         std::fprintf(stderr, "zibbo: the app did not launch\n");
         return 1;

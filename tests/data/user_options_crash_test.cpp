@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/UserOptions.h"
+#include "tests/data/FailingDisk.h"
 #include "tests/data/SaveFileFixture.h"
 
 namespace {
@@ -28,6 +29,15 @@ void fillSave(UserOptions* o, int k) {
 
 class CrashTest : public SaveFileFixture {
 public:
+    void TearDown() override {
+        FailingDisk::uninstall();
+        SaveFileFixture::TearDown();
+    }
+    // No save file and no settings: the next launch is a first launch.
+    void startAfresh() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
     std::vector<int64_t> row(PlayerDatabase& db, const std::string& table, const std::string& columns,
                              int count) {
         std::vector<int64_t> values;
@@ -127,6 +137,79 @@ TEST_F(CrashTest, KilledWhileSavingTheFileHoldsOneWholeSave) {
     launch();
     EXPECT_EQ(options()->getPlayCnt(), last);
     EXPECT_EQ(options()->getItem(15), last + 15);
+}
+
+// A child makes the first launch in an empty directory and is killed at a random
+// moment of it. Whatever moment it was, the next launch has the first character:
+// never a file of empty slots that every later start keeps reading.
+TEST_F(CrashTest, KilledDuringTheFirstLaunchTheFirstCharacterIsKept) {
+    const int kTimedLaunches = 5;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTimedLaunches; ++i) {
+        startAfresh();
+        launch();
+    }
+    int64_t launchUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                           (std::chrono::steady_clock::now() - start) / kTimedLaunches)
+                           .count();
+    int windowUs = static_cast<int>(std::clamp<int64_t>(launchUs * 3 / 2, 1000, 50000));
+
+    std::mt19937 random(20240602);
+    std::uniform_int_distribution<int> delayUs(0, windowUs);
+    int killedMidLaunch = 0;
+    const int kKills = 120;
+    for (int kill = 0; kill < kKills; ++kill) {
+        startAfresh();
+        clearLog();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::setLogSink([](const std::string&) {});
+            alarm(20);
+            launch();
+            _exit(0);
+        }
+        usleep(delayUs(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFSIGNALED(status) && std::filesystem::exists(dbPath())) ++killedMidLaunch;
+
+        launch();
+        ASSERT_EQ(options()->getTikoCard(0), 1) << "kill " << kill << ", after " << killedMidLaunch
+                                                << " kills inside a launch\n" << logText();
+        ASSERT_EQ(options()->getTikoCardTotal(), 1) << "kill " << kill;
+        ASSERT_EQ(cell("TIKO_CARD", "int1_0"), 1) << "kill " << kill;
+        launch();
+        ASSERT_EQ(options()->getTikoCard(0), 1) << "kill " << kill << ": a second start reads it back";
+    }
+    std::printf("%d kills, %d inside a first launch, window %d us\n", kKills, killedMidLaunch, windowUs);
+    EXPECT_GT(killedMidLaunch, 0) << "no kill landed inside a launch: the test shows nothing";
+}
+
+// The disk fills up at each write of a first launch in turn. Whichever write it
+// was, the player plays on with the first character, and once there is room the
+// next launch has it in the file.
+TEST_F(CrashTest, ADiskFullAtAnyWriteOfTheFirstLaunchKeepsTheFirstCharacter) {
+    FailingDisk::install();
+    int landed = 0;
+    for (;; ++landed) {
+        SCOPED_TRACE("writes that landed before the disk was full: " + std::to_string(landed));
+        startAfresh();
+        clearLog();
+        FailingDisk::writesLeft = landed;
+        launch();
+        bool diskFilled = FailingDisk::writesLeft == 0;
+        FailingDisk::heal();
+        EXPECT_EQ(options()->getTikoCard(0), 1);
+        launch();
+        ASSERT_EQ(options()->getTikoCard(0), 1) << logText();
+        ASSERT_EQ(options()->getTikoCardTotal(), 1);
+        ASSERT_EQ(cell("TIKO_CARD", "int1_0"), 1);
+        if (!diskFilled) break;
+        ASSERT_LT(landed, 1000) << "a first launch should not need this many writes";
+    }
+    std::printf("disk full after each of the first %d writes of a first launch\n", landed);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "engine/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -196,6 +200,74 @@ TEST_F(UserDefaultTest, ReloadFollowsTheWritableDirectory) {
     engine::FileUtils::getInstance()->setWritablePath(dir);
     store()->reload();
     EXPECT_EQ(store()->getIntegerForKey("listType", 1), 0);
+}
+
+// A settings file that merely cannot be opened is the player's, not rubbish: it
+// stays where it is, the game plays on with the values in memory, and no flush
+// writes over it. Only a file that opens and does not parse is moved aside.
+TEST_F(UserDefaultTest, AFileThatCannotBeOpenedIsKeptAndNeverWrittenOver) {
+    const std::string settings =
+        "<userDefault><entry key=\"lan\" value=\"3\"/><entry key=\"tutorialMenu\" value=\"-1\"/>"
+        "<entry key=\"highScore\" value=\"4321.5\"/></userDefault>";
+    // Each fixture makes the file impossible to open for the process that runs `play`.
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        bool asAnotherUser;
+    };
+    const std::string stored = dir + "/stored.xml";
+    const Case cases[] = {
+        {"no read permission",
+         [&] {
+             writeFile(file(), settings);
+             chmod(file().c_str(), 0);
+         },
+         [&] { chmod(file().c_str(), 0644); }, true},
+        {"a directory in its place",
+         [&] {
+             writeFile(stored, settings);
+             fs::create_directory(file());
+         },
+         [&] {
+             fs::remove(file());
+             fs::rename(stored, file());
+         },
+         false},
+    };
+    // Root reads whatever the mode says, so the permission case runs as an unprivileged user.
+    chmod(dir.c_str(), 0777);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        std::vector<std::string> before = filesInDir();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.asAnotherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+            logLines.clear();
+            store()->reload();
+            if (store()->getIntegerForKey("lan", -1) != -1) _exit(1);
+            if (!logged("cannot be opened")) _exit(2);
+            store()->setIntegerForKey("tutorialMenu", 2);
+            if (store()->getIntegerForKey("tutorialMenu") != 2) _exit(3);
+            if (store()->flush()) _exit(4);
+            if (!logged("not written over")) _exit(5);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(filesInDir(), before) << "nothing moved aside, nothing written beside it";
+        c.mend();
+        EXPECT_EQ(readFile(file()), settings);
+        store()->reload();
+        EXPECT_EQ(store()->getIntegerForKey("lan", -1), 3);
+        EXPECT_EQ(store()->getIntegerForKey("tutorialMenu"), -1);
+        EXPECT_EQ(store()->getDoubleForKey("highScore"), 4321.5);
+        fs::remove(file());
+    }
 }
 
 }  // namespace

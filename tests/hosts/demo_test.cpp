@@ -50,3 +50,19 @@ TEST(DemoTest, TheBackKeyLeavesTheSecondPage) {
     EXPECT_EQ(driver.runningLayer<DemoScene>()->getPage(), DemoScene::MAIN);
     EXPECT_TRUE(driver.logContains("demo: back key"));
 }
+
+// A bad TMPDIR costs the demo its pictures (logged), never the program.
+TEST(DemoTest, ABadTmpdirLeavesThePicturesOutInsteadOfEndingTheProgram) {
+    const char* before = std::getenv("TMPDIR");
+    std::string saved = before ? before : "";
+    setenv("TMPDIR", "/no/such/zibbo/tmpdir", 1);
+    std::string root = FileUtils::getInstance()->getAssetRoot();
+    {
+        DemoAssets assets;
+        EXPECT_FALSE(assets.prepare());
+        EXPECT_TRUE(assets.root().empty());
+    }
+    EXPECT_EQ(FileUtils::getInstance()->getAssetRoot(), root);
+    if (before) setenv("TMPDIR", saved.c_str(), 1);
+    if (!before) unsetenv("TMPDIR");
+}

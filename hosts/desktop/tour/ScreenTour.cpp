@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "engine/FileUtils.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "hosts/desktop/HeadlessRun.h"
 #include "hosts/desktop/tour/Tour.h"
 
 namespace {
@@ -53,10 +54,15 @@ bool writeIndex(const std::string& dir, const std::vector<Shot>& shots, const De
 }
 
 // One state from a fresh app; the problem, or "" when its picture was written cleanly.
-std::string visit(const TourState& state, const DesktopOptions& options, const std::string& dir) {
+// `noTempDir` says why the driver had no directory of its own; the state is then not visited.
+std::string visit(const TourState& state, const DesktopOptions& options, const std::string& dir,
+                  std::string& noTempDir) {
     engine::DriverOptions driverOptions;
     driverOptions.language = options.language;
     engine::HeadlessDriver driver(driverOptions);
+    // A state's setup writes settings: never into the player's real ones.
+    noTempDir = driver.writableProblem();
+    if (!noTempDir.empty()) return "";
     AppDelegate app;
     if (state.setup) state.setup();
     if (!driver.start(app, float(options.deviceWidth), float(options.deviceHeight))) return "the app did not launch";
@@ -78,7 +84,9 @@ int runScreenTour(const DesktopOptions& options, DesktopProgram&) {
     std::vector<Shot> shots;
     int failures = 0;
     for (const TourState& state : tourStates()) {
-        Shot shot{state.name, visit(state, options, dir)};
+        std::string noTempDir;
+        Shot shot{state.name, visit(state, options, dir, noTempDir)};
+        if (!noTempDir.empty()) return refuseWithoutTempDir("the screen tour", noTempDir);
         if (shot.problem.empty()) {
             std::printf("tour %s.png\n", state.name.c_str());
         } else {
