@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "hosts/desktop/DemoAssets.h"
 #include "hosts/desktop/DemoScene.h"
 #include "hosts/desktop/DesktopProgram.h"
 
