@@ -4,6 +4,7 @@
 #include "app/BotPace.h"
 #include "engine/Geometry.h"
 #include "game/GameBot.h"
+#include "game/ResultBot.h"
 #include "menu/MenuBot.h"
 
 namespace engine {
@@ -22,10 +23,12 @@ public:
 
     int tapsMade() const { return taps_; }
     int missesMade() const { return game_.missesMade(); }
+    const ResultBot& resultBot() const { return result_; }
 
 private:
     BotPace pace_;
     MenuBot menu_;
     GameBot game_;
+    ResultBot result_;
     int taps_ = 0;
 };

@@ -6,7 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/audio/MixerAudioBackend.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
 
 namespace engine {
 
@@ -23,12 +23,12 @@ AudioEngine* AudioEngine::getInstance() {
     return instance;
 }
 
-AudioEngine::AudioEngine() : backend_(new RecordingAudioBackend()) {}
+AudioEngine::AudioEngine() : backend_(new SilentAudioBackend()) {}
 
-void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend, bool recording) {
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend, bool device) {
     backend_->stopMusic();
     backend_ = std::move(backend);
-    recording_ = recording;
+    device_ = device;
     musicPlaying_ = musicPaused_ = false;
     currentMusic_.clear();
     backend_->setMusicVolume(musicVolume_);
@@ -36,23 +36,26 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend, bool recordi
 }
 
 void AudioEngine::useDeviceBackend() {
-    if (!recording_) return;
+    if (device_) return;
     std::string error;
     std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::open(error);
     if (!mixer) {
-        log("AudioEngine: no audio device (%s); sounds are recorded, not played", error.c_str());
-        useRecordingBackend();
+        log("AudioEngine: no audio device (%s); sounds are not played", error.c_str());
         return;
     }
-    setBackend(std::move(mixer), false);
+    setBackend(std::move(mixer), true);
+}
+
+void AudioEngine::useSilentBackend() {
+    keepsRecord_ = false;
+    events_.clear();
+    if (device_) setBackend(std::unique_ptr<AudioBackend>(new SilentAudioBackend()), false);
 }
 
 void AudioEngine::useRecordingBackend() {
-    if (recording_ && backend_) return;
-    setBackend(std::unique_ptr<AudioBackend>(new RecordingAudioBackend()), true);
+    useSilentBackend();
+    keepsRecord_ = true;
 }
-
-bool AudioEngine::isRecording() const { return recording_; }
 
 std::string AudioEngine::resolve(const char* path) const {
     if (!path || !*path) {
@@ -65,6 +68,9 @@ std::string AudioEngine::resolve(const char* path) const {
 }
 
 void AudioEngine::record(AudioEvent::Kind kind, const std::string& path, bool loop, float volume) {
+    if (!keepsRecord_) return;
+    if (events_.size() >= kMaxRecordedEvents)
+        events_.erase(events_.begin(), events_.begin() + std::ptrdiff_t(kMaxRecordedEvents / 2));
     events_.push_back(AudioEvent{kind, path, loop, volume});
 }
 

@@ -32,15 +32,22 @@ public:
 
 // One music channel and fire-and-forget effects. Paths are asset-relative
 // ("sound/click.mp3"); a missing file is logged once, plays nothing and is not
-// recorded. Volumes are 0..1 (clamped). Starts on the recording backend.
+// recorded. Volumes are 0..1 (clamped). Starts silent and keeping no record.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
 
-    // Tries SDL_mixer; with no audio device, logs once and records instead.
+    // Tries SDL_mixer; with no audio device, logs once and plays nothing.
     void useDeviceBackend();
+    // Plays nothing and keeps no record: the engine as it starts.
+    void useSilentBackend();
+    // Plays nothing and keeps a record of what is asked from now on (tests, the driver).
     void useRecordingBackend();
-    bool isRecording() const;
+    // No device plays: what is asked is recorded, if a recorder keeps it, or dropped.
+    bool isRecording() const { return !device_; }
+    // Whether a record is kept; only useRecordingBackend starts one, and a device
+    // chosen afterwards keeps it going.
+    bool keepsRecord() const { return keepsRecord_; }
 
     void preloadBackgroundMusic(const char* path);
     void playBackgroundMusic(const char* path, bool loop);
@@ -57,7 +64,9 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
     void setEffectsVolume(float volume);
 
-    // Everything asked since the last clear (kept whichever backend is in use).
+    // What was asked since the last clear, while a recorder is in use. A long run
+    // keeps only its newest requests: past the bound the older half is dropped.
+    static constexpr size_t kMaxRecordedEvents = 8192;
     const std::vector<AudioEvent>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
 
@@ -65,9 +74,10 @@ private:
     AudioEngine();
     std::string resolve(const char* path) const;
     void record(AudioEvent::Kind kind, const std::string& path = "", bool loop = false, float volume = 0);
-    void setBackend(std::unique_ptr<AudioBackend> backend, bool recording);
+    void setBackend(std::unique_ptr<AudioBackend> backend, bool device);
     std::unique_ptr<AudioBackend> backend_;
-    bool recording_ = true;
+    bool device_ = false;
+    bool keepsRecord_ = false;
     std::vector<AudioEvent> events_;
     std::string currentMusic_;
     bool musicPlaying_ = false;

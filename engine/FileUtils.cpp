@@ -42,6 +42,15 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The path with every link and "." resolved; empty when it names nothing.
+std::string realPathOf(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return "";
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -51,7 +60,7 @@ FileUtils* FileUtils::getInstance() {
 
 FileUtils::FileUtils() {
     const char* assets = std::getenv("ZIBBO_ASSET_DIR");
-    assetRoot_ = withSlash(assets && *assets ? assets : ZIBBO_DEFAULT_ASSET_DIR);
+    setAssetRoot(assets && *assets ? assets : ZIBBO_DEFAULT_ASSET_DIR);
     const char* writable = std::getenv("ZIBBO_WRITABLE_DIR");
     if (writable && *writable) {
         writablePath_ = withSlash(writable);
@@ -61,7 +70,17 @@ FileUtils::FileUtils() {
     }
 }
 
-void FileUtils::setAssetRoot(const std::string& directory) { assetRoot_ = withSlash(directory); }
+void FileUtils::setAssetRoot(const std::string& directory) {
+    assetRoot_ = withSlash(directory);
+    realAssetRoot_.clear();
+    realAssetRoot_ = realAssetRoot();
+}
+
+std::string FileUtils::realAssetRoot() const {
+    if (!realAssetRoot_.empty()) return realAssetRoot_;
+    std::string real = realPathOf(assetRoot_);
+    return real.empty() ? "" : withSlash(real);
+}
 
 void FileUtils::setWritablePath(const std::string& directory) {
     writablePath_ = withSlash(directory);
@@ -78,16 +97,27 @@ std::string FileUtils::getWritablePath() const {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& relativePath) const {
-    if (!staysInside(relativePath)) {
-        log("FileUtils: refused path outside the asset root: %s", relativePath.c_str());
-        return "";
-    }
-    std::string full = assetRoot_ + relativePath;
-    return isRegularFile(full) ? full : "";
+    return resolveInsideRoot(relativePath, true);
 }
 
 bool FileUtils::isFileExist(const std::string& relativePath) const {
-    return staysInside(relativePath) && isRegularFile(assetRoot_ + relativePath);
+    return !resolveInsideRoot(relativePath, false).empty();
+}
+
+// A link inside the tree may lead anywhere, so the resolved path, not the name
+// asked for, must lie under the resolved root; it is also the path opened, so
+// the name cannot be pointed elsewhere in between.
+std::string FileUtils::resolveInsideRoot(const std::string& relativePath, bool report) const {
+    auto refuse = [&] {
+        if (report) log("FileUtils: refused path outside the asset root: %s", relativePath.c_str());
+        return std::string();
+    };
+    if (!staysInside(relativePath)) return refuse();
+    std::string resolved = realPathOf(assetRoot_ + relativePath);
+    if (resolved.empty()) return "";
+    std::string root = realAssetRoot();
+    if (root.empty() || resolved.compare(0, root.size(), root) != 0) return refuse();
+    return isRegularFile(resolved) ? resolved : "";
 }
 
 bool FileUtils::getContents(const std::string& relativePath, std::vector<char>& out) const {

@@ -18,8 +18,9 @@ public:
     // The setting alone, without making the directory.
     const std::string& writablePathSetting() const { return writablePath_; }
 
-    // Absolute path of an asset; empty when the relative path is absolute, climbs
-    // out of the asset root ("..") or names nothing that exists.
+    // Absolute path of an asset, links resolved; empty when the relative path is
+    // absolute, climbs out of the asset root ("..", or a link leading outside) or
+    // names nothing that exists.
     std::string fullPathForFilename(const std::string& relativePath) const;
     bool isFileExist(const std::string& relativePath) const;
     // Whole file as bytes; false when missing or unreadable.
@@ -35,7 +36,12 @@ public:
 
 private:
     FileUtils();
+    std::string resolveInsideRoot(const std::string& relativePath, bool report) const;
+    // The root with its links resolved, ending in '/'; set with the root, else
+    // looked up while the root does not exist yet.
+    std::string realAssetRoot() const;
     std::string assetRoot_;
+    std::string realAssetRoot_;
     std::string writablePath_;
     mutable bool writableReady_ = false;
 };

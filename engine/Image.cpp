@@ -17,31 +17,10 @@ namespace {
 
 void initCodecs() {
     static const bool done = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        IMG_Init(IMG_INIT_PNG);
         return true;
     }();
     (void)done;
-}
-
-// Takes ownership of whatever SDL_image decoded and copies it out as RGBA8 rows.
-bool copyOut(SDL_Surface* decoded, int& width, int& height, std::vector<uint8_t>& pixels) {
-    if (!decoded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return false;
-    if (rgba->w <= 0 || rgba->h <= 0 || SDL_LockSurface(rgba) != 0) {
-        SDL_FreeSurface(rgba);
-        return false;
-    }
-    width = rgba->w;
-    height = rgba->h;
-    size_t row = size_t(width) * 4;
-    pixels.resize(row * size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::memcpy(pixels.data() + row * size_t(y), static_cast<const uint8_t*>(rgba->pixels) + size_t(rgba->pitch) * size_t(y), row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
 }
 
 // Pictures larger than this are refused before any pixel memory is asked for.
@@ -76,6 +55,15 @@ bool decodePng(const void* data, size_t size, int& width, int& height, std::vect
     return true;
 }
 
+// Only the format the game ships is decoded, chosen by its signature: other
+// bytes never reach a decoder, whatever their file name says.
+bool decodePicture(const void* data, size_t size, int& width, int& height, std::vector<uint8_t>& pixels,
+                   std::string& error) {
+    if (!data || size == 0) return error = "no bytes", false;
+    if (!isPng(data, size)) return error = "not a PNG", false;
+    return decodePng(data, size, width, height, pixels, error);
+}
+
 }  // namespace
 
 Image::Image(int width, int height) {
@@ -87,44 +75,24 @@ Image::Image(int width, int height) {
 
 bool Image::loadFromFile(const std::string& absolutePath) {
     std::vector<char> bytes;
-    if (FileUtils::readAbsolute(absolutePath, bytes) && isPng(bytes.data(), bytes.size())) {
-        int w = 0, h = 0;
-        std::vector<uint8_t> pixels;
-        std::string error;
-        if (decodePng(bytes.data(), bytes.size(), w, h, pixels, error)) return adopt(w, h, pixels);
-        log("Image: cannot read %s: %s", absolutePath.c_str(), error.c_str());
+    if (!FileUtils::readAbsolute(absolutePath, bytes)) {
+        log("Image: cannot read %s", absolutePath.c_str());
         return false;
     }
-    initCodecs();
-    int w = 0, h = 0;
-    std::vector<uint8_t> pixels;
-    if (!copyOut(IMG_Load(absolutePath.c_str()), w, h, pixels)) {
-        log("Image: cannot read %s: %s", absolutePath.c_str(), SDL_GetError());
-        return false;
-    }
-    return adopt(w, h, pixels);
+    return load(bytes.data(), bytes.size(), absolutePath);
 }
 
 bool Image::loadFromMemory(const void* data, size_t size) {
-    initCodecs();
-    if (!data || size == 0 || size > size_t(INT32_MAX)) {
-        log("Image: no picture data (%zu bytes)", size);
-        return false;
-    }
+    return load(data, size, std::to_string(size) + " bytes in memory");
+}
+
+bool Image::load(const void* data, size_t size, const std::string& source) {
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
-    if (isPng(data, size)) {
-        std::string error;
-        if (decodePng(data, size, w, h, pixels, error)) return adopt(w, h, pixels);
-        log("Image: cannot decode %zu bytes: %s", size, error.c_str());
-        return false;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
-    if (!stream || !copyOut(IMG_Load_RW(stream, 1), w, h, pixels)) {
-        log("Image: cannot decode %zu bytes: %s", size, SDL_GetError());
-        return false;
-    }
-    return adopt(w, h, pixels);
+    std::string error;
+    if (decodePicture(data, size, w, h, pixels, error)) return adopt(w, h, pixels);
+    log("Image: bad picture %s: %s", source.c_str(), error.c_str());
+    return false;
 }
 
 bool Image::adopt(int width, int height, std::vector<uint8_t>& pixels) {

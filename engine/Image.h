@@ -13,7 +13,9 @@ public:
     // Transparent black; a size below 1 gives an empty image.
     Image(int width, int height);
 
-    // Loads PNG/JPEG through SDL_image; false (and a log line) on a missing or bad file.
+    // PNG only, the one format the game ships, recognised by its signature; its size is
+    // checked from the header before any pixel is decoded. False, and a "bad picture"
+    // log line, for anything else.
     bool loadFromFile(const std::string& absolutePath);
     bool loadFromMemory(const void* data, size_t size);
     // Writes beside the target and renames over it, so a failed save leaves the old file.
@@ -31,6 +33,7 @@ public:
     bool hasTransparency() const;  // any alpha below 255
 
 private:
+    bool load(const void* data, size_t size, const std::string& source);
     bool adopt(int width, int height, std::vector<uint8_t>& pixels);
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;

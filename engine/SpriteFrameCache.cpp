@@ -1,7 +1,9 @@
 #include "engine/SpriteFrameCache.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "engine/Director.h"
@@ -25,6 +27,18 @@ struct FrameEntry {
     std::vector<std::string> aliases;
 };
 
+// Sheet numbers are pixels: beyond this a float no longer holds every whole
+// pixel, and no sheet comes near it. Checked before any number becomes a float.
+constexpr double kMaxSheetNumber = 16777216.0;
+
+bool inSheetRange(double number) { return std::fabs(number) <= kMaxSheetNumber; }  // false for NaN
+
+std::string numberText(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", number);
+    return text;
+}
+
 // "{1,2}" or "{{1,2},{3,4}}": the numbers in order, exactly `count` of them.
 bool readNumbers(const PlistValue* value, int count, float* out) {
     if (!value || value->type != PlistValue::Type::String) return false;
@@ -37,7 +51,7 @@ bool readNumbers(const PlistValue* value, int count, float* out) {
         }
         char* end = nullptr;
         double number = std::strtod(p, &end);
-        if (end == p || !std::isfinite(number) || found == count) return false;
+        if (end == p || !inSheetRange(number) || found == count) return false;
         out[found++] = float(number);
         p = end;
     }
@@ -79,7 +93,7 @@ bool readBool(const PlistValue* value, bool& out) {
 }
 
 bool readFloat(const PlistValue* value, float& out) {
-    if (!value->isNumber()) return false;
+    if (!value->isNumber() || !inSheetRange(value->number)) return false;
     out = float(value->number);
     return true;
 }
@@ -92,7 +106,7 @@ bool readFormat0(const PlistValue& d, FrameEntry& f, std::string& error) {
         !readFloat(d.find("height"), h) || !readOptional(d, "offsetX", readFloat, ox) ||
         !readOptional(d, "offsetY", readFloat, oy) || !readOptional(d, "originalWidth", readFloat, sw) ||
         !readOptional(d, "originalHeight", readFloat, sh))
-        return error = "unreadable number", false;
+        return error = "a number unreadable or out of range", false;
     f.rect = Rect(x, y, w, h);
     f.offset = Vec2(ox, oy);
     f.sourceSize = Size(std::fabs(sw), std::fabs(sh));
@@ -100,19 +114,19 @@ bool readFormat0(const PlistValue& d, FrameEntry& f, std::string& error) {
 }
 
 bool readFormat2(const PlistValue& d, FrameEntry& f, std::string& error) {
-    if (!readRect(d.find("frame"), f.rect)) return error = "no readable \"frame\"", false;
+    if (!readRect(d.find("frame"), f.rect)) return error = "\"frame\" missing, unreadable or out of range", false;
     if (!readOptional(d, "rotated", readBool, f.rotated) || !readOptional(d, "offset", readPoint, f.offset) ||
         !readOptional(d, "sourceSize", readSize, f.sourceSize))
-        return error = "unreadable rotated/offset/sourceSize", false;
+        return error = "rotated/offset/sourceSize unreadable or out of range", false;
     return true;
 }
 
 bool readFormat3(const PlistValue& d, FrameEntry& f, std::string& error) {
-    if (!readRect(d.find("textureRect"), f.rect)) return error = "no readable \"textureRect\"", false;
+    if (!readRect(d.find("textureRect"), f.rect)) return error = "\"textureRect\" missing, unreadable or out of range", false;
     if (!readOptional(d, "textureRotated", readBool, f.rotated) ||
         !readOptional(d, "spriteOffset", readPoint, f.offset) ||
         !readOptional(d, "spriteSourceSize", readSize, f.sourceSize))
-        return error = "unreadable textureRotated/spriteOffset/spriteSourceSize", false;
+        return error = "textureRotated/spriteOffset/spriteSourceSize unreadable or out of range", false;
     if (const PlistValue* aliases = d.find("aliases")) {
         if (aliases->type != PlistValue::Type::Array) return error = "\"aliases\" is not an array", false;
         for (const auto& alias : aliases->items) {
@@ -155,11 +169,19 @@ std::string texturePathOf(const std::string& plistPath, const PlistValue& root) 
     return (hasExtension ? plistPath.substr(0, dot) : plistPath) + ".png";
 }
 
-int formatOf(const PlistValue& root) {
+// The texture-packer format number, 0 when absent; anything but a whole number
+// 0..3 is refused before it is converted.
+bool readFormat(const PlistValue& root, int& format, std::string& error) {
     const PlistValue* metadata = root.find("metadata");
-    const PlistValue* format = metadata ? metadata->find("format") : nullptr;
-    if (!format) return 0;
-    return format->isNumber() ? int(format->number) : -1;
+    const PlistValue* value = metadata ? metadata->find("format") : nullptr;
+    format = 0;
+    if (!value) return true;
+    if (!value->isNumber()) return error = "format is not a number", false;
+    const double number = value->number;
+    if (!(number >= 0 && number <= 3) || number != std::floor(number))
+        return error = "unsupported format " + numberText(number), false;
+    format = int(number);
+    return true;
 }
 
 bool insideTexture(const FrameEntry& f, const Texture2D* texture) {
@@ -195,8 +217,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     PlistValue root;
     std::string error;
     if (!parsePropertyList(std::string(bytes.begin(), bytes.end()), root, error)) return reject(error);
-    int format = formatOf(root);
-    if (format < 0 || format > 3) return reject("unsupported format " + std::to_string(format));
+    int format = 0;
+    if (!readFormat(root, format, error)) return reject(error);
     std::vector<FrameEntry> entries;
     if (!readFrames(root, format, entries, error)) return reject(error);
 
@@ -211,8 +233,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 
     for (const auto& entry : entries) {
         SpriteFrame* frame = SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset, entry.sourceSize);
-        addSpriteFrame(frame, entry.name);
-        for (const auto& alias : entry.aliases) addSpriteFrame(frame, alias);
+        addSheetFrame(frame, entry.name, plistPath);
+        for (const auto& alias : entry.aliases) addSheetFrame(frame, alias, plistPath);
     }
     loadedFiles_.insert(plistPath);
     return true;
@@ -245,11 +267,49 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     } else {
         frames_.emplace(name, frame);
     }
+    sheetOfFrame_.erase(name);  // a frame added by hand is gone for good after a purge
+}
+
+// A sheet read again for one of its names gives back only the names it still
+// owns: one that a later sheet or a frame added by hand took over is not its own.
+void SpriteFrameCache::addSheetFrame(SpriteFrame* frame, const std::string& name, const std::string& sheet) {
+    forgetSheetsOfAnotherRoot();
+    auto owner = sheetOfFrame_.find(name);
+    if (rereading_ && (owner == sheetOfFrame_.end() || owner->second != sheet)) return;
+    addSpriteFrame(frame, name);
+    sheetOfFrame_[name] = sheet;
+}
+
+void SpriteFrameCache::forgetSheetsOfAnotherRoot() {
+    const std::string& root = FileUtils::getInstance()->getAssetRoot();
+    if (root == sheetsRoot_) return;
+    sheetOfFrame_.clear();
+    sheetsRoot_ = root;
+}
+
+// After a purge a screen still asks for frames of sheets it loaded before: the
+// sheet that held the name is read again, once; one that can no longer be read
+// is forgotten, so its names are reported missing instead of read again.
+bool SpriteFrameCache::rereadSheetOf(const std::string& name) {
+    forgetSheetsOfAnotherRoot();
+    auto owner = sheetOfFrame_.find(name);
+    if (owner == sheetOfFrame_.end() || loadedFiles_.count(owner->second)) return false;
+    const std::string sheet = owner->second;
+    log("SpriteFrameCache: frame %s asked for after a purge; reading %s again", name.c_str(), sheet.c_str());
+    rereading_ = true;
+    const bool read = addSpriteFramesWithFile(sheet);
+    rereading_ = false;
+    if (!read) {
+        for (auto it = sheetOfFrame_.begin(); it != sheetOfFrame_.end();)
+            it = it->second == sheet ? sheetOfFrame_.erase(it) : std::next(it);
+    }
+    return frames_.count(name) != 0;
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
     if (found != frames_.end()) return found->second;
+    if (rereadSheetOf(name)) return frames_.at(name);
     reportMissingAsset("frame", name);
     return nullptr;
 }

@@ -14,6 +14,11 @@ class SpriteFrame;
 // spriteSourceSize and aliases); "metadata.textureFileName" names the picture,
 // relative to the list's folder. A malformed list or one whose picture is missing
 // is logged and adds nothing; a missing frame is logged once by name.
+//
+// A purge (removeSpriteFrames) drops only the cache's own references: sprites
+// and animations keep the frames they hold. The cache remembers which sheet each
+// name came from, so a frame asked for by name after a purge is found by reading
+// its sheet again; a frame added by hand is missing after a purge.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
@@ -28,8 +33,16 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    void addSheetFrame(SpriteFrame* frame, const std::string& name, const std::string& sheet);
+    bool rereadSheetOf(const std::string& name);
+    void forgetSheetsOfAnotherRoot();
     std::unordered_map<std::string, SpriteFrame*> frames_;
     std::unordered_set<std::string> loadedFiles_;
+    // The sheet each name was last read from, kept through purges, for the asset
+    // root they lie in (another root forgets them).
+    std::unordered_map<std::string, std::string> sheetOfFrame_;
+    std::string sheetsRoot_;
+    bool rereading_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "app/AppManager.h"
 #include "app/BotPace.h"
 #include "engine/ShownScene.h"
+#include "game/BoosterBot.h"
 #include "game/GameLayer.h"
 
 using namespace engine;
@@ -14,6 +15,7 @@ bool isStep(int32_t kind) { return kind == Step || kind == TimeBonus || kind == 
 
 bool GameBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     GameLayer* game = shownLayer<GameLayer>(scene);
+    if (game && game->isItemSelectShow) return pickBoosters(*game, pace, tap);
     if (!game || game->isGameOver || game->isLeaving || game->getIsPopupShow() || game->isDanceCardInput) return false;
 
     // The lane of the step; a dance card only when no step is there.

@@ -134,6 +134,7 @@ void GameLayer::update(float dt) {
             options->setPause(false);
         } else if (video == 2) {
             isVideoWait = false;
+            isFreeItemVideoAsked = false;
             options->setVedioFlag(0);
         }
     }
@@ -172,7 +173,7 @@ void GameLayer::update(float dt) {
 // The back key acts on the topmost thing on screen.
 void GameLayer::handleBackKey() {
     if (isItemGuideShow) {
-        closePopupItemGuide();
+        showPopupItemGuide(false);
     } else if (isTutorialShow) {
         callBackMenuPopupTutorialOk(nullptr);
     } else if (isResumeShow) {
@@ -180,13 +181,13 @@ void GameLayer::handleBackKey() {
     } else if (isGameOverShow) {
         callBackPopupGameOverPass(nullptr);
     } else if (isResultShow) {
-        callBackPopupResultMenu(nullptr);
+        callBackPopupResultGotoMenu(nullptr);
     } else if (isDanceSkillShow) {
         // the mission cannot be left
     } else if (isItemSelectShow) {
         callBackPopupItemSelectHome(nullptr);
     } else {
-        callBackPopupResultMenu(nullptr);
+        callBackPopupResultGotoMenu(nullptr);
     }
 }
 
@@ -197,7 +198,8 @@ void GameLayer::ccTouchesBegan(const TouchSet& touches, Event*) {
     pressedButton = -1;
     if (isDanceSkillShow) clickDanceSkill(point);
     if (isItemSelectShow) clickItemSelectSetItem(point);
-    if (!getIsPopupShow()) resolveTap(TapPoint{point.x, point.y});
+    // Once the time has run out the play field is frozen, popup or not.
+    if (!getIsPopupShow() && !isGameOver) resolveTap(TapPoint{point.x, point.y});
 }
 
 void GameLayer::ccTouchesEnded(const TouchSet& touches, Event*) {

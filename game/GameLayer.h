@@ -1,6 +1,8 @@
 #pragma once
 #include "app/Screen.h"
 #include "game/GameRules.h"
+#include "game/ItemPopupNodes.h"
+#include "game/ResultPopupNodes.h"
 #include "ui/EffectAni.h"
 
 namespace engine {
@@ -62,21 +64,64 @@ public:
     void runCheckPopupDanceSkillTime(float dt);
     void clickDanceSkill(const engine::Vec2& point);
     void setDanceSkillFingerLift();
-    // Boosters.
+    // Boosters: the item popup, its guide, the free items of an advert, the in-game item display.
     void showPopupItemSelect(bool show);
     void runcheckItemSelectEffect(float dt);
     void clickItemSelectSetItem(const engine::Vec2& point);
     void clickItemSelectMyItem(const engine::Vec2& point);
-    void closePopupItemGuide();
+    void popupItemSelectRefreshSetItemList();
+    void popupItemSelectRefreshMyItemList();
+    void popupItemSelectRefreshMsg();
+    void popupItemSelectShowStarEffect(bool on);
+    int popupItemSelectGetStartIndex() const { return openStartId; }
+    int popupItemSelectGetSetItemSlotNum() const { return openKind < 0 ? 0 : openKind; }
+    void callBackPopupItemSelectFreeItem(engine::Ref* sender);
     void callBackPopupItemSelectHome(engine::Ref* sender);
+    void callBackPopupItemSelectPlay(engine::Ref* sender);
+    void callBackPopupItemSelectGuide(engine::Ref* sender);
+    void showPopupItemGuide(bool show);
+    void callBackPopupItemGuideClose(engine::Ref* sender);
     void setVedioViewReard();
+    // The shoes' counters follow bananaPassCnt; at 0 the shoes' display goes.
+    void refreshItemDisplayShoes();
+    bool isItemListShown() const;
+    // Where a finger taps a kind's slot or a level of the open list (bots, tests, tour).
+    engine::Vec2 itemSlotTapPoint(int kind) const;
+    engine::Vec2 itemEntryTapPoint(int level) const;
+    int openKind = -1;
+    int openStartId = 0;
+    int pickedEntry = -1;
+    // A free-item advert was asked for and its result has not come yet.
+    bool isFreeItemVideoAsked = false;
+    ItemSelectNodes itemSelect;
+    ItemGuideNodes itemGuide;
+    ItemDisplayNodes itemDisplay[kItemKinds];
     // Game over and result.
+    void showPopupGameOver(bool show);
     void runCheckPopupGameOver(float dt);
-    void runCheckPopupResultBackEffect(float dt);
+    void callBackPopupGameOverAd(engine::Ref* sender);
     void callBackPopupGameOverPass(engine::Ref* sender);
-    void callBackPopupResultMenu(engine::Ref* sender);
+    // A watched video's answer to the game-over offer: play on with a full timer.
+    // False when the offer is not showing (the video was for something else).
+    bool setGameOverContinue();
+    void showPopupResult(bool show);
+    void runCheckPopupResultBackEffect(float dt);
+    void setPopupResultBest();
+    void setPopupResultNor();
+    void setPopupResultSad();
+    void refreshPopupResultCardCnt(int tier);
+    void refreshPopupResultCardPercent(int tier);
+    void addEffectResultCardEffect(int tier);
+    void callBackPopupResultCardEffectEnd(engine::Ref* sender);
+    void addEffectResultGetCoin(int tier);
+    void callBackPopupResultReplay(engine::Ref* sender);
+    void callBackPopupResultGotoMenu(engine::Ref* sender);
+    void callBackPopupResultShareGame(engine::Ref* sender);
     // Achievements.
     void setCheckGetAllMsg();
+    void setCheckAcheivement();
+    void showPopupAchivement(bool show);
+    bool setCheckTutorialReward();
     // Pause and tutorial.
     void callBackMenu1(engine::Ref* sender);
     void showPopupResume(bool show);
@@ -125,6 +170,23 @@ public:
     engine::Sprite* itemFeverEffect = nullptr;
     engine::Sprite* danceCardShade = nullptr;
     EffectAni effects[kEffectPlayers];
+
+    // Game over and result.
+    float continueLeft = 0;
+    engine::Layer* resultLayer = nullptr;
+    double tierCoins[4] = {};
+    int countStage = 0;
+    float countTick = 0;
+    float countDelay = 0;
+    int shownFeverCnt[4] = {};
+    int shownBonusRate[4] = {};
+    double shownTierCoins[4] = {};
+    double shownCoins = 0;
+    double achieveCoins = 0;
+    double shownAchieveCoins = 0;
+    bool isCardEffectRun = false;
+    GameOverPopupNodes gameOverNodes;
+    ResultPopupNodes resultNodes;
 
     // One motion of the dancer: frames pre-built hidden and switched by visibility.
     struct Motion {
@@ -185,7 +247,16 @@ private:
     Motion& basicMotion() { return motions[MotionBasic0 + motionSlot]; }
     void applyStageLook(StageSet& shown, StageSet& hidden);
     void handleBackKey();
-    void startPlayWithoutItems();
+    void buildItemSelectFrame();
+    void buildItemSelectSlots();
+    void buildItemSelectButtons();
+    void buildItemSelectList();
+    void buildItemSelectHighlight();
+    void buildItemGuideRows();
+    void buildItemDisplay();
+    void rewardFreeItems();
+    void returnChosenItem(int kind);
+    bool isItemPopupBusy() const;
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;
     void placeScoreLabel();

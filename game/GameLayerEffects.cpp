@@ -92,6 +92,7 @@ void GameLayer::onStepSuccessBurst() { addEffectSuccess(designPos(dancerPos.x, d
 void GameLayer::onBananaPass(int lane) {
     const float x = lane == LaneLeft ? rowPos[0].x : AppManager::getInstance()->canvasWidth - rowPos[0].x;
     addEffectMissPass(Vec2(x, 364 + AppManager::getInstance()->marginBottom));
+    refreshItemDisplayShoes();
 }
 
 void GameLayer::onMiss() {

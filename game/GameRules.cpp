@@ -14,7 +14,8 @@ constexpr int kMaxRunLengthAbove = 3;
 constexpr float kStepTime = 0.25f;
 constexpr float kTimeBonusTime = 1.0f;
 constexpr float kBaseMaxTime = 7.0f;
-constexpr int kHat = 0, kSunglasses = 1, kShoes = 3;
+constexpr float kBaseFeverLength = 6.0f;
+constexpr int kHat = 0, kSunglasses = 1, kStick = 2, kShoes = 3;
 }  // namespace
 
 namespace {
@@ -48,6 +49,7 @@ void GameRules::initRuleFieldsSecond() {
     timeBonusCnt = 0;
     danceCardCnt = 0;
     feverTime = 0;
+    feverLength = kBaseFeverLength;
     score = 0;
     bananaPassCnt = 0;
     std::fill(std::begin(itemId), std::end(itemId), -1);
@@ -229,4 +231,6 @@ void GameRules::applyPlayStart() {
         bananaPassCnt = static_cast<int>(LevelManager::getInstance()->getItemEffectTime(itemId[kShoes]));
     refreshGameMaxTime();
     setDanceCardFireMaxCnt();
+    feverLength = kBaseFeverLength;
+    if (itemId[kStick] >= 0) feverLength += LevelManager::getInstance()->getItemEffectTime(itemId[kStick]);
 }

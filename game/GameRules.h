@@ -83,7 +83,8 @@ public:
     void callBackMoveNext();
     // Play goes on after a watched advert: full timer, everything else as it was.
     void continueAfterVideo();
-    // The play button: banana passes from the shoes, the hat's time, the card interval.
+    // The play button: banana passes from the shoes, the hat's time, the card
+    // interval, and the fever length the glow stick gives.
     void applyPlayStart();
 
     // Rule state (names as the game's own documentation gives them).
@@ -100,6 +101,8 @@ public:
     int danceCardCnt = 0;
     int danceCardMaxCnt = 126;
     float feverTime = 0;
+    // The seconds a fever lasts in this game: 6, plus the glow stick's.
+    float feverLength = 6.0f;
     double score = 0;
     int bananaPassCnt = 0;
     int itemId[kItemKinds];

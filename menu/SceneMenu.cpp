@@ -1,16 +1,11 @@
 #include "menu/SceneMenu.h"
 
-#include "app/ScreenLayout.h"
 #include "app/Screens.h"
-#include "app/host/NativeUtils.h"
 #include "app/sound/BGMManager.h"
 #include "data/UserOptions.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
-#include "engine/Sprite.h"
-#include "ui/RewardPopupMark.h"
+#include "engine/NotificationCenter.h"
 
 using namespace engine;
 
@@ -18,44 +13,73 @@ bool SceneMenu::init() {
     if (!Layer::init()) return false;
     UserOptions::getInstance()->setPause(false);
     addMarginFiller(this);
-    // The full hub (animated stage, mascot, coins, the other buttons, popups and
-    // tutorial) replaces this plain stage with its start button.
-    Sprite* back = Sprite::create("SceneMenu/main_bg1.png");
-    back->setPosition(designPos(360, 590));
-    addChild(back, 0);
-    Sprite* front = Sprite::create("SceneMenu/main_bg2.png");
-    front->setPosition(designPos(360, 640));
-    addChild(front, 0);
+    initStage();
     initMenuNormal();
+    runAllActions();
+    initBackEffect();
+    initPopupSetup();
+    initPopupLan();
+    initPopup();
+    initPopupRank();
+    initPopupTutorial();
+    initBackKeys();
+    refreshCoinBar();
+    initMotion();
     scheduleUpdate();
+    refreshCoin();
+    if (popupTutorial.isPending()) showPopupTutorial(true);
+    runCheckReview();
     return true;
 }
 
-void SceneMenu::initMenuNormal() {
-    MenuItemImage* start = MenuItemImage::create("SceneMenu/main_btn_start.png", "SceneMenu/main_btn_start_on.png",
-                                                 [this](Ref* sender) { callBackMenuStartGame(sender); });
-    startItem = start;
-    Menu* menu = Menu::create(start);
-    menu->setPosition(designPos(360, 304));
-    addChild(menu, kHudZ);
+// The back key closes the topmost popup; with none open it asks whether to quit.
+void SceneMenu::initBackKeys() {
+    backKeys = BackKeyTable(this,
+                            {{[this] { return isYesNoShowing; }, [this] { hideYesNo(); }},
+                             {[this] { return popupTutorial.isShowing(); }, [this] { callBackMenuPopupTutorialOk(nullptr); }},
+                             {[this] { return isLanShowing; }, [this] { showLanPopup(false); }},
+                             {[this] { return isSetupShowing; }, [this] { showSetupPopup(false); }},
+                             {[this] { return isRankShowing; }, [this] { showPopupRank(false); }}},
+                            [this] { showPopup(true); });
+}
+
+void SceneMenu::update(float dt) {
+    if (backKeys.runCheckBackKey()) return;
+    runCheckMotion(dt);
+}
+
+void SceneMenu::onExit() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    Screen<SceneMenu>::onExit();
+}
+
+bool SceneMenu::getIsPopupShowing() const {
+    return popupTutorial.isShowing() || isSetupShowing || isLanShowing || isRankShowing || isYesNoShowing;
+}
+
+Node* SceneMenu::startButton() const {
+    Menu* start = menus[kStart];
+    return start && !start->getChildren().empty() ? start->getChildren().front() : nullptr;
 }
 
 void SceneMenu::callBackMenuStartGame(Ref*) {
-    if (getIsPopupShowing()) return;
+    if (getIsPopupShowing() || isLeaving) return;
     BGMManager::getInstance()->playEffect("sound/click.mp3");
     UserOptions::getInstance()->setPause(false);
+    isLeaving = true;
     showScreen(ScreenId::Game, 0.6f);
 }
 
-void SceneMenu::update(float) {
-    UserOptions* options = UserOptions::getInstance();
-    // A received-character popup over the menu takes the key itself.
-    if (options->getShowExit() && isRewardPopupOver(this)) return;
-    if (options->getShowExit()) {
-        // The exit confirmation replaces this direct exit.
-        log("SceneMenu: back key, leaving the game");
-        options->setShowExit(false);
-        NativeUtils::exitapp();
-        Director::getInstance()->end();
-    }
+void SceneMenu::callBackMenuBookList(Ref*) {
+    if (getIsPopupShowing() || isLeaving) return;
+    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    // The character collection opens here once it is built.
+    log("SceneMenu: the character collection is not built yet; the button does nothing");
+}
+
+void SceneMenu::callBackMenuCardList(Ref*) {
+    if (getIsPopupShowing() || isLeaving) return;
+    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    // The dance card book opens here once it is built.
+    log("SceneMenu: the dance card book is not built yet; the button does nothing");
 }

@@ -18,4 +18,6 @@ public:
     virtual void showChartboost() = 0;
     virtual void shareGame() = 0;
     virtual void exitapp() = 0;
+    // Shows a web address in the platform's browser or store app.
+    virtual void openUrl(const char* url) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "app/host/HostEvents.h"
 #include "app/host/HostInterface.h"
 #include "engine/Log.h"
 
@@ -48,7 +49,13 @@ void NativeUtils::showAd() {
 }
 
 void NativeUtils::showChartboost() {
-    if (HostInterface* host = hostFor("showChartboost")) host->showChartboost();
+    if (HostInterface* host = hostFor("showChartboost")) {
+        host->showChartboost();
+        return;
+    }
+    // Nobody will ever end this video: answer as a host does when none is available,
+    // so the screen waiting for it carries on.
+    HostEvents::vedioView(2);
 }
 
 void NativeUtils::shareGame() {
@@ -57,4 +64,12 @@ void NativeUtils::shareGame() {
 
 void NativeUtils::exitapp() {
     if (HostInterface* host = hostFor("exitapp")) host->exitapp();
+}
+
+void NativeUtils::openUrl(const char* url) {
+    if (!url || !*url) {
+        engine::log("NativeUtils: no address to open");
+        return;
+    }
+    if (HostInterface* host = hostFor("openUrl")) host->openUrl(url);
 }

@@ -4,7 +4,8 @@
 class HostInterface;
 
 // The host's methods as the screens call them, on the main thread. With no
-// host installed every call is logged and does nothing (isSignedIn is false).
+// host installed every call is logged and does nothing (isSignedIn is false),
+// except that a rewarded video is answered at once as unavailable.
 class NativeUtils {
 public:
     // The host is not owned; nullptr removes it.
@@ -20,4 +21,6 @@ public:
     static void showChartboost();
     static void shareGame();
     static void exitapp();
+    // A null or empty address is logged and not sent.
+    static void openUrl(const char* url);
 };

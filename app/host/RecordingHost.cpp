@@ -37,6 +37,8 @@ void RecordingHost::shareGame() { record("shareGame"); }
 
 void RecordingHost::exitapp() { record("exitapp"); }
 
+void RecordingHost::openUrl(const char* url) { record(std::string("openUrl ") + url); }
+
 void RecordingHost::setSignedIn(bool signedIn) {
     std::lock_guard<std::mutex> lock(mutex_);
     signedIn_ = signedIn;

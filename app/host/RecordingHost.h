@@ -19,6 +19,7 @@ public:
     void showChartboost() override;
     void shareGame() override;
     void exitapp() override;
+    void openUrl(const char* url) override;
 
     void setSignedIn(bool signedIn);
     std::vector<std::string> calls() const;

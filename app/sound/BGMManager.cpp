@@ -44,7 +44,8 @@ void BGMManager::playBackgroundMusic(const char* path, bool loop) {
     if (!isMusicOn()) return;
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     audio->stopBackgroundMusic();
-    audio->playBackgroundMusic(track, loop);
+    // The path itself, not the record of it, which keeps only 255 bytes.
+    audio->playBackgroundMusic(path, loop);
 }
 
 void BGMManager::playIngameBGM() { playBackgroundMusic(ingameTrack(currentIngame), true); }

@@ -162,3 +162,5 @@ void JniHost::showChartboost() { callVoid("showChartboost"); }
 void JniHost::shareGame() { callVoid("shareGame"); }
 
 void JniHost::exitapp() { callVoid("exitapp"); }
+
+void JniHost::openUrl(const char* url) { callWithText("openUrl", "(Ljava/lang/String;)V", url); }

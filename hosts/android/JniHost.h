@@ -27,6 +27,7 @@ public:
     void showChartboost() override;
     void shareGame() override;
     void exitapp() override;
+    void openUrl(const char* url) override;
 
 private:
     class ThreadEnv;

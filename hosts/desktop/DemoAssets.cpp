@@ -111,7 +111,7 @@ bool DemoAssets::prepare() {
     fs::create_directories(root_ + "demo", error);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     previousRoot_ = files->getAssetRoot();
-    linkFonts();
+    placeFonts();
     bool ok = writePictures() && writeSheet() && writeDigits();
     files->setAssetRoot(root_);
     return ok;
@@ -209,21 +209,37 @@ bool DemoAssets::writeDigits() {
     return save(page, root_ + "demo/digits.png") && writeText(root_ + kDigits, fnt);
 }
 
-void DemoAssets::linkFonts() {
+namespace {
+
+// The asset root refuses links that lead out of it, so the fonts are placed in
+// it: a hard link where the file system allows one, else a copy.
+void placeFile(const std::string& source, const std::string& target) {
+    std::error_code error;
+    fs::create_directories(fs::path(target).parent_path(), error);
+    fs::create_hard_link(source, target, error);
+    if (!error) return;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (error) log("demo: cannot place %s: %s", source.c_str(), error.message().c_str());
+}
+
+}  // namespace
+
+void DemoAssets::placeFonts() {
     std::error_code error;
     std::string generated = previousRoot_ + "fonts";
     if (fs::exists(generated + "/NanumGothicExtraBold.ttf")) {
-        fs::create_directory_symlink(generated, root_ + "fonts", error);
-        if (error) log("demo: cannot link %s: %s", generated.c_str(), error.message().c_str());
+        for (const auto& entry : fs::recursive_directory_iterator(generated, error))
+            if (entry.is_regular_file())
+                placeFile(entry.path().string(), root_ + "fonts/" + fs::relative(entry.path(), generated).string());
         return;
     }
     // No generated tree yet: the same families from the system.
     fs::create_directories(root_ + "fonts/fallback", error);
-    struct Link {
+    struct Source {
         const char* name;
         std::vector<std::string> candidates;
     };
-    const Link links[] = {
+    const Source sources[] = {
         {kFont,
          {"/usr/share/fonts/truetype/nanum/NanumGothicExtraBold.ttf", "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
           "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
@@ -231,13 +247,12 @@ void DemoAssets::linkFonts() {
         {"fonts/fallback/Loma-Bold.ttf", {"/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf"}},
         {"fonts/fallback/DejaVuSans-Bold.ttf", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
     };
-    for (const Link& link : links) {
+    for (const Source& link : sources) {
         std::string source = firstExisting(link.candidates);
         if (source.empty()) {
             log("demo: no system font for %s", link.name);
             continue;
         }
-        fs::create_symlink(source, root_ + link.name, error);
-        if (error) log("demo: cannot link %s: %s", source.c_str(), error.message().c_str());
+        placeFile(source, root_ + link.name);
     }
 }

@@ -26,7 +26,7 @@ private:
     bool writePictures();
     bool writeSheet();
     bool writeDigits();
-    void linkFonts();
+    void placeFonts();
 
     std::string root_;
     std::string previousRoot_;

@@ -146,6 +146,8 @@ void SimulatedHost::exitapp() {
     if (handler) handler();
 }
 
+void SimulatedHost::openUrl(const char* url) { engine::log("simulated host: opening %s", url); }
+
 int64_t SimulatedHost::bestScore(const std::string& board) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = bestScores_.find(board);

@@ -36,6 +36,8 @@ public:
     void showChartboost() override;
     void shareGame() override;
     void exitapp() override;
+    // Logs the address; the desktop program opens no browser.
+    void openUrl(const char* url) override;
 
     // Where the share picture lies: the writable directory, then imageNameToSave.png.
     static std::string sharePicturePath();

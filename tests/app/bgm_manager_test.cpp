@@ -12,6 +12,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "tests/support/TestSandbox.h"
 
 namespace {
 
@@ -36,24 +37,13 @@ std::string describe(const AudioEvent& e) {
 class BGMManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zibbo_bgm_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir);
-        engine::UserDefault::getInstance()->reload();
-        savedRoot = engine::FileUtils::getInstance()->getAssetRoot();
+        sandbox.useOwnAssetRoot();
         writeSounds();
-        engine::FileUtils::getInstance()->setAssetRoot(dir + "/assets");
         audio()->useRecordingBackend();
         audio()->stopBackgroundMusic();
         audio()->clearEvents();
         bgm()->initBGM();
     }
-    void TearDown() override {
-        engine::FileUtils::getInstance()->setAssetRoot(savedRoot);
-        std::filesystem::remove_all(dir);
-    }
-
     // The recorder only hears sounds that exist, so every name the game plays gets a file.
     void writeSounds() {
         std::vector<std::string> names(kPreloadedMusic, kPreloadedMusic + kPreloadedMusicCount);
@@ -77,8 +67,8 @@ protected:
     }
     using Lines = std::vector<std::string>;
 
-    std::string dir;
-    std::string savedRoot;
+    testing_support::TestSandbox sandbox{"bgm"};
+    const std::string dir = sandbox.dir();
 };
 
 TEST_F(BGMManagerTest, SwitchesDefaultToOn) {
@@ -192,6 +182,17 @@ TEST_F(BGMManagerTest, TrackKeepsAtMost255Bytes) {
     EXPECT_EQ(std::string(bgm()->getTrack()), longPath.substr(0, BGMManager::kTrackBytes));
     bgm()->playBackgroundMusic(nullptr, true);
     EXPECT_STREQ(bgm()->getTrack(), "");
+}
+
+TEST_F(BGMManagerTest, ALongPathPlaysAsGivenThoughTheTrackKeeps255Bytes) {
+    std::string longPath = "sound/";
+    while (longPath.size() < 300) longPath += "a_folder_with_a_long_name/";
+    longPath += "bgmLong.mp3";
+    std::filesystem::create_directories(dir + "/assets/" + engine::FileUtils::directoryOf(longPath));
+    std::ofstream(dir + "/assets/" + longPath) << "mp3";
+    bgm()->playBackgroundMusic(longPath.c_str(), true);
+    EXPECT_EQ(heard(), (Lines{"stop", "play " + longPath + " loop"}));
+    EXPECT_EQ(std::string(bgm()->getTrack()), longPath.substr(0, BGMManager::kTrackBytes));
 }
 
 TEST_F(BGMManagerTest, PreloadsEveryTrackThenSetsEffectsVolumeThenPreloadsEffectsInOrder) {

@@ -59,15 +59,16 @@ TEST_F(HostTest, NullTextsReachTheHostAsEmptyTexts) {
     EXPECT_EQ(host.calls(), (std::vector<std::string>{"unlockAchievement ", "submitScore  1"}));
 }
 
-TEST_F(HostTest, WithoutAHostEveryCallIsLoggedAndDoesNothing) {
+TEST_F(HostTest, WithoutAHostEveryCallIsLoggedAndAVideoIsUnavailable) {
     NativeUtils::setHost(nullptr);
     EXPECT_FALSE(NativeUtils::isSignedIn());
     NativeUtils::showChartboost();
     NativeUtils::exitapp();
     EXPECT_TRUE(host.calls().empty());
+    EXPECT_EQ(UserOptions::getInstance()->getVedioFlag(), 2);
     EXPECT_EQ(logLines, (std::vector<std::string>{"NativeUtils: no host, isSignedIn skipped",
                                                   "NativeUtils: no host, showChartboost skipped",
-                                                  "NativeUtils: no host, exitapp skipped"}));
+                                                  "==== vedioView : 2", "NativeUtils: no host, exitapp skipped"}));
 }
 
 TEST_F(HostTest, HostCallsOnlyStoreFlags) {

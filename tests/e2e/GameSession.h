@@ -6,6 +6,8 @@
 #include "app/AppDelegate.h"
 #include "app/AppManager.h"
 #include "app/SceneLoading.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
@@ -13,6 +15,7 @@
 // One app under the headless driver: start at a device size, reach the menu, start a game.
 struct GameSession {
     explicit GameSession(engine::DriverRenderer renderer = engine::DriverRenderer::Null) : driver(options(renderer)) {}
+    explicit GameSession(const engine::DriverOptions& driverOptions) : driver(driverOptions) {}
 
     static engine::DriverOptions options(engine::DriverRenderer renderer) {
         engine::DriverOptions o;
@@ -23,12 +26,21 @@ struct GameSession {
 
     void start(float width = 1080, float height = 1920) { ASSERT_TRUE(driver.start(app, width, height)); }
 
+    // Waits for the menu; a first launch's menu tutorial is skipped, so its buttons answer.
     void reachMenu() {
         ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
+        SceneMenu* menu = driver.runningLayer<SceneMenu>();
+        if (menu->popupTutorial.isShowing()) {
+            engine::Menu* skip = menu->popupTutorial.getSkipMenu();
+            driver.tap(skip->getChildren().front()->convertToWorldSpaceAR(engine::Vec2()));
+            driver.step(1);
+            ASSERT_FALSE(menu->popupTutorial.isShowing());
+        }
     }
 
-    // Presses the menu's start button and waits out the fade.
-    GameLayer* startGame() {
+    // Presses the menu's start button and waits out the fade: the game waits
+    // behind its item popup.
+    GameLayer* openGame() {
         reachMenu();
         SceneMenu* menu = driver.runningLayer<SceneMenu>();
         driver.tap(menu->startButton()->convertToWorldSpaceAR(engine::Vec2()));
@@ -36,6 +48,23 @@ struct GameSession {
             [&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 200);
         EXPECT_TRUE(arrived);
         return driver.runningLayer<GameLayer>();
+    }
+
+    // A game past its item popup, with no item chosen.
+    GameLayer* startGame() {
+        GameLayer* game = openGame();
+        if (game) pressPlay(game);
+        return game;
+    }
+
+    // Taps a button of a popup and steps one frame.
+    void tapButton(const engine::Node* button) {
+        driver.tap(button->convertToWorldSpaceAR(engine::Vec2()));
+        driver.step(1);
+    }
+    void pressPlay(GameLayer* game) {
+        EXPECT_TRUE(game->isItemSelectShow);
+        if (game->itemSelect.playButton) tapButton(game->itemSelect.playButton);
     }
 
     // A tap on the left or right half of the play field, then one frame.

@@ -32,7 +32,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GameE2ETest, AGameWaitsBehindNoPopupAndTheFirstTapStartsTheTimer) {
+TEST_F(GameE2ETest, AfterPlayNoPopupShowsAndTheFirstTapStartsTheTimer) {
     EXPECT_TRUE(game->isWaitStart);
     EXPECT_FALSE(game->getIsPopupShow());
     const float before = game->time;
@@ -110,12 +110,16 @@ TEST_F(GameE2ETest, TheLevelRisesOnThe101stTap) {
     EXPECT_EQ(game->bestComboCnt, 101);
 }
 
-TEST_F(GameE2ETest, TimeRunsOutOnceAndTheBackKeyLeavesForTheMenu) {
+TEST_F(GameE2ETest, TimeRunsOutOnceAndTheBackKeyPassesTheOfferThenLeavesForTheMenu) {
     session.tapLane(GameSession::correctLane(game));
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 60 * 10));
     EXPECT_FLOAT_EQ(game->time, 0.0f);
     EXPECT_TRUE(game->isContinueUsed);
-    EXPECT_TRUE(session.driver.logContains("game over"));
+    EXPECT_TRUE(game->isGameOverShow);
+    session.driver.backKey();
+    session.driver.step(1);
+    EXPECT_FALSE(game->isGameOverShow);
+    EXPECT_TRUE(game->isResultShow);
     session.driver.backKey();
     EXPECT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<SceneMenu>() != nullptr; }, 120));
     session.expectNoMissingAssets();

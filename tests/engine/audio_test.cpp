@@ -10,6 +10,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "tests/support/TestSandbox.h"
 
 using namespace engine;
 
@@ -50,32 +51,22 @@ void writeFile(const std::string& path, const std::string& bytes) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zibbo_audio_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
         FileUtils::createDirectories(root + "/sound");
         writeFile(root + "/sound/bgmMain.mp3", waveBytes());
         writeFile(root + "/sound/click.mp3", waveBytes());
         writeFile(root + "/sound/broken.mp3", "not a sound at all");
-        savedRoot = FileUtils::getInstance()->getAssetRoot();
-        FileUtils::getInstance()->setAssetRoot(root);
         audio->useRecordingBackend();
         audio->stopBackgroundMusic();
         audio->setBackgroundMusicVolume(1);
         audio->setEffectsVolume(1);
         audio->clearEvents();
         resetMissingAssets();
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
+        sandbox.clearLog();
     }
     void TearDown() override {
-        setLogSink(nullptr);
         audio->useRecordingBackend();
         audio->clearEvents();
         resetMissingAssets();
-        FileUtils::getInstance()->setAssetRoot(savedRoot);
-        for (const char* name : {"bgmMain.mp3", "click.mp3", "broken.mp3"}) std::remove((root + "/sound/" + name).c_str());
-        std::remove((root + "/sound").c_str());
-        std::remove(root.c_str());
     }
     std::vector<AudioEvent::Kind> kinds() const {
         std::vector<AudioEvent::Kind> out;
@@ -83,8 +74,10 @@ protected:
         return out;
     }
     AudioEngine* audio = AudioEngine::getInstance();
-    std::string root, savedRoot;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines() const { return sandbox.logLines(); }
+
+    testing_support::TestSandbox sandbox{"audio"};
+    const std::string root = sandbox.useOwnAssetRoot("root");
 };
 
 }  // namespace
@@ -110,7 +103,7 @@ TEST_F(AudioTest, RecordsWhatIsAskedInOrder) {
     EXPECT_EQ(events[3].path, "sound/click.mp3");
     EXPECT_EQ(events[4].volume, 0);
     EXPECT_EQ(events[8].volume, 0.5f);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(AudioTest, TheMusicChannelFollowsPlayPauseResumeAndStop) {
@@ -147,7 +140,7 @@ TEST_F(AudioTest, VolumesAreClampedAndReadBack) {
     audio->setBackgroundMusicVolume(0.5f);
     audio->setBackgroundMusicVolume(std::nanf(""));
     EXPECT_EQ(audio->getBackgroundMusicVolume(), 0.5f);
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines().size(), 1u);
 }
 
 TEST_F(AudioTest, AMissingFileIsLoggedOnceAndPlaysNothing) {
@@ -159,7 +152,7 @@ TEST_F(AudioTest, AMissingFileIsLoggedOnceAndPlaysNothing) {
         audio->preloadEffect("sound/nothing_here.mp3");
     }
     EXPECT_TRUE(audio->events().empty());
-    EXPECT_EQ(lines, (std::vector<std::string>{"missing asset: sound sound/nothing_here.mp3",
+    EXPECT_EQ(lines(), (std::vector<std::string>{"missing asset: sound sound/nothing_here.mp3",
                                                "missing asset: sound sound/no_music.mp3"}));
     EXPECT_EQ(missingAssetCount(), 2);
     EXPECT_EQ(audio->currentMusic(), "sound/bgmMain.mp3") << "the music on before keeps playing";
@@ -188,8 +181,8 @@ TEST_F(AudioTest, WithNoAudioDeviceItRecordsAndSaysSoOnce) {
         unsetenv("SDL_AUDIODRIVER");
     }
     EXPECT_TRUE(audio->isRecording());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("AudioEngine: no audio device"), std::string::npos) << lines[0];
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_NE(lines()[0].find("AudioEngine: no audio device"), std::string::npos) << lines()[0];
     audio->playEffect("sound/click.mp3");
     EXPECT_EQ(kinds(), (std::vector<AudioEvent::Kind>{AudioEvent::PlayEffect}));
 }
@@ -200,7 +193,7 @@ TEST_F(AudioTest, TheMixerPlaysThroughTheDummyDriver) {
     std::string savedDriver = saved ? saved : "";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     audio->useDeviceBackend();
-    ASSERT_FALSE(audio->isRecording()) << (lines.empty() ? "" : lines[0]);
+    ASSERT_FALSE(audio->isRecording()) << (lines().empty() ? "" : lines()[0]);
     audio->preloadBackgroundMusic("sound/bgmMain.mp3");
     audio->preloadEffect("sound/click.mp3");
     audio->playBackgroundMusic("sound/bgmMain.mp3", true);
@@ -213,8 +206,8 @@ TEST_F(AudioTest, TheMixerPlaysThroughTheDummyDriver) {
     audio->playEffect("sound/broken.mp3");
     audio->playBackgroundMusic("sound/broken.mp3", false);
     audio->stopBackgroundMusic();
-    EXPECT_EQ(lines.size(), 2u) << "one line per file that does not decode, as effect and as music";
-    for (const std::string& line : lines) EXPECT_NE(line.find("cannot decode"), std::string::npos) << line;
+    EXPECT_EQ(lines().size(), 2u) << "one line per file that does not decode, as effect and as music";
+    for (const std::string& line : lines()) EXPECT_NE(line.find("cannot decode"), std::string::npos) << line;
     EXPECT_EQ(audio->events().size(), 51u) << "recorded as well";
     audio->useRecordingBackend();
     EXPECT_TRUE(audio->isRecording());

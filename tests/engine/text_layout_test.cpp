@@ -266,9 +266,9 @@ TEST_F(TextLayoutTest, MalformedFontFilesAreLoggedAndNeverCrash) {
 
 TEST_F(TextLayoutTest, AssetRelativeFontsAndTheFallbackFolder) {
     TempDir dir;
-    dir.link("fonts/NanumGothicExtraBold.ttf", kKoreanFont);
-    dir.link("fonts/fallback/NotoSansCJK-Regular.ttc", kCjkFont);
-    dir.link("fonts/fallback/Thai.ttf", kThaiFont);
+    dir.copy("fonts/NanumGothicExtraBold.ttf", kKoreanFont);
+    dir.copy("fonts/fallback/NotoSansCJK-Regular.ttc", kCjkFont);
+    dir.copy("fonts/fallback/Thai.ttf", kThaiFont);
     dir.write("fonts/fallback/readme.txt", "not a font");
     FileUtils::getInstance()->setAssetRoot(dir.path);
     TextLayout::setFallbackFonts({});

@@ -47,9 +47,11 @@ public:
         makeParents(relative);
         std::ofstream(file(relative), std::ios::binary) << bytes;
     }
-    void link(const std::string& relative, const std::string& target) const {
+    // A copy, not a link: the asset root refuses links that lead out of it.
+    void copy(const std::string& relative, const std::string& source) const {
         makeParents(relative);
-        if (::symlink(target.c_str(), file(relative).c_str()) != 0) std::perror("symlink");
+        std::ifstream in(source, std::ios::binary);
+        std::ofstream(file(relative), std::ios::binary) << in.rdbuf();
     }
     std::string path;
 

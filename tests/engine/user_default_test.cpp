@@ -18,6 +18,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "tests/support/TestSandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -25,18 +26,8 @@ namespace {
 
 class UserDefaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zibbo_userdefault_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir);
-        engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        store()->reload();
-    }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        fs::remove_all(dir);
-    }
+    testing_support::TestSandbox sandbox{"userdefault"};
+    const std::string dir = sandbox.dir();
     engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
     std::string file() const { return dir + "/UserDefault.xml"; }
     void writeFile(const std::string& path, const std::string& bytes) {
@@ -48,21 +39,13 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    bool logged(const std::string& part) const {
-        for (const auto& line : logLines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(const std::string& part) const { return sandbox.logContains(part); }
     std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    std::string dir;
-    std::vector<std::string> logLines;
 };
 
 TEST_F(UserDefaultTest, AbsentKeysGiveTheirDefaults) {
@@ -156,7 +139,7 @@ TEST_F(UserDefaultTest, CorruptFilesAreMovedAsideAndTheStoreStartsEmpty) {
     for (size_t i = 0; i < corrupt.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
         writeFile(file(), corrupt[i]);
-        logLines.clear();
+        sandbox.clearLog();
         store()->reload();
         EXPECT_EQ(store()->getIntegerForKey("sound", 1), 1);
         EXPECT_TRUE(logged("UserDefault.xml cannot be read"));
@@ -178,7 +161,7 @@ TEST_F(UserDefaultTest, AFailedFlushKeepsTheOldFileAndTheValuesInMemory) {
     // A directory where the temporary file must go makes the write fail even for root.
     fs::create_directory(file() + ".tmp");
     store()->setIntegerForKey("bgm", 0);
-    logLines.clear();
+    sandbox.clearLog();
     EXPECT_FALSE(store()->flush());
     EXPECT_TRUE(logged("settings not saved"));
     EXPECT_EQ(readFile(file()), before);
@@ -245,7 +228,7 @@ TEST_F(UserDefaultTest, AFileThatCannotBeOpenedIsKeptAndNeverWrittenOver) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (c.asAnotherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-            logLines.clear();
+            sandbox.clearLog();
             store()->reload();
             if (store()->getIntegerForKey("lan", -1) != -1) _exit(1);
             if (!logged("cannot be opened")) _exit(2);

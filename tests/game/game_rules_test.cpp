@@ -263,12 +263,14 @@ TEST_F(GameRulesTest, PlayStartAppliesTheChosenItems) {
     rules.initRuleFields();
     rules.itemId[0] = 3;   // hat A: +8 s
     rules.itemId[1] = 7;   // sunglasses A: 12 % fewer rows between cards
+    rules.itemId[2] = 10;  // glow stick B: +3 s of fever
     rules.itemId[3] = 13;  // shoes C: 2 passes
     for (int i = 0; i < 50; ++i) {
         rules.applyPlayStart();
         EXPECT_FLOAT_EQ(rules.maxTime, 15.0f);
         EXPECT_FLOAT_EQ(rules.time, 15.0f);
         EXPECT_EQ(rules.bananaPassCnt, 2);
+        EXPECT_FLOAT_EQ(rules.feverLength, 9.0f);
         // 126 * 0.88 = 110.88 and 210 * 0.88 = 184.8, truncated.
         EXPECT_GE(rules.danceCardMaxCnt, 110);
         EXPECT_LE(rules.danceCardMaxCnt, 184);

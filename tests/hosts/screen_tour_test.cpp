@@ -1,30 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "tests/hosts/ProgramRun.h"
+
 namespace fs = std::filesystem;
+using programrun::readFile;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the desktop program's tour; its exit status.
 int runTour(const fs::path& dir, const std::string& lang) {
     fs::remove_all(dir);
-    const std::string command = std::string("\"") + ZIBBO_TEST_BINARY_DIR + "/zibbo\" --headless --tour \"" +
-                                dir.string() + "\" --lang " + lang + " > \"" + dir.string() + ".log\" 2>&1";
-    return std::system(command.c_str());
+    return programrun::runZibbo("--headless --tour \"" + dir.string() + "\" --lang " + lang, dir.string() + ".log");
 }
 
 }  // namespace
@@ -37,14 +27,22 @@ TEST(ScreenTourTest, EveryStateHasItsPictureInTheIndexInTwoLanguages) {
 
         const std::string index = readFile(dir / "index.html");
         std::set<std::string> listed;
-        const std::regex image("<img src=\"([^\"]+)\\.png\"");
-        for (auto it = std::sregex_iterator(index.begin(), index.end(), image); it != std::sregex_iterator(); ++it)
-            listed.insert((*it)[1]);
+        // Each <img src="NAME.png"> (no std::regex: GCC's warns under the sanitizer build).
+        const std::string open = "<img src=\"", close = ".png\"";
+        for (size_t at = index.find(open); at != std::string::npos; at = index.find(open, at)) {
+            at += open.size();
+            const size_t end = index.find(close, at);
+            if (end == std::string::npos) break;
+            listed.insert(index.substr(at, end - at));
+        }
         std::set<std::string> written;
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".png") written.insert(entry.path().stem().string());
         EXPECT_EQ(listed, written) << lang;
-        for (const char* state : {"loading", "menu", "game-first-frame", "game-fever"})
+        for (const char* state : {"loading", "menu", "menu-tutorial", "menu-settings", "menu-languages", "menu-ranking",
+                                  "menu-exit", "menu-review", "booster-level-list", "booster-guide", "game-first-frame",
+                                  "game-fever", "game-over-offer", "result-counting-sad", "result-end-normal",
+                                  "result-end-best"})
             EXPECT_TRUE(written.count(state)) << lang << " " << state;
         for (const std::string& name : written) EXPECT_GT(fs::file_size(dir / (name + ".png")), 10000u) << name;
     }

@@ -362,6 +362,22 @@ void sparkle(Canvas& c, const ManifestEntry& e) {
     }
 }
 
+// The best-score badge: its caption with sparkles turning around it, one frame of n.
+void bestBadge(Canvas& c, const ManifestEntry& e) {
+    double t = frameTime(e, 0, 1);
+    TextStyle st = captionStyle(44, hex(0xff4a5a));
+    st.family = "Comfortaa";
+    st.outline = hex(0xffffff);
+    st.outlineWidth = 5;
+    drawText(c.cr, "BEST!", c.w / 2.0, c.h / 2.0, st, c.w - 20, c.h - 20);
+    for (int k = 0; k < 4; ++k) {
+        double phase = std::fmod(t + k / 4.0, 1.0);
+        double a = k * M_PI / 2 + t * M_PI / 2;
+        drawSparkle(c.cr, c.w / 2.0 + std::cos(a) * c.w * 0.42, c.h / 2.0 + std::sin(a) * c.h * 0.36,
+                    10 * std::sin(phase * M_PI) + 2, k % 2 ? hex(0xffffff) : hex(0xffe14d));
+    }
+}
+
 void sparkleRing(Canvas& c, const ManifestEntry& e) {
     int frame = static_cast<int>(argNumber(e, 0, 1));
     double R = c.w * 0.42;
@@ -508,18 +524,25 @@ void cardGlow(Canvas& c, const ManifestEntry&) {
     cairo_fill(c.cr);
 }
 
-void tierCard(Canvas& c, const ManifestEntry& e) {
-    int tier = static_cast<int>(argNumber(e, 0, 1));
+// The result's card of a level tier (1..4) in the box x, y, w, h.
+void drawTierCard(cairo_t* cr, double x, double y, double w, double h, int tier) {
     static const char* tiers[] = {"L1", "L1", "L2", "L3", "L4"};
-    drawCardFrame(c.cr, 3, 3, c.w - 6, c.h - 6, tierColour(tiers[std::min(4, std::max(1, tier))]), hex(0x6a4ad0));
-    starPath(c.cr, c.w / 2.0, c.h * 0.42, c.w * 0.3, c.w * 0.13, 5);
-    setColor(c.cr, hex(0xffe14d));
-    cairo_fill(c.cr);
-    TextStyle st = captionStyle(26, hex(0xffffff));
+    drawCardFrame(cr, x, y, w, h, tierColour(tiers[std::min(4, std::max(1, tier))]), hex(0x6a4ad0));
+    starPath(cr, x + w / 2.0, y + h * 0.42, w * 0.3, w * 0.13, 5);
+    setColor(cr, hex(0xffe14d));
+    cairo_fill(cr);
+    TextStyle st = captionStyle(std::min(26.0, w * 0.25), hex(0xffffff));
     st.family = "Comfortaa";
-    drawText(c.cr, "Lv" + std::to_string(tier == 1 ? 1 : tier == 2 ? 4 : tier == 3 ? 7 : 10) + "+", c.w / 2.0, c.h * 0.8, st, c.w - 14);
+    drawText(cr, "Lv" + std::to_string(tier == 1 ? 1 : tier == 2 ? 4 : tier == 3 ? 7 : 10) + "+", x + w / 2.0,
+             y + h * 0.8, st, w - 14);
 }
 
+void tierCard(Canvas& c, const ManifestEntry& e) {
+    drawTierCard(c.cr, 3, 3, c.w - 6, c.h - 6, static_cast<int>(argNumber(e, 0, 1)));
+}
+
+// The card's flash: the result plays it on the card itself, so every frame
+// holds the card, and the last one leaves it lit.
 void cardFlash(Canvas& c, const ManifestEntry& e) {
     int tier = static_cast<int>(argNumber(e, 0, 1));
     int frame = static_cast<int>(argNumber(e, 1, 0));
@@ -527,6 +550,11 @@ void cardFlash(Canvas& c, const ManifestEntry& e) {
     static const unsigned colours[] = {0xdfe8f4, 0xdfe8f4, 0x6aff8a, 0xffa04a, 0xffd83a};
     Rgba col = hex(colours[std::min(4, std::max(1, tier))]);
     glow(c.cr, c.w / 2.0, c.h / 2.0, c.w * (0.3 + 0.4 * std::sin(t * M_PI)), withAlpha(col, 0.9));
+    const double cardW = argNumber(e, 2, c.w - 40), cardH = argNumber(e, 3, c.h - 40);
+    drawTierCard(c.cr, (c.w - cardW) / 2.0, (c.h - cardH) / 2.0, cardW, cardH, tier);
+    cairo_save(c.cr);
+    roundRect(c.cr, (c.w - cardW) / 2.0, (c.h - cardH) / 2.0, cardW, cardH, cardW * 0.1);
+    cairo_clip(c.cr);
     double sweep = -c.w + t * c.w * 3;
     cairo_move_to(c.cr, sweep, 0);
     cairo_line_to(c.cr, sweep + 40, 0);
@@ -535,6 +563,7 @@ void cardFlash(Canvas& c, const ManifestEntry& e) {
     cairo_close_path(c.cr);
     setColor(c.cr, hex(0xffffff, 0.7));
     cairo_fill(c.cr);
+    cairo_restore(c.cr);
     drawSparkle(c.cr, c.w * 0.3, c.h * 0.25, 14 * std::sin(t * M_PI) + 1, hex(0xffffff));
     drawSparkle(c.cr, c.w * 0.7, c.h * 0.7, 10 * std::sin(t * M_PI + 1) + 1, hex(0xffffff));
 }
@@ -582,9 +611,11 @@ void disc(Canvas& c, const ManifestEntry& e) {
     cairo_arc(c.cr, c.w / 2.0, c.h / 2.0, c.w / 2.0 - 2, 0, 2 * M_PI);
     radialGradient(c.cr, c.w * 0.4, c.h * 0.35, c.w * 0.7, lighter(col, 0.4), col);
     cairo_fill(c.cr);
+    // The middle stays clear: the countdown under the gauge shows through.
     cairo_arc(c.cr, c.w / 2.0, c.h / 2.0, c.w * 0.32, 0, 2 * M_PI);
-    setColor(c.cr, hex(0x2a1040));
+    cairo_set_operator(c.cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(c.cr);
+    cairo_set_operator(c.cr, CAIRO_OPERATOR_OVER);
 }
 
 void resultChar(Canvas& c, const ManifestEntry& e) {
@@ -911,6 +942,7 @@ void registerSceneDrawers() {
     d["ring"] = ring;
     d["sparkle"] = sparkle;
     d["sparkle_ring"] = sparkleRing;
+    d["best_badge"] = bestBadge;
     d["rays"] = [](Canvas& c, const ManifestEntry& e) { rays(c, 0, palette(arg(e, 0, "yellow"))); };
     d["rays_turn"] = [](Canvas& c, const ManifestEntry& e) { rays(c, frameTime(e, 0, 1) / 16.0, hex(0xfff0a0)); };
     d["card_back"] = cardBack;

@@ -66,6 +66,13 @@ JNIEXPORT void JNICALL PROBE(showAd)(JNIEnv*, jclass) { NativeUtils::showAd(); }
 JNIEXPORT void JNICALL PROBE(showChartboost)(JNIEnv*, jclass) { NativeUtils::showChartboost(); }
 JNIEXPORT void JNICALL PROBE(shareGame)(JNIEnv*, jclass) { NativeUtils::shareGame(); }
 JNIEXPORT void JNICALL PROBE(exitapp)(JNIEnv*, jclass) { NativeUtils::exitapp(); }
+JNIEXPORT void JNICALL PROBE(openUrl)(JNIEnv* env, jclass, jstring url) {
+    if (!url) {
+        NativeUtils::openUrl(nullptr);
+        return;
+    }
+    NativeUtils::openUrl(text(env, url).c_str());
+}
 
 // A thread the VM has never seen calls a wrapper, as a game thread would.
 JNIEXPORT jboolean JNICALL PROBE(isSignedInFromNativeThread)(JNIEnv*, jclass) {

@@ -1,15 +1,27 @@
 #include "hosts/desktop/tour/GameTour.h"
 
 #include "app/SessionBot.h"
+#include "engine/MenuItemImage.h"
 #include "game/GameLayer.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "menu/SceneMenu.h"
 
-GameLayer* startGame(TourRun& run) {
+GameLayer* openGame(TourRun& run) {
     if (!reachMenu(run)) return nullptr;
     run.tapNode(run.driver.runningLayer<SceneMenu>()->startButton());
     if (!run.reach<GameLayer>("the game screen")) return nullptr;
     return run.driver.runningLayer<GameLayer>();
+}
+
+GameLayer* startGame(TourRun& run) {
+    GameLayer* game = openGame(run);
+    if (!game) return nullptr;
+    if (game->itemSelect.playButton) run.tapNode(game->itemSelect.playButton);
+    if (game->isItemSelectShow) {
+        run.fail("the item popup's play button did not start the game");
+        return nullptr;
+    }
+    return game;
 }
 
 void playFor(TourRun& run, float seconds) {

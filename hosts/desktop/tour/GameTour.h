@@ -3,8 +3,10 @@
 
 class GameLayer;
 
-// From launch through the menu's start button to a game ready for its first tap;
+// From launch through the menu's start button to the game behind its item popup;
 // null (with the failure recorded) when it cannot be reached.
+GameLayer* openGame(TourRun& run);
+// The same, then play with no item: a game ready for its first tap.
 GameLayer* startGame(TourRun& run);
 // Plays with the session bot for that many seconds, keeping the timer topped up.
 void playFor(TourRun& run, float seconds);

@@ -4,7 +4,9 @@ std::vector<TourState> tourStates() {
     std::vector<TourState> states;
     addLoadingStates(states);
     addMenuStates(states);
+    addBoosterStates(states);
     addGameStates(states);
+    addResultStates(states);
     addRewardPopupStates(states);
     return states;
 }

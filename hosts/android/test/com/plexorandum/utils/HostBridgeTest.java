@@ -56,14 +56,21 @@ public class HostBridgeTest {
         HostProbe.showChartboost();
         HostProbe.shareGame();
         HostProbe.exitapp();
+        HostProbe.openUrl("https://play.google.com/store/apps/details?id=com.plexorandum.zibbo&hl=ko");
         expectCalls("every wrapper calls its host method with its arguments", "isSignedIn", "isSignedIn",
                 "submitScore CgkIboard 1234567890123", "submitScore CgkIcombo -1",
                 "unlockAchievement CgkIcombo_100", "unlockAchievement \ud2f0\ucf54", "showLeaderboards",
-                "showAchievements", "showAd", "showChartboost", "shareGame", "exitapp");
+                "showAchievements", "showAd", "showChartboost", "shareGame", "exitapp",
+                "openUrl https://play.google.com/store/apps/details?id=com.plexorandum.zibbo&hl=ko");
         List<String> threads = NativeUtils.takeThreads();
         check(threads.stream().allMatch(t -> t.equals(Thread.currentThread().getName())),
                 "host methods run on the calling thread");
         HostProbe.takeLog();
+
+        HostProbe.openUrl(null);
+        HostProbe.openUrl("");
+        expectCalls("an empty address never reaches the host");
+        expectLog("an empty address is logged", "no address to open");
     }
 
     static void aHostExceptionIsClearedAndLogged() {
@@ -110,6 +117,8 @@ public class HostBridgeTest {
                 "host method submitScore (Ljava/lang/String;J)V not found");
         HostProbe.showChartboost();
         expectLog("a missing void method is logged", "host method showChartboost ()V not found");
+        HostProbe.openUrl("https://example.com/");
+        expectLog("a missing text method is logged", "host method openUrl (Ljava/lang/String;)V not found");
         HostProbe.showAd();
         check(PartialNativeUtils.adsShown == 1, "the methods that exist still work");
 

@@ -13,6 +13,7 @@ public class HostProbe {
     public static native void showChartboost();
     public static native void shareGame();
     public static native void exitapp();
+    public static native void openUrl(String url);
     public static native boolean isSignedInFromNativeThread();
     public static native boolean takeShowExit();
     public static native int takeVedioFlag();

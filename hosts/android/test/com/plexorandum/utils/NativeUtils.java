@@ -44,4 +44,5 @@ public class NativeUtils {
     public static void showChartboost() { record("showChartboost"); }
     public static void shareGame() { record("shareGame"); }
     public static void exitapp() { record("exitapp"); }
+    public static void openUrl(String url) { record("openUrl " + url); }
 }

@@ -3,9 +3,9 @@
 
 namespace engine {
 
-// Plays nothing: the audio engine's event list is the record of what was asked.
-// Used in tests, by the headless driver and wherever no audio device opens.
-class RecordingAudioBackend : public AudioBackend {
+// Plays nothing: in tests, under the headless driver (which keeps the audio
+// engine's record of what was asked) and wherever no audio device opens.
+class SilentAudioBackend : public AudioBackend {
 public:
     void preloadMusic(const std::string&) override {}
     void playMusic(const std::string&, bool) override {}

@@ -1,0 +1,95 @@
+// Frame cost of the item popup before a game, against the plain game frame of
+// the same run, at the 720 x 1280 canvas: the popup with a level list open, its
+// highlight turning and the sparkles running, then the game played by the bot.
+//  (a) update plus submission through a recording renderer,
+//  (b) the whole frame rasterised by the off-screen software renderer.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/SessionBot.h"
+#include "data/UserOptions.h"
+#include "engine/MenuItemImage.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "game/GameLayer.h"
+#include "menu/SceneMenu.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Figures {
+    double median, p99;
+};
+
+Figures summarise(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[static_cast<size_t>(ms.size() * 0.99)]};
+}
+
+double timedStep(HeadlessDriver& driver) {
+    const auto start = Clock::now();
+    driver.step(1);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void tapAt(HeadlessDriver& driver, const Vec2& point) {
+    driver.tap(point);
+    driver.step(1);
+}
+
+// The popup's frames, then the game's, from one app.
+void measure(DriverRenderer renderer, const char* name, int frames) {
+    DriverOptions options;
+    options.renderer = renderer;
+    options.language = "en";
+    HeadlessDriver driver(options);
+    AppDelegate app;
+    driver.start(app, 720, 1280);
+    driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 600);
+    UserOptions* player = UserOptions::getInstance();
+    for (int id = 0; id < 16; ++id) player->setItem(id, 2);
+    player->saveData();
+    driver.tap(driver.runningLayer<SceneMenu>()->startButton()->convertToWorldSpaceAR(Vec2()));
+    driver.stepUntil([&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 600);
+    GameLayer* game = driver.runningLayer<GameLayer>();
+    if (!game || !game->itemSelect.playButton) {
+        std::printf("%s: the item popup was not reached\n", name);
+        return;
+    }
+    tapAt(driver, game->itemSlotTapPoint(0));
+    tapAt(driver, game->itemEntryTapPoint(3));
+    tapAt(driver, game->itemEntryTapPoint(3));
+    tapAt(driver, game->itemSlotTapPoint(1));
+    tapAt(driver, game->itemEntryTapPoint(3));  // highlighted and sparkling
+
+    std::vector<double> popup;
+    for (int i = 0; i < frames; ++i) popup.push_back(timedStep(driver));
+
+    tapAt(driver, game->itemSelect.playButton->convertToWorldSpaceAR(Vec2()));
+    SessionBot bot(11);
+    Vec2 tap;
+    std::vector<double> play;
+    for (int i = 0; i < frames; ++i) {
+        if (game->time < 2.0f) game->time = game->maxTime;
+        if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
+        play.push_back(timedStep(driver));
+    }
+    const Figures p = summarise(popup);
+    const Figures g = summarise(play);
+    std::printf("%s: item popup median %.3f ms, p99 %.3f ms; game median %.3f ms, p99 %.3f ms; popup p99 / game p99 "
+                "%.2f\n",
+                name, p.median, p.p99, g.median, g.p99, g.p99 > 0 ? p.p99 / g.p99 : 0.0);
+}
+
+}  // namespace
+
+int main() {
+    std::printf("item popup frame against the game frame, 1200 frames each at 720x1280\n");
+    measure(DriverRenderer::Recording, "(a) update + submission (recording)", 1200);
+    measure(DriverRenderer::OffScreen, "(b) rasterised off-screen", 1200);
+    return 0;
+}

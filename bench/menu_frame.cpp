@@ -1,0 +1,106 @@
+// Frame cost of the main menu (seven stage loops and the dancing mascot) at the
+// 720 x 1280 canvas:
+//  (a) update plus the scene graph's submission through a recording renderer,
+//  (b) the whole frame rasterised by the off-screen software renderer, beside the
+//      plain game frame (the bot playing) measured the same way in the same run,
+//  (c) the menu's init, cold: right after the game's exit emptied the caches.
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/SessionBot.h"
+#include "bench/BotGameFrames.h"
+#include "bench/FrameFigures.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/render/RecordingRenderer.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "game/GameLayer.h"
+#include "menu/SceneMenu.h"
+
+using namespace engine;
+using Clock = BenchClock;
+
+namespace {
+
+DriverOptions optionsFor(DriverRenderer renderer) {
+    DriverOptions options;
+    options.renderer = renderer;
+    options.language = "en";
+    return options;
+}
+
+// The menu as a returning player sees it: the tutorial done.
+SceneMenu* reachMenu(HeadlessDriver& driver) {
+    driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() && !driver.isInTransition(); }, 600);
+    SceneMenu* menu = driver.runningLayer<SceneMenu>();
+    if (menu && menu->popupTutorial.isShowing()) {
+        driver.tap(menu->popupTutorial.getSkipMenu()->getChildren().front()->convertToWorldSpaceAR(Vec2()));
+        driver.step(1);
+    }
+    return menu;
+}
+
+std::vector<double> menuFrames(DriverRenderer renderer, int frames) {
+    HeadlessDriver driver(optionsFor(renderer));
+    AppDelegate app;
+    driver.start(app, 720, 1280);
+    SceneMenu* menu = reachMenu(driver);
+    std::vector<double> ms;
+    ms.reserve(frames);
+    for (int i = 0; i < frames && menu; ++i) {
+        auto start = Clock::now();
+        driver.step(1);
+        ms.push_back(msSince(start));
+    }
+    if (auto* recorder = dynamic_cast<RecordingRenderer*>(driver.renderer()))
+        std::printf("  menu, last frame: %d draw calls, %d triangles\n", recorder->drawCalls(), recorder->triangles());
+    return ms;
+}
+
+// From a running game: the caches emptied as its exit leaves them, then a new menu.
+std::vector<double> coldMenuInits(int samples) {
+    HeadlessDriver driver(optionsFor(DriverRenderer::Null));
+    AppDelegate app;
+    driver.start(app, 720, 1280);
+    reachMenu(driver);
+    driver.tap(driver.runningLayer<SceneMenu>()->startButton()->convertToWorldSpaceAR(Vec2()));
+    driver.stepUntil([&] { return driver.runningLayer<GameLayer>() && !driver.isInTransition(); }, 200);
+    std::vector<double> ms;
+    for (int i = 0; i < samples; ++i) {
+        Director::getInstance()->purgeCachedData();
+        auto start = Clock::now();
+        Scene* scene = SceneMenu::scene();
+        ms.push_back(msSince(start));
+        scene->retain();
+        AutoreleasePool::getInstance()->clear();
+        scene->release();
+        driver.step(1);
+    }
+    return ms;
+}
+
+}  // namespace
+
+int main() {
+    std::printf("menu frame cost at 720x1280\n");
+    Figures recording = summarise(menuFrames(DriverRenderer::Recording, 3600));
+    std::printf("(a) update + submission (recording renderer): median %.4f ms, p99 %.4f ms, max %.4f ms "
+                "(target p99 <= 0.05)\n",
+                recording.median, recording.p99, recording.max);
+
+    Figures menu = summarise(menuFrames(DriverRenderer::OffScreen, 1200));
+    Figures game = summarise(botGameFrames(DriverRenderer::OffScreen, 1200));
+    std::printf("(b) rasterised off-screen: menu median %.3f ms, p99 %.3f ms; game median %.3f ms, p99 %.3f ms; "
+                "menu / game p99 = %.2f (target <= 1.5)\n",
+                menu.median, menu.p99, game.median, game.p99, menu.p99 / game.p99);
+
+    Figures init = summarise(coldMenuInits(40));
+    std::printf("(c) menu init, cold after the game's exit: median %.2f ms, p99 %.2f ms, max %.2f ms "
+                "(target median < 80)\n",
+                init.median, init.p99, init.max);
+    return 0;
+}

@@ -1,0 +1,132 @@
+// The result popup's cost at the 720 x 1280 canvas, in one run:
+//  (a) the plain game frame rasterised by the software renderer, as the yardstick,
+//  (b) the result popup's frame while it counts, the same way (target p99 <= 1.5 x (a)),
+//  (c) the share picture: the running scene drawn off-screen and written as a PNG
+//      (target < 150 ms).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/SessionBot.h"
+#include "app/SharePicture.h"
+#include "engine/Menu.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "game/GameLayer.h"
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Figures {
+    double median, p99, max;
+    size_t count;
+};
+
+Figures summarise(std::vector<double> ms) {
+    if (ms.empty()) return {0, 0, 0, 0};
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[static_cast<size_t>(ms.size() * 0.99)], ms.back(), ms.size()};
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+    auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A driver at 720 x 1280 drawing every frame in software, with a game running.
+struct Run {
+    Run() : driver(options()) {
+        driver.start(app, 720, 1280);
+        driver.stepUntil(
+            [&] {
+                if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
+                return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition();
+            },
+            600);
+        game = driver.runningLayer<GameLayer>();
+        // The bot takes the game past its item popup.
+        driver.stepUntil(
+            [&] {
+                if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
+                return game && !game->getIsPopupShow();
+            },
+            600);
+    }
+    static DriverOptions options() {
+        DriverOptions o;
+        o.renderer = DriverRenderer::OffScreen;
+        o.language = "en";
+        return o;
+    }
+    AppDelegate app;
+    HeadlessDriver driver;
+    SessionBot bot{11};
+    Vec2 tap;
+    GameLayer* game = nullptr;
+};
+
+std::vector<double> plainGameFrames(int frames) {
+    Run run;
+    std::vector<double> ms;
+    for (int i = 0; i < frames && run.game; ++i) {
+        if (run.game->time < 2.0f) run.game->time = run.game->maxTime;
+        if (run.bot.decide(run.driver.contentScene(), run.driver.dt(), run.tap)) run.driver.tap(run.tap);
+        ms.push_back(millisecondsOf([&] { run.driver.step(1); }));
+    }
+    return ms;
+}
+
+// A long count: many fevers in every tier and a large score, so the coins count
+// for thousands of frames; the first second's wait is not measured.
+void countingAndShare(int maxFrames, std::vector<double>& counting, std::vector<double>& share) {
+    Run run;
+    GameLayer* game = run.game;
+    if (!game) return;
+    run.driver.tap(game->laneTapPoint(game->wantedLane()));
+    run.driver.step(1);
+    for (int t = 0; t < 4; ++t) {
+        game->feverCntByTier[t] = 12;
+        game->bonusRateByTier[t] = 60 + 10 * t;
+    }
+    game->score = 45000;
+    run.driver.stepUntil([&] { return game->isGameOver; }, 20 * 60);
+    if (!game->gameOverNodes.passMenu) {
+        std::printf("  no continue offer came; nothing to measure\n");
+        return;
+    }
+    run.driver.tap(game->gameOverNodes.passMenu->convertToWorldSpace(Vec2()));
+    run.driver.step(1);
+    run.driver.stepUntil([&] { return game->countDelay <= 0; }, 120);
+    while (game->isResultShow && game->countStage < 12 && static_cast<int>(counting.size()) < maxFrames)
+        counting.push_back(millisecondsOf([&] { run.driver.step(1); }));
+    std::printf("  counted to stage %d, coin label %s\n", game->countStage,
+                game->resultNodes.coinLabel ? "shown" : "missing");
+    for (int i = 0; i < 20; ++i) {
+        share.push_back(millisecondsOf([] { saveSharePicture(); }));
+        run.driver.step(1);
+    }
+}
+
+}  // namespace
+
+int main() {
+    std::printf("result popup cost at 720x1280, software renderer\n");
+    Figures plain = summarise(plainGameFrames(1800));
+    std::printf("(a) plain game frame: median %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames\n", plain.median,
+                plain.p99, plain.max, plain.count);
+    std::vector<double> counting, share;
+    countingAndShare(3000, counting, share);
+    Figures result = summarise(counting);
+    std::printf("(b) result frame while counting: median %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames; "
+                "p99 %.2fx the plain game frame (target <= 1.5x)\n",
+                result.median, result.p99, result.max, result.count, plain.p99 > 0 ? result.p99 / plain.p99 : 0.0);
+    Figures picture = summarise(share);
+    std::printf("(c) share picture rendered and written: median %.1f ms, max %.1f ms over %zu (target < 150)\n",
+                picture.median, picture.max, picture.count);
+    return 0;
+}

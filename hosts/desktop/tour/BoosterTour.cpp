@@ -1,0 +1,100 @@
+#include "data/UserOptions.h"
+#include "engine/MenuItemImage.h"
+#include "game/GameLayer.h"
+#include "hosts/desktop/tour/GameTour.h"
+#include "hosts/desktop/tour/MenuTour.h"
+
+// The item popup before a game, its guide, free items and the chosen items on the play field.
+
+namespace {
+
+// A player with some of every kind, none of a few levels, and coins to show on the menu.
+void prepareStock() {
+    static const int kStock[16] = {3, 1, 0, 2, 5, 0, 1, 1, 2, 2, 0, 1, 4, 2, 1, 0};
+    UserOptions* options = UserOptions::getInstance();
+    for (int id = 0; id < 16; ++id) options->setItem(id, kStock[id]);
+    options->setCoin(12345);
+    options->saveData();
+}
+
+GameLayer* openWithStock(TourRun& run) {
+    if (!reachMenu(run)) return nullptr;
+    prepareStock();
+    return openGame(run);
+}
+
+void tapAt(TourRun& run, const engine::Vec2& point) {
+    run.driver.tap(point);
+    run.driver.step(1);
+}
+
+// Chooses the level of the kind with its two taps.
+void choose(TourRun& run, GameLayer* game, int kind, int level) {
+    tapAt(run, game->itemSlotTapPoint(kind));
+    tapAt(run, game->itemEntryTapPoint(level));
+    tapAt(run, game->itemEntryTapPoint(level));
+}
+
+bool popup(TourRun& run) {
+    if (!openWithStock(run)) return false;
+    run.driver.step(20);
+    return true;
+}
+
+// The hat chosen, the sunglasses' list open with level A highlighted and sparkling.
+bool levelList(TourRun& run) {
+    GameLayer* game = openWithStock(run);
+    if (!game) return false;
+    choose(run, game, 0, 3);
+    tapAt(run, game->itemSlotTapPoint(1));
+    tapAt(run, game->itemEntryTapPoint(3));
+    run.driver.step(20);
+    if (game->pickedEntry != 3 || game->itemId[0] != 3) return run.fail("the hat or the highlight did not take");
+    return true;
+}
+
+bool guide(TourRun& run) {
+    GameLayer* game = openWithStock(run);
+    if (!game) return false;
+    run.tapNode(game->itemSelect.guideButton);
+    if (!game->isItemGuideShow) return run.fail("the guide did not open");
+    run.driver.step(5);
+    return true;
+}
+
+// An advert watched with the shoes chosen: the other three kinds get free items.
+bool freeItems(TourRun& run) {
+    GameLayer* game = openWithStock(run);
+    if (!game) return false;
+    choose(run, game, 3, 1);
+    run.tapNode(game->itemSelect.freeButton);
+    run.driver.videoResult(1);
+    run.driver.step(2);
+    for (int kind = 0; kind < 4; ++kind)
+        if (game->itemId[kind] < 0) return run.fail("a kind got no free item");
+    return true;
+}
+
+// All four kinds on the play field; a banana stepped on counts the shoes down.
+bool inGame(TourRun& run) {
+    GameLayer* game = openWithStock(run);
+    if (!game) return false;
+    choose(run, game, 0, 3);
+    choose(run, game, 1, 2);
+    choose(run, game, 2, 1);
+    choose(run, game, 3, 1);
+    run.tapNode(game->itemSelect.playButton);
+    if (game->isItemSelectShow) return run.fail("play did not start the game");
+    playFor(run, 2.0f);
+    return true;
+}
+
+}  // namespace
+
+void addBoosterStates(std::vector<TourState>& states) {
+    states.push_back({"booster-popup", popup});
+    states.push_back({"booster-level-list", levelList});
+    states.push_back({"booster-guide", guide});
+    states.push_back({"booster-free-items", freeItems});
+    states.push_back({"booster-in-game", inGame});
+}

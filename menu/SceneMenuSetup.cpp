@@ -1,0 +1,166 @@
+#include <string>
+
+#include "app/AppManager.h"
+#include "app/sound/BGMManager.h"
+#include "data/ResourceMap.h"
+#include "data/UserOptions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Layer.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+#include "menu/MenuButton.h"
+#include "menu/SceneMenu.h"
+#include "ui/PopupShade.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kSetupZ = 125;
+constexpr int kSetupButtonZ = 126;
+constexpr const char* kCheckPicture = "SceneSetup/setting_icon_check.png";
+
+int readKey(const char* key, int fallback) { return UserDefault::getInstance()->getIntegerForKey(key, fallback); }
+
+// Flips a 0/1 switch and keeps it; returns the new value.
+int toggleKey(const char* key, int fallback) {
+    UserDefault* defaults = UserDefault::getInstance();
+    const int value = 1 - defaults->getIntegerForKey(key, fallback);
+    defaults->setIntegerForKey(key, value);
+    if (!defaults->flush()) log("SceneMenu: \"%s\" = %d not flushed", key, value);
+    return value;
+}
+
+void click() { BGMManager::getInstance()->playEffect("sound/click.mp3"); }
+
+// A button of the settings popup, on the popup's layer.
+Menu* setupButton(SceneMenu* menu, Layer* layer, const std::string& normal, const std::string& pressed,
+                  const Vec2& at, void (SceneMenu::*callback)(Ref*)) {
+    return addMenuButton(layer, normal, pressed, at, kSetupButtonZ, [menu, callback](Ref* sender) { (menu->*callback)(sender); });
+}
+}  // namespace
+
+void SceneMenu::initPopupSetup() {
+    isSetupShowing = false;
+    setupShade = nullptr;
+    setupLayer = nullptr;
+    setupBox = nullptr;
+    modeCheck = nullptr;
+    bgmButton = soundButton = modeButton = languageButton = gameInfoButton = setupCloseButton = nullptr;
+}
+
+void SceneMenu::showSetupPopup(bool show) {
+    if (!show) {
+        isSetupShowing = false;
+        if (setupShade) setupShade->removeFromParentAndCleanup(true);
+        if (setupLayer) setupLayer->removeFromParentAndCleanup(true);
+        initPopupSetup();
+        return;
+    }
+    if (setupShade) return;
+    isSetupShowing = true;
+    setupLayer = Layer::create();
+    setupShade = createPopupShade();
+    addChild(setupShade, kSetupZ);
+    addChild(setupLayer, kSetupZ);
+    setupBox = placeSprite(setupLayer, imageSprite("SceneSetup/setting_box.png"), 360, 290, kSetupZ, Vec2(0.5f, 0));
+
+    ResourceMap* texts = ResourceMap::getInstance();
+    const std::string sound = "SceneSetup/setting_btn_sound-effect_on.png";
+    const std::string bgm = "SceneSetup/setting_btn_bgm_on.png";
+    bgmButton = setupButton(this, setupLayer, bgm, bgm, designPos(313, 715), &SceneMenu::callBackMenuBGM);
+    soundButton = setupButton(this, setupLayer, sound, sound, designPos(414, 715), &SceneMenu::callBackMenuSound);
+    const std::string mode = texts->getLocalizedImg("setting_btn_mode");
+    modeButton = setupButton(this, setupLayer, mode, mode, designPos(360, 603), &SceneMenu::callBackMenuMode);
+    languageButton = setupButton(this, setupLayer, texts->getLocalizedImg("setting_btn_languege"),
+                                 texts->getLocalizedImg("setting_btn_languege_on"), designPos(360, 497),
+                                 &SceneMenu::callBackMenuLanguage);
+    gameInfoButton = setupButton(this, setupLayer, texts->getLocalizedImg("setting_btn_rule"),
+                                 texts->getLocalizedImg("setting_btn_rule_on"), designPos(360, 391),
+                                 &SceneMenu::callBackMenuGameInfo);
+    setupCloseButton = setupButton(this, setupLayer, "SceneSetup/setting_btn_cancle.png",
+                                   "SceneSetup/setting_btn_cancle_on.png", designPos(603, 822),
+                                   &SceneMenu::callBackMenuClose);
+
+    modeCheck = imageSprite(kCheckPicture);
+    modeCheck->setPosition(AppManager::getInstance()->canvasWidth * 0.5f + 97, modeButton->getPositionY() + 4);
+    setupLayer->addChild(modeCheck, kSetupButtonZ);
+
+    refreshPopupSettingBGM();
+    refreshPopupSettingSound();
+    refreshPopupSettingMode();
+    UserOptions::getInstance()->setActionPopup(setupShade, setupLayer);
+}
+
+// Both switches are rebuilt with the picture of their state: one button, wherever it was.
+void SceneMenu::refreshPopupSettingBGM() {
+    if (!setupLayer || !bgmButton) return;
+    const Vec2 at = bgmButton->getPosition();
+    bgmButton->removeFromParentAndCleanup(true);
+    const char* picture =
+        readKey("bgm", 1) == 1 ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png";
+    bgmButton = setupButton(this, setupLayer, picture, picture, at, &SceneMenu::callBackMenuBGM);
+}
+
+void SceneMenu::refreshPopupSettingSound() {
+    if (!setupLayer || !soundButton) return;
+    const Vec2 at = soundButton->getPosition();
+    soundButton->removeFromParentAndCleanup(true);
+    const char* picture = readKey("sound", 1) == 1 ? "SceneSetup/setting_btn_sound-effect_on.png"
+                                                    : "SceneSetup/setting_btn_sound-effect_of.png";
+    soundButton = setupButton(this, setupLayer, picture, picture, at, &SceneMenu::callBackMenuSound);
+}
+
+void SceneMenu::refreshPopupSettingMode() {
+    if (modeCheck) modeCheck->setVisible(readKey("mode", 0) == 1);
+}
+
+void SceneMenu::callBackMenuSetting(Ref*) {
+    if (getIsPopupShowing() || isLeaving) return;
+    click();
+    showSetupPopup(true);
+}
+
+void SceneMenu::callBackMenuBGM(Ref*) {
+    click();
+    const int bgm = toggleKey("bgm", 1);
+    refreshPopupSettingBGM();
+    if (bgm > 0)
+        BGMManager::getInstance()->restoreBGM();
+    else
+        AudioEngine::getInstance()->stopBackgroundMusic();
+}
+
+// No click: the switch itself is the feedback.
+void SceneMenu::callBackMenuSound(Ref*) {
+    toggleKey("sound", 1);
+    refreshPopupSettingSound();
+}
+
+void SceneMenu::callBackMenuMode(Ref*) {
+    click();
+    const int old = readKey("mode", 0);
+    toggleKey("mode", 0);
+    refreshPopupSettingMode();
+    if (old == 1) {
+        // The effects' sheet may have been purged since the menu opened.
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SceneMenu/mainEffect.plist");
+        runAllActions();
+        initBackEffect();
+    } else {
+        stopAllStageActions();
+    }
+}
+
+void SceneMenu::callBackMenuLanguage(Ref*) {
+    click();
+    showSetupPopup(false);
+    showLanPopup(true);
+}
+
+void SceneMenu::callBackMenuClose(Ref*) {
+    click();
+    showSetupPopup(false);
+}

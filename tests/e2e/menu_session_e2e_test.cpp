@@ -1,0 +1,159 @@
+// Whole sessions over the desktop program's simulated host: a first launch played
+// by the session bot from the menu tutorial through a game back to the menu, then
+// a second launch over the same writable directory.
+// The simulated host lives in the desktop program, not in the core library, so its
+// source is compiled into this test directly.
+#include "hosts/desktop/SimulatedHost.cpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/Screens.h"
+#include "app/SessionBot.h"
+#include "app/host/NativeUtils.h"
+#include "data/UserOptions.h"
+#include "engine/LabelBMFont.h"
+#include "engine/Menu.h"
+#include "engine/UserDefault.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "game/GameLayer.h"
+#include "menu/SceneMenu.h"
+#include "tests/support/TestSandbox.h"
+#include "ui/RewardPopupMark.h"
+
+using namespace engine;
+
+namespace {
+
+class MenuSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { NativeUtils::setHost(&host); }
+    void TearDown() override {
+        driver.reset();
+        app.reset();
+        NativeUtils::setHost(nullptr);
+    }
+
+    // A launch of the program over the session's writable directory, up to the menu.
+    SceneMenu* launch() {
+        driver.reset();
+        app.reset();
+        app = std::make_unique<AppDelegate>();
+        DriverOptions options;
+        options.writableDir = sandbox.dir();
+        options.language = "en";
+        driver = std::make_unique<HeadlessDriver>(options);
+        EXPECT_TRUE(driver->start(*app, 1080, 1920));
+        EXPECT_TRUE(driver->stepUntil([&] { return menu() != nullptr && !driver->isInTransition(); }, 200));
+        return menu();
+    }
+    SceneMenu* menu() const { return driver->runningLayer<SceneMenu>(); }
+    GameLayer* game() const { return driver->runningLayer<GameLayer>(); }
+
+    // The bot's taps for a while; false when `until` never held.
+    bool playBot(SessionBot& bot, const std::function<bool()>& until, int maxFrames) {
+        Vec2 tap;
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (until()) return true;
+            if (bot.decide(driver->contentScene(), driver->dt(), tap)) driver->tap(tap);
+            driver->step(1);
+        }
+        return until();
+    }
+
+    // From a game over back to the menu the way the game offers: its result's menu
+    // button answers the back key too.
+    bool backToMenu() {
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            if (menu() && !driver->isInTransition()) return true;
+            if (frame % 60 == 59) driver->backKey();
+            driver->step(1);
+        }
+        return false;
+    }
+
+    static std::string shownCoins() {
+        char text[256];
+        UserOptions::addComma(UserOptions::getInstance()->GetCoin(), text, 0);
+        return text;
+    }
+
+    testing_support::TestSandbox sandbox{"session"};
+    SimulatedHost host;
+    std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<HeadlessDriver> driver;
+};
+
+}  // namespace
+
+TEST_F(MenuSessionTest, FirstLaunchTutorialRewardGameResultThenASecondLaunchKeepsItAll) {
+    SceneMenu* m = launch();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->popupTutorial.isShowing());
+    const double coinsBefore = UserOptions::getInstance()->GetCoin();
+
+    // The bot reads the tutorial to its end, takes the character, and starts a game.
+    SessionBot bot(3);
+    ASSERT_TRUE(playBot(bot, [&] { return isRewardPopupOver(menu()); }, 60 * 10));
+    EXPECT_EQ(UserOptions::getInstance()->getTikoCard(60), 1);
+    ASSERT_TRUE(playBot(bot, [&] { return game() != nullptr && !driver->isInTransition(); }, 60 * 10));
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tutorialMenu", 0), -1);
+
+    // A few seconds of play, then the hands come off and the time runs out.
+    playBot(bot, [] { return false; }, 60 * 5);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_GT(game()->score, 0);
+    ASSERT_TRUE(driver->stepUntil([&] { return game() && game()->isGameOver; }, 60 * 60));
+    ASSERT_TRUE(backToMenu());
+    m = menu();
+    EXPECT_EQ(m->coinLabel->getString(), shownCoins());
+    EXPECT_GE(UserOptions::getInstance()->GetCoin(), coinsBefore);
+    const std::string coinsAfterGame = m->coinLabel->getString();
+    EXPECT_FALSE(m->getIsPopupShowing());
+    EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
+
+    // The second launch reads the same save: same balance, the character kept, no tutorial.
+    UserOptions::getInstance()->setCoin(0);
+    UserOptions::getInstance()->setTikoCard(60, 0);
+    m = launch();
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->popupTutorial.isShowing());
+    EXPECT_FALSE(m->getIsPopupShowing());
+    EXPECT_EQ(m->coinLabel->getString(), coinsAfterGame);
+    EXPECT_EQ(UserOptions::getInstance()->getTikoCard(60), 1);
+
+    // Quitting from the menu goes through the host, which ends the program.
+    driver->backKey();
+    driver->step(1);
+    ASSERT_TRUE(m->isYesNoShowing);
+    driver->tap(m->yesButton->getChildren().front()->convertToWorldSpaceAR(Vec2()));
+    driver->step(1);
+    EXPECT_TRUE(driver->logContains("simulated host: exit requested"));
+    EXPECT_TRUE(Director::getInstance()->isEnded());
+    EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
+}
+
+TEST_F(MenuSessionTest, TheReviewPromptOpensTheStorePageOnTheSimulatedHostOnceEver) {
+    SceneMenu* m = launch();
+    ASSERT_NE(m, nullptr);
+    driver->tap(m->popupTutorial.getSkipMenu()->getChildren().front()->convertToWorldSpaceAR(Vec2()));
+    driver->step(1);
+    // Back on the menu after a positive moment.
+    auto reenter = [&] {
+        UserOptions::getInstance()->setPossitiveEnd(true);
+        showScreen(ScreenId::Menu);
+        driver->step(2);
+        return menu();
+    };
+    m = reenter();
+    ASSERT_TRUE(m->isYesNoShowing);
+    driver->tap(m->yesButton->getChildren().front()->convertToWorldSpaceAR(Vec2()));
+    driver->step(1);
+    EXPECT_TRUE(driver->logContains("simulated host: opening https://"));
+    EXPECT_FALSE(m->isYesNoShowing);
+
+    ASSERT_NE(launch(), nullptr);
+    m = reenter();
+    EXPECT_FALSE(m->isYesNoShowing);
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "tests/engine/PictureFixture.h"
+
+using namespace engine;
+using namespace testpics;
+
+namespace {
+
+class BadPictureTest : public PictureFixture {
+protected:
+    std::vector<char> readBytes(const std::string& relative) const {
+        std::vector<char> bytes;
+        FileUtils::readAbsolute(path(relative), bytes);
+        return bytes;
+    }
+
+    // A real PNG whose header claims another size, with a correct checksum, so only
+    // the size can refuse it.
+    std::string pngClaiming(uint32_t width, uint32_t height) {
+        writePicture("tmp/real.png", solid(2, 2, RED));
+        std::vector<char> bytes = readBytes("tmp/real.png");
+        // Signature (8), chunk length (4), "IHDR" (4), then width and height, big-endian.
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char(v >> (24 - 8 * i));
+        };
+        put32(16, width);
+        put32(20, height);
+        const Bytef* chunk = reinterpret_cast<const Bytef*>(bytes.data() + 12);
+        put32(29, uint32_t(crc32(0, chunk, 17)));  // over "IHDR" and its 13 bytes
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+
+struct BadPicture {
+    const char* name;
+    std::string bytes;
+};
+
+// Each saved under a ".png" name: only the bytes tell what the file is.
+std::vector<BadPicture> badPictures() {
+    return {
+        // Sent on to every decoder SDL_image knows, one of them crashed on this.
+        {"xpm", std::string("/* XPM */\"5 3 2 1\"\"\",\"\"\"5 2 1\",\n")},
+        // 65535x65535 in 35 bytes: the GIF decoder asked for 16 GB of pixels.
+        {"huge gif", std::string("GIF89a\xff\xff\xff\xff\x00\x00\x00"
+                                 "\x2c\x00\x00\x00\x00\xff\xff\xff\xff\x00"
+                                 "\x02\x09\x8c\x8f\xa9\xcb\xed\x0f\xa3\x9c\x00\x00\x3b",
+                                 35)},
+        {"bmp", std::string("BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00", 18)},
+        {"jpeg start only", std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10)},
+        {"text", "not a picture at all"},
+        {"png signature alone", std::string("\x89PNG\r\n\x1a\n", 8)},
+        {"empty", ""},
+    };
+}
+
+}  // namespace
+
+TEST_F(BadPictureTest, BytesThatAreNotAPngReachNoDecoderAndDrawNothing) {
+    for (const BadPicture& c : badPictures()) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("bad/") + c.name + ".png";
+        writeText(name, c.bytes);
+        logLines_.clear();
+        const int missingBefore = missingAssetCount();
+
+        Image image;
+        EXPECT_FALSE(image.loadFromFile(path(name)));
+        EXPECT_FALSE(image.loadFromMemory(c.bytes.data(), c.bytes.size()));
+        EXPECT_TRUE(image.empty());
+        EXPECT_GE(logged("bad picture"), 2);
+
+        Sprite* sprite = Sprite::create(name);
+        EXPECT_EQ(sprite->getTexture(), nullptr);
+        EXPECT_EQ(sprite->getContentSize(), Size());
+        EXPECT_EQ(missingAssetCount(), missingBefore + 1);
+        EXPECT_EQ(TextureCache::getInstance()->textureForKey(name), nullptr);
+    }
+}
+
+TEST_F(BadPictureTest, APngIsMeasuredFromItsHeaderBeforeAnyPixelIsDecoded) {
+    struct Case {
+        uint32_t width, height;
+        bool accepted;
+    };
+    // The 2x2 pixels are decoded only when the header claims what the file holds.
+    const Case cases[] = {{2, 2, true}, {65535, 65535, false}, {1u << 20, 1, false}, {0x7fffffff, 0x7fffffff, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::string bytes = pngClaiming(c.width, c.height);
+        writeText("claims.png", bytes);
+        logLines_.clear();
+        Image fromFile, fromMemory;
+        EXPECT_EQ(fromFile.loadFromFile(path("claims.png")), c.accepted);
+        EXPECT_EQ(fromMemory.loadFromMemory(bytes.data(), bytes.size()), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(fromFile.width(), 2);
+            EXPECT_EQ(hex(fromMemory.pixel(1, 1)), hex(RED));
+        } else {
+            EXPECT_TRUE(fromFile.empty());
+            EXPECT_EQ(logged("bad picture"), 2);
+        }
+    }
+}
