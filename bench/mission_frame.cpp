@@ -5,14 +5,15 @@
 //  (c) the card's dance load at fever start (cache purge, sheet, frame build) for
 //      every card in both looks, with the sheet decoded ahead as the game does and
 //      decoded on the spot for comparison.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/SessionBot.h"
+#include "bench/FrameFigures.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
 #include "engine/SheetPreload.h"
@@ -21,24 +22,17 @@
 #include "menu/SceneMenu.h"
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Figures {
-    double median = 0, p99 = 0, max = 0;
-    size_t count = 0;
-};
-
-Figures summarise(std::vector<double> ms) {
-    if (ms.empty()) return {};
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[static_cast<size_t>(ms.size() * 0.99)], ms.back(), ms.size()};
-}
-
-void print(const char* what, const Figures& f) {
+void print(const char* what, const std::vector<double>& ms) {
+    if (ms.empty()) {
+        std::printf("    %-28s no frames\n", what);
+        return;
+    }
+    const Figures f = summarise(ms);
     std::printf("    %-28s median %.4f ms, p99 %.4f ms, max %.3f ms (%zu frames)\n", what, f.median, f.p99, f.max,
-                f.count);
+                ms.size());
 }
 
 struct Run {
@@ -49,12 +43,27 @@ struct Run {
 };
 
 // The owned cards of the bench's player: each family, both looks.
-const int kOwnedCards[][2] = {{2, 3}, {10, 11}, {18, 5}, {22, 12}, {23, 7}};
+const std::vector<std::pair<int, int>> kOwnedCards = {{2, 3}, {10, 11}, {18, 5}, {22, 12}, {23, 7}};
 
 double timed(HeadlessDriver& driver) {
-    auto start = Clock::now();
+    auto start = BenchClock::now();
     driver.step(1);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return msSince(start);
+}
+
+// From launch through the menu (where the player is given `cards`) into a game.
+GameLayer* reachGame(HeadlessDriver& driver, SessionBot& bot, const std::vector<std::pair<int, int>>& cards) {
+    Vec2 tap;
+    driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 600);
+    for (const auto& card : cards) UserOptions::getInstance()->setDanceCard(card.first, card.second);
+    driver.stepUntil(
+        [&] {
+            if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
+            return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition() &&
+                   !driver.runningLayer<GameLayer>()->isItemSelectShow;
+        },
+        1200);
+    return driver.runningLayer<GameLayer>();
 }
 
 // A bot game: `plainFrames` frames of plain play, then `missions` missions played
@@ -68,15 +77,7 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
     driver.start(app, 720, 1280);
     SessionBot bot(11);
     Vec2 tap;
-    driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 600);
-    for (const auto& card : kOwnedCards) UserOptions::getInstance()->setDanceCard(card[0], card[1]);
-    driver.stepUntil(
-        [&] {
-            if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-            return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition();
-        },
-        600);
-    GameLayer* game = driver.runningLayer<GameLayer>();
+    GameLayer* game = reachGame(driver, bot, kOwnedCards);
     Run run;
     if (!game) return run;
 
@@ -143,15 +144,16 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
 }
 
 void report(const char* title, const Run& run, double targetP99) {
-    const Figures plain = summarise(run.plain), popup = summarise(run.popup), fever = summarise(run.fever);
     std::printf("%s: %d missions, %d fevers\n", title, run.missions, run.fevers);
-    print("plain game frame", plain);
-    print("card show", summarise(run.cardShow));
-    print("direction popup open", popup);
-    print("during fever", fever);
-    print("card show starts (frame)", summarise(run.cardShowOpens));
-    print("popup opens (frame)", summarise(run.popupOpens));
-    print("fever starts (frame)", summarise(run.feverStart));
+    print("plain game frame", run.plain);
+    print("card show", run.cardShow);
+    print("direction popup open", run.popup);
+    print("during fever", run.fever);
+    print("card show starts (frame)", run.cardShowOpens);
+    print("popup opens (frame)", run.popupOpens);
+    print("fever starts (frame)", run.feverStart);
+    if (run.plain.empty() || run.popup.empty() || run.fever.empty()) return;
+    const Figures plain = summarise(run.plain), popup = summarise(run.popup), fever = summarise(run.fever);
     if (targetP99 > 0) {
         std::printf("    target p99 <= %.2f ms: popup %s, fever %s\n", targetP99, popup.p99 <= targetP99 ? "met" : "MISSED",
                     fever.p99 <= targetP99 ? "met" : "MISSED");
@@ -169,14 +171,7 @@ void danceLoads() {
     AppDelegate app;
     driver.start(app, 720, 1280);
     SessionBot bot(3);
-    Vec2 tap;
-    driver.stepUntil(
-        [&] {
-            if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-            return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition();
-        },
-        600);
-    GameLayer* game = driver.runningLayer<GameLayer>();
+    GameLayer* game = reachGame(driver, bot, {});
     if (!game) return;
     std::vector<double> ahead, onTheSpot;
     for (int pass = 0; pass < 2; ++pass) {
@@ -192,17 +187,17 @@ void danceLoads() {
                     // Wall time too: the bench steps far faster than a real mission runs.
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
-                auto start = Clock::now();
+                auto start = BenchClock::now();
                 game->setPopupDanceSkillLoadNewDanceSkill();
-                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                const double ms = msSince(start);
                 (pass == 0 ? ahead : onTheSpot).push_back(ms);
                 driver.step(1);
             }
         }
     }
     std::printf("(c) the card's dance load at fever start (purge, sheet, frame build), 50 cards and looks:\n");
-    print("decoded ahead (as played)", summarise(ahead));
-    print("decoded on the spot", summarise(onTheSpot));
+    print("decoded ahead (as played)", ahead);
+    print("decoded on the spot", onTheSpot);
     std::printf("    target: worst < 50 ms, decoded ahead: %s\n", summarise(ahead).max < 50 ? "met" : "MISSED");
 }
 
