@@ -20,8 +20,9 @@ public:
 
     const std::vector<std::string>& plistPaths() const { return plistPaths_; }
     // Waits for the worker, hands the decoded pictures to the texture cache and
-    // loads the sheets' frames. A sheet or picture that could not be read is
-    // loaded (and reported) the ordinary way.
+    // loads the sheets' frames. A sheet the worker could not read loads (and is
+    // reported) the ordinary way here; such a picture is left to its ordinary
+    // load, which reports it when a sprite asks for it.
     void addToCaches();
 
 private:

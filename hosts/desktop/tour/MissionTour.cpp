@@ -1,4 +1,5 @@
 #include "data/UserOptions.h"
+#include "engine/MenuItemImage.h"
 #include "game/GameLayer.h"
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
@@ -6,13 +7,27 @@
 namespace {
 
 constexpr int kTourCard = 10;  // a KROCA card
+constexpr int kStrongestGlowStick = 2 * 4 + 3;
 
-// A game for a player who owns the tour's card at `cardLevel`, played a moment.
-GameLayer* startGameWithCard(TourRun& run, int cardLevel) {
+// Chooses the item in the popup (its kind's slot, then its level twice) and plays.
+bool playWithItem(TourRun& run, GameLayer* game, int item) {
+    for (int tap = 0; tap < 3; ++tap) {
+        run.driver.tap(tap == 0 ? game->itemSlotTapPoint(item / 4) : game->itemEntryTapPoint(item % 4));
+        run.driver.step(1);
+    }
+    if (game->itemId[item / 4] != item) return run.fail("the item popup did not choose the item");
+    run.tapNode(game->itemSelect.playButton);
+    return !game->isItemSelectShow || run.fail("the item popup's play button did not start the game");
+}
+
+// A game for a player who owns the tour's card at `cardLevel` (and the strongest
+// glow stick, chosen, when `glowStick`), played a moment.
+GameLayer* startGameWithCard(TourRun& run, int cardLevel, bool glowStick = false) {
     if (!reachMenu(run)) return nullptr;
     UserOptions::getInstance()->setDanceCard(kTourCard, cardLevel);
-    GameLayer* game = startGame(run);
-    if (!game) return nullptr;
+    if (glowStick) UserOptions::getInstance()->setItem(kStrongestGlowStick, 1);
+    GameLayer* game = glowStick ? openGame(run) : startGame(run);
+    if (!game || (glowStick && !playWithItem(run, game, kStrongestGlowStick))) return nullptr;
     playFor(run, 1.0f);
     // The owned card comes first (the list is the card and the basic dance).
     for (int i = 0; i < game->cardCount; ++i) game->cardList[i] = kTourCard;
@@ -90,15 +105,20 @@ bool missionWon(TourRun& run) {
     return game->effects[3].isRunning() || run.fail("no success text");
 }
 
-// Fever fired by a won mission: the card's (gold) dance, fever rows and stage.
-bool fever(TourRun& run) {
-    GameLayer* game = startGameWithCard(run, 11);
+// Fever fired by a won mission: the card's (gold) dance, fever rows and stage;
+// with the glow stick its sparkle on the item's frame.
+bool feverWith(TourRun& run, bool glowStick) {
+    GameLayer* game = startGameWithCard(run, 11, glowStick);
     if (!game || !openPopup(run, game)) return false;
     enterRight(run, game, GameLayer::kMissionInputs);
     if (!run.until([game] { return game->feverTime > 0 && !game->isDanceCardInput; }, 60 * 5, "fever")) return false;
     playFor(run, 1.0f);
+    if (glowStick && !game->itemFeverEffect) return run.fail("no glow-stick sparkle");
     return game->feverTime > 0 || run.fail("the fever ended early");
 }
+
+bool fever(TourRun& run) { return feverWith(run, false); }
+bool feverGlowStick(TourRun& run) { return feverWith(run, true); }
 
 }  // namespace
 
@@ -109,4 +129,5 @@ void addMissionStates(std::vector<TourState>& states) {
     states.push_back({"game-mission-failed", missionFailed});
     states.push_back({"game-mission-won", missionWon});
     states.push_back({"game-fever", fever});
+    states.push_back({"game-fever-glow-stick", feverGlowStick});
 }
