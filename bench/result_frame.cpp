@@ -49,6 +49,13 @@ struct Run {
             },
             600);
         game = driver.runningLayer<GameLayer>();
+        // The bot takes the game past its item popup.
+        driver.stepUntil(
+            [&] {
+                if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
+                return game && !game->getIsPopupShow();
+            },
+            600);
     }
     static DriverOptions options() {
         DriverOptions o;
@@ -88,6 +95,10 @@ void countingAndShare(int maxFrames, std::vector<double>& counting, std::vector<
     }
     game->score = 45000;
     run.driver.stepUntil([&] { return game->isGameOver; }, 20 * 60);
+    if (!game->gameOverNodes.passMenu) {
+        std::printf("  no continue offer came; nothing to measure\n");
+        return;
+    }
     run.driver.tap(game->gameOverNodes.passMenu->convertToWorldSpace(Vec2()));
     run.driver.step(1);
     run.driver.stepUntil([&] { return game->countDelay <= 0; }, 120);

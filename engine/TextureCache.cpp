@@ -22,18 +22,16 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
-namespace {
-bool decode(const std::string& relativePath, Image& image) {
+bool TextureCache::decodeImage(const std::string& relativePath, Image& image) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
     return !fullPath.empty() && image.loadFromFile(fullPath);
 }
-}  // namespace
 
 Texture2D* TextureCache::addImage(const std::string& relativePath) {
     auto found = textures_.find(relativePath);
     if (found != textures_.end()) return found->second;
     Image image;
-    bool decoded = decode(relativePath, image);
+    bool decoded = decodeImage(relativePath, image);
     return insert(relativePath, std::move(image), decoded);
 }
 
@@ -48,7 +46,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) 
     std::vector<char> decoded(wanted.size(), 0);
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < wanted.size(); i = next++) decoded[i] = decode(wanted[i], images[i]);
+        for (size_t i = next++; i < wanted.size(); i = next++) decoded[i] = decodeImage(wanted[i], images[i]);
     };
     const size_t threads = std::min<size_t>(wanted.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
     std::vector<std::thread> helpers;
@@ -57,6 +55,13 @@ void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) 
     for (std::thread& helper : helpers) helper.join();
 
     for (size_t i = 0; i < wanted.size(); ++i) insert(wanted[i], std::move(images[i]), decoded[i] != 0);
+}
+
+Texture2D* TextureCache::addDecodedImage(const std::string& relativePath, Image image) {
+    auto found = textures_.find(relativePath);
+    if (found != textures_.end()) return found->second;
+    const bool decoded = !image.empty();
+    return insert(relativePath, std::move(image), decoded);
 }
 
 Texture2D* TextureCache::insert(const std::string& relativePath, Image image, bool decoded) {

@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Application.h"
 #include "hosts/desktop/Autoplay.h"
-
-namespace engine {
-class Application;
-}
 
 // What the desktop program runs: an app delegate, the player that plays it with
 // --autoplay (null when the app has none), and whatever must live as long as
