@@ -1,11 +1,8 @@
 // Whole sessions over the desktop program's simulated host: a first launch played
 // by the session bot from the menu tutorial through a game back to the menu, then
 // a second launch over the same writable directory.
-// The simulated host lives in the desktop program, not in the core library, so its
-// source is compiled into this test directly.
-#include "hosts/desktop/SimulatedHost.cpp"
-
 #include <gtest/gtest.h>
+
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -18,6 +15,7 @@
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
+#include "hosts/desktop/SimulatedHost.h"
 #include "menu/SceneMenu.h"
 #include "tests/support/TestSandbox.h"
 #include "ui/RewardPopupMark.h"
