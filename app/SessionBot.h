@@ -18,6 +18,10 @@ class SessionBot {
 public:
     explicit SessionBot(uint32_t seed = 1, float tapsPerSecond = 6.0f, float missChance = 0.04f);
 
+    // The desktop program's autoplay plays like a casual player, taking a banana now
+    // and then, so its games end within a minute and a run shows the whole round.
+    static constexpr float kAutoplayMissChance = 0.15f;
+
     // Called once per frame with the scene on show; true when the bot taps now at `tap`.
     bool decide(engine::Scene* scene, float dt, engine::Vec2& tap);
 

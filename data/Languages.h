@@ -12,7 +12,7 @@ struct GameLanguage {
     const char* shaping;      // language of the glyph shaping: "ko", "en", "zh-tw", ...
     const char* deviceCode;   // the device language that chooses it on a first start, or null
     const char* nativeName;   // the language's own name, as its button shows it
-    const char* buttonName;   // the button picture: "localizedImg/setting_btn_lan_<buttonName>.png"
+    const char* buttonName;   // the button picture: "SceneLan/setting_btn_<buttonName>.png"
 };
 
 constexpr std::size_t kGameLanguageCount = 10;

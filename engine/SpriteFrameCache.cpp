@@ -244,16 +244,22 @@ void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& 
     std::vector<std::string> pictures;
     for (const std::string& plistPath : plistPaths) {
         if (loadedFiles_.count(plistPath)) continue;
-        std::vector<char> bytes;
-        PlistValue root;
-        std::string error;
         // A sheet that cannot be read is reported by the one-by-one load below.
-        if (FileUtils::getInstance()->getContents(plistPath, bytes) &&
-            parsePropertyList(std::string(bytes.begin(), bytes.end()), root, error))
-            pictures.push_back(texturePathOf(plistPath, root));
+        std::string picture = sheetPicturePath(plistPath);
+        if (!picture.empty()) pictures.push_back(picture);
     }
     TextureCache::getInstance()->preloadImages(pictures);
     for (const std::string& plistPath : plistPaths) addSpriteFramesWithFile(plistPath);
+}
+
+std::string SpriteFrameCache::sheetPicturePath(const std::string& plistPath) {
+    std::vector<char> bytes;
+    PlistValue root;
+    std::string error;
+    if (!FileUtils::getInstance()->getContents(plistPath, bytes) ||
+        !parsePropertyList(std::string(bytes.begin(), bytes.end()), root, error))
+        return "";
+    return texturePathOf(plistPath, root);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

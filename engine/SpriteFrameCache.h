@@ -26,6 +26,9 @@ public:
     // Several sheets at once: their pictures are decoded in parallel first.
     void addSpriteFramesWithFiles(const std::vector<std::string>& plistPaths);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // The picture a sheet's list names; empty when the list cannot be read.
+    // Safe on any thread: it reads the file and touches no cache.
+    static std::string sheetPicturePath(const std::string& plistPath);
     SpriteFrame* spriteFrameByName(const std::string& name);  // null and a log line when absent
     bool hasSpriteFrame(const std::string& name) const;
     void removeSpriteFrames();

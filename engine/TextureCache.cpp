@@ -22,12 +22,12 @@ TextureCache* TextureCache::getInstance() {
     return instance;
 }
 
-namespace {
-bool decode(const std::string& relativePath, Image& image) {
+bool TextureCache::decodeImage(const std::string& relativePath, Image& image) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
     return !fullPath.empty() && image.loadFromFile(fullPath);
 }
 
+namespace {
 // Runs decodeOne(i) for every i below count on a few threads at once.
 template <class DecodeOne>
 void onSeveralThreads(size_t count, DecodeOne decodeOne) {
@@ -48,7 +48,7 @@ Texture2D* TextureCache::addImage(const std::string& relativePath) {
     if (found != textures_.end()) return found->second;
     if (deferring_) return insertDeferred(relativePath);
     Image image;
-    bool decoded = decode(relativePath, image);
+    bool decoded = decodeImage(relativePath, image);
     return insert(relativePath, std::move(image), decoded);
 }
 
@@ -65,8 +65,15 @@ void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) 
 
     std::vector<Image> images(wanted.size());
     std::vector<char> decoded(wanted.size(), 0);
-    onSeveralThreads(wanted.size(), [&](size_t i) { decoded[i] = decode(wanted[i], images[i]); });
+    onSeveralThreads(wanted.size(), [&](size_t i) { decoded[i] = decodeImage(wanted[i], images[i]); });
     for (size_t i = 0; i < wanted.size(); ++i) insert(wanted[i], std::move(images[i]), decoded[i] != 0);
+}
+
+Texture2D* TextureCache::addDecodedImage(const std::string& relativePath, Image image) {
+    auto found = textures_.find(relativePath);
+    if (found != textures_.end()) return found->second;
+    const bool decoded = !image.empty();
+    return insert(relativePath, std::move(image), decoded);
 }
 
 void TextureCache::deferDecoding() { deferring_ = true; }

@@ -17,6 +17,11 @@ public:
     // Decodes the pictures not cached yet on several threads at once, then caches
     // them here; a screen calls it with everything its set-up is about to load.
     void preloadImages(const std::vector<std::string>& relativePaths);
+    // A picture decoded elsewhere (a worker thread, ahead of time) joins the cache;
+    // an empty image is reported missing like a failed load.
+    Texture2D* addDecodedImage(const std::string& relativePath, Image image);
+    // Reads and decodes an asset picture; safe on any thread, touches no cache.
+    static bool decodeImage(const std::string& relativePath, Image& image);
     // Until decodeDeferred, pictures asked for are read only as far as their size
     // (a missing or broken header is still reported at once): a screen built while
     // another one still holds its pictures need not decode its own beside them.

@@ -1,5 +1,10 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/Screen.h"
+#include "engine/SheetPreload.h"
 #include "game/GameRules.h"
 #include "game/ItemPopupNodes.h"
 #include "game/ResultPopupNodes.h"
@@ -59,11 +64,57 @@ public:
     void initAniBgLight();
 
     // Mission and fever.
+    static constexpr int kMissionInputs = 10;
+    static constexpr int kDirections = 4;
+    static constexpr int kClockCells = 8;
     void runcheckUpgradeEffect(float dt);
-    void setFeverEnd();
-    void runCheckPopupDanceSkillTime(float dt);
+    int getPopupDanceSkillType();
+    // The card the next mission will show, the cursor left where it is.
+    int peekPopupDanceSkillType() const;
+    void setStartDanceCardInputNext();
+    void callBackDanceSkillCardShowEnd(engine::Ref* sender);
+    void showPopupDanceSkill(bool show);
     void clickDanceSkill(const engine::Vec2& point);
     void setDanceSkillFingerLift();
+    void runCheckPopupDanceSkillTime(float dt);
+    void setPopupDanceSkillSuccess();
+    void setPopupDanceSkillFail();
+    void setPopupDanceSkillSuccessEnd();
+    void callBackDanceSkillEnd(engine::Ref* sender);
+    void setFireDanceSkill();
+    void setPopupDanceSkillLoadNewDanceSkill();
+    void addEffectItemFever();
+    void addEffectDanceSkillClick(const engine::Vec2& point);
+    void setFeverEnd();
+    // The clock cells showing `seconds` (whole seconds and hundredths).
+    void refreshInputClock(float seconds);
+    // The glow stick's frame of the in-game item display, or null.
+    engine::Sprite* glowStickItemFrame() const;
+    // Where a finger presses a direction button (0 left, 1 up, 2 right, 3 down).
+    engine::Vec2 danceButtonTapPoint(int direction) const;
+
+    int inputSeq[kMissionInputs] = {};
+    int inputIndex = 0;
+    float inputTime = 0;
+    bool isInputAllOk = true;
+    bool isInputRedTime = false;
+    // The input popup's parts, held while it is up.
+    struct DanceSkillPopup {
+        engine::Sprite* shade = nullptr;
+        engine::Sprite* box = nullptr;
+        engine::Sprite* buttons[kDirections][2] = {};  // normal, pressed
+        engine::Sprite* arrows[kMissionInputs] = {};
+        engine::Sprite* clock[2][kClockCells] = {};    // white, red
+    };
+    DanceSkillPopup danceSkillPopup;
+    // Decoded ahead while the mission runs: the card show's and the popup's
+    // pictures from the tap on, the card's dance and the fever's first pictures
+    // from the card show on.
+    std::unique_ptr<engine::SheetPreload> missionPreload;
+    std::unique_ptr<engine::SheetPreload> feverDancePreload;
+    void startMissionPreload();
+    void startFeverPreload();
+    static std::vector<std::string> danceSkillPopupPictures();
     // Boosters: the item popup, its guide, the free items of an advert, the in-game item display.
     void showPopupItemSelect(bool show);
     void runcheckItemSelectEffect(float dt);

@@ -1,8 +1,18 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/ScreenLayout.h"
 #include "app/sound/BGMManager.h"
+#include "data/ResourceMap.h"
 #include "data/SpriteManager.h"
+#include "data/UserOptions.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
 
 using namespace engine;
@@ -14,6 +24,7 @@ struct EffectPlayerPlace {
     float x, y;
     int z;
 };
+enum EffectPlayer { CardShowBase, CardShowOverlay, FeverTitle, SuccessText, FailText };
 const EffectPlayerPlace kEffectPlacement[GameLayer::kEffectPlayers] = {
     {7, 360, 590, 111},  // dance-card show, base layer
     {8, 360, 590, 114},  // dance-card show, overlay
@@ -21,6 +32,21 @@ const EffectPlayerPlace kEffectPlacement[GameLayer::kEffectPlayers] = {
     {5, 360, 620, 200},  // mission success text
     {6, 360, 620, 200},  // mission failure text
 };
+constexpr int kCardShowFrame = 4;  // the card comes up on this frame of the show effect
+constexpr int kFirstCard = -1, kLastCard = 23;
+constexpr int kCardZ = 112, kCardNameZ = 113;
+constexpr int kTopCardLevel = 12;
+constexpr int kGoldCardLevel = 10;
+constexpr float kDesignTop = 1280;
+
+// Fade in, stay, fade out, then go; `then` runs just before the node goes.
+void runCardShow(Node* node, FiniteTimeAction* then = nullptr) {
+    node->setOpacity(0);
+    std::vector<FiniteTimeAction*> steps = {FadeIn::create(0.4f), DelayTime::create(1.1f), FadeOut::create(0.4f)};
+    if (then) steps.push_back(then);
+    steps.push_back(RemoveSelf::create());
+    node->runAction(Sequence::create(steps));
+}
 }  // namespace
 
 void GameLayer::initEffectPlayers() {
@@ -29,8 +55,7 @@ void GameLayer::initEffectPlayers() {
         EffectAni& player = effects[p];
         const EffectPlayerPlace& place = kEffectPlacement[p];
         player.init();
-        player.count = catalogue->getEffectCnt(place.effect);
-        if (player.count > EffectAni::kMaxFrames) player.count = EffectAni::kMaxFrames;
+        player.count = std::min(catalogue->getEffectCnt(place.effect), EffectAni::kMaxFrames);
         for (int i = 0; i < player.count; ++i) {
             player.frames[i] = catalogue->getSpEffect(place.effect, i, this, designPos(place.x, place.y), place.z);
             player.durations[i] = catalogue->getTimeEffect(place.effect, i);
@@ -38,50 +63,153 @@ void GameLayer::initEffectPlayers() {
     }
 }
 
+void GameLayer::setStartDanceCardInput() {
+    isDanceCardInput = true;
+    danceCardShade->stopAllActions();
+    danceCardShade->setOpacity(0);
+    danceCardShade->setVisible(true);
+    danceCardShade->runAction(FadeIn::create(0.3f));
+    effects[CardShowBase].start();
+    startMissionPreload();
+}
+
 void GameLayer::runcheckUpgradeEffect(float dt) {
     for (int p = 0; p < kEffectPlayers; ++p) {
         EffectAni& player = effects[p];
         if (!player.isRunning()) continue;
         player.update(dt);
-        if (p == 0 && player.current == 4 && player.mark == 0) {
+        if (p == CardShowBase && player.current == kCardShowFrame && player.mark == 0) {
             player.mark = 1;
-            effects[1].start();
-            log("GameLayer: the dance-card show is not built yet");
+            effects[CardShowOverlay].start();
+            setStartDanceCardInputNext();
         }
         if (!player.finished) continue;
         player.stop();
-        if (p == 2) isDanceCardInput = false;
+        switch (p) {
+            case FeverTitle: isDanceCardInput = false; break;
+            case SuccessText:
+                setPopupDanceSkillSuccessEnd();
+                effects[FeverTitle].start();
+                break;
+            case FailText: callBackDanceSkillEnd(nullptr); break;
+            default: break;
+        }
     }
 }
 
-// The mission (card show, direction input, success and failure) replaces this:
-// until then a dance-card cell counts as a plain correct step.
-// The dance-card mission replaces this: until then a card counts as a plain tap.
-void GameLayer::setStartDanceCardInput() {
+// The shuffled list walked from its end to its start, over and over.
+int GameLayer::getPopupDanceSkillType() {
+    const int card = peekPopupDanceSkillType();
+    if (cardCount <= 1) return card;
+    cardCursor = cardCursor <= 1 || cardCursor > cardCount ? cardCount : cardCursor - 1;
+    return card;
+}
+
+int GameLayer::peekPopupDanceSkillType() const {
+    if (cardCount <= 1) return kFirstCard;
+    int cursor = cardCursor;
+    if (cursor < 1 || cursor > cardCount) {
+        log("GameLayer: dance card cursor %d outside 1..%d, restarting the list", cursor, cardCount);
+        cursor = cardCount;
+    }
+    const int card = cardList[cursor - 1];
+    if (card < kFirstCard || card > kLastCard) {
+        log("GameLayer: unknown dance card %d, the basic dance instead", card);
+        return kFirstCard;
+    }
+    return card;
+}
+
+namespace {
+// The pictures of a card's show: back, art and (for an owned card) level mark.
+struct CardShowPictures {
+    std::string back, art, mark;
+    int level;
+
+    explicit CardShowPictures(int card) {
+        level = std::clamp(UserOptions::getInstance()->getDanceCard(card), 1, kTopCardLevel);
+        const std::string family = ResourceMap::getPathInfoDanceType(card);
+        const std::string number = std::to_string(card + 1);
+        back = "SceneDanceCardDetail/LVBack/" + family + "_" + ResourceMap::getPathInfoDanceLv(level) + ".png";
+        if (level >= kGoldCardLevel)
+            art = "SceneDanceCardDetail/CardImg/" + family + "/Gold/" + number + ".png";
+        else if (card == kFirstCard)
+            art = "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png";
+        else
+            art = "SceneDanceCardDetail/CardImg/" + family + "/" + number + ".png";
+        if (card != kFirstCard) mark = "SceneDanceCardDetail/LVMark/" + std::to_string(level) + ".png";
+    }
+    std::vector<std::string> all() const {
+        std::vector<std::string> files = {back, art};
+        if (!mark.empty()) files.push_back(mark);
+        return files;
+    }
+};
+}  // namespace
+
+// What the card show and the popup will draw is decoded while the show effect
+// runs up to the card.
+void GameLayer::startMissionPreload() {
+    std::vector<std::string> pictures = CardShowPictures(peekPopupDanceSkillType()).all();
+    for (const std::string& picture : danceSkillPopupPictures()) pictures.push_back(picture);
+    missionPreload = std::make_unique<SheetPreload>(std::vector<std::string>{}, std::move(pictures));
+}
+
+void GameLayer::setStartDanceCardInputNext() {
+    BGMManager::getInstance()->playEffect("sound/dancecard_show.mp3");
+    if (missionPreload) missionPreload->addToCaches();
+    missionPreload.reset();
+    const int card = getPopupDanceSkillType();
+    feverMotionId = card;
+    // The card's dance is decoded now, so the fever does not wait for it.
+    startFeverPreload();
+
+    const CardShowPictures pictures(card);
+    Sprite* back = imageSprite(pictures.back.c_str());
+    const float backY = kDesignTop - 372 - back->getContentSize().height * 0.5f;
+    back->setPosition(designPos(360, backY));
+    addChild(back, kCardZ);
+
+    Sprite* art = imageSprite(pictures.art.c_str());
+    art->setPosition(designPos(360, backY - 3));
+    addChild(art, kCardZ);
+
+    LabelBMFont* name =
+        LabelBMFont::create(ResourceMap::getDancecardNameEn(card), ResourceMap::getPathInfoDanceFont(pictures.level),
+                            LabelBMFont::AUTOMATIC_WIDTH, TextHAlignment::CENTER);
+    name->setPosition(designPos(360, backY + 200));
+    addChild(name, kCardNameZ);
+
+    runCardShow(art);
+    runCardShow(name);
+    if (!pictures.mark.empty()) {
+        Sprite* mark = imageSprite(pictures.mark.c_str());
+        mark->setPosition(designPos(360, backY - 192));
+        addChild(mark, kCardZ);
+        runCardShow(mark);
+    }
+    runCardShow(back, CallFuncN::create([this](Node* sender) { callBackDanceSkillCardShowEnd(sender); }));
+}
+
+void GameLayer::callBackDanceSkillCardShowEnd(Ref*) {
     isDanceCardInput = false;
-    log("GameLayer: dance-card mission is not built yet");
+    showPopupDanceSkill(true);
+    if (UserDefault::getInstance()->getIntegerForKey("tutorialDanceCardInput", 0) >= 0) showPopupTutorial(true, 2);
 }
 
-void GameLayer::runCheckPopupDanceSkillTime(float) { log("GameLayer: dance-card input clock is not built yet"); }
-
-void GameLayer::clickDanceSkill(const Vec2&) { log("GameLayer: dance-card input is not built yet"); }
-
-void GameLayer::setDanceSkillFingerLift() { log("GameLayer: dance-card input is not built yet"); }
-
-void GameLayer::setFeverEnd() {
-    refreshGameBack(false);
-    motionFrame = 0;
-    motionElapsed = 0;
-    feverDanceEffect->stopAllActions();
-    feverDanceEffect->setVisible(false);
-    hideMotion(motions[MotionCard]);
-    hideMotion(basicMotion());
-    motionSlot = (motionSlot + 1) % 3;
-    showMotionFrame(basicMotion(), 0);
-    if (itemFeverEffect) {
-        itemFeverEffect->removeFromParentAndCleanup(true);
-        itemFeverEffect = nullptr;
-    }
-    BGMManager::getInstance()->playEffect("sound/fever_end.mp3");
-    BGMManager::getInstance()->playIngameBGM();
+void GameLayer::setPopupDanceSkillSuccess() {
+    effects[SuccessText].start();
+    BGMManager::getInstance()->playEffect("sound/fever_start.mp3");
 }
+
+void GameLayer::setPopupDanceSkillFail() {
+    effects[FailText].start();
+    feverDancePreload.reset();
+}
+
+void GameLayer::setPopupDanceSkillSuccessEnd() {
+    showPopupDanceSkill(false);
+    setFireDanceSkill();
+}
+
+void GameLayer::callBackDanceSkillEnd(Ref*) { showPopupDanceSkill(false); }

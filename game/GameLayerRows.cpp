@@ -106,7 +106,7 @@ void GameLayer::onCorrectTap(int lane, int kind) {
 }
 
 void GameLayer::placeScoreLabel() {
-    char text[64];
+    char text[256];  // what addComma may write
     UserOptions::addComma(score, text, 0);
     scoreLabel->setString(text);
     scoreLabel->setPositionX(AppManager::getInstance()->marginLeft + 20 + scoreLabel->getContentSize().width * 0.5f);

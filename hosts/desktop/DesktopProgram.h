@@ -1,12 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/Application.h"
 #include "hosts/desktop/Autoplay.h"
-
-namespace engine {
-class Application;
-}
 
 // What the desktop program runs: an app delegate, the player that plays it with
 // --autoplay (null when the app has none), and whatever must live as long as
@@ -16,6 +14,10 @@ struct DesktopProgram {
     std::shared_ptr<void> keepAlive;  // released last
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<Autoplay> autoplay;
+    // Run once before a run without a window, whose seconds go by far faster than
+    // the clock's: the game's simulated advert then ends at once instead of after
+    // seconds of real time. May be empty.
+    std::function<void()> beforeHeadless;
 };
 
 // The game: AppDelegate over the simulated host, the session bot as the autoplay.

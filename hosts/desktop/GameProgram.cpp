@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    SessionBot bot_;
+    SessionBot bot_{1, 6.0f, SessionBot::kAutoplayMissChance};
     float lastTime_ = 0;
 };
 
@@ -43,6 +43,7 @@ DesktopProgram makeGameProgram() {
     });
     NativeUtils::setHost(host.get());
     program.keepAlive = host;
+    program.beforeHeadless = [advertHost = host.get()] { advertHost->setVideoSeconds(0); };
     program.app = std::make_unique<AppDelegate>();
     program.autoplay = std::make_unique<GameAutoplay>();
     return program;

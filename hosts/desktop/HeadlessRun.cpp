@@ -21,6 +21,7 @@ int runHeadless(const DesktopOptions& options, DesktopProgram& program) {
     driverOptions.echoLog = true;
     engine::HeadlessDriver driver(driverOptions);
     if (!driver.writableProblem().empty()) return refuseWithoutTempDir("the headless run", driver.writableProblem());
+    if (program.beforeHeadless) program.beforeHeadless();
     if (!driver.start(*program.app, float(options.deviceWidth), float(options.deviceHeight))) {
         std::fprintf(stderr, "zibbo: the app did not launch\n");
         return 1;

@@ -166,3 +166,14 @@ TEST_F(GameE2ETest, BackgroundDuringAGameAsksForThePausePopupOnTheNextFrame) {
     EXPECT_FALSE(UserOptions::getInstance()->getPause());
     EXPECT_TRUE(session.driver.logContains("pause popup"));
 }
+
+// The score label's text buffer must hold what the thousands formatting writes.
+TEST_F(GameE2ETest, AScoreOfAThousandShowsItsSeparator) {
+    session.tapLane(GameSession::correctLane(game));
+    game->score = 999;
+    session.tapLane(GameSession::correctLane(game));
+    EXPECT_EQ(game->scoreLabel->getString(), "1,000");
+    game->score = 1234566;
+    session.tapLane(GameSession::correctLane(game));
+    EXPECT_EQ(game->scoreLabel->getString(), "1,234,567");
+}

@@ -2,10 +2,10 @@
 // A temporary asset root for tests that need pictures and sheets: written here
 // with Image::savePNG, so the tests do not wait for the generated art.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,10 +15,12 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/render/DrawQueue.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/TestSandbox.h"
 
 namespace engine {
 inline void PrintTo(const Rect& r, std::ostream* os) {
@@ -34,25 +36,15 @@ constexpr uint32_t RED = 0xFF0000FF, GREEN = 0x00FF00FF, BLUE = 0x0000FFFF, WHIT
 class PictureFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zibbo_pictures_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = std::string(pattern) + "/";
-        savedRoot_ = engine::FileUtils::getInstance()->getAssetRoot();
-        engine::FileUtils::getInstance()->setAssetRoot(root_);
-        engine::Director::getInstance()->purgeCachedData();
+        sandbox_ = std::make_unique<testing_support::TestSandbox>("pictures");
+        root_ = sandbox_->useOwnAssetRoot();
         engine::resetMissingAssets();
-        engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
     }
 
     void TearDown() override {
         engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::Director::getInstance()->purgeCachedData();
-        engine::setLogSink(nullptr);
+        sandbox_.reset();
         engine::resetMissingAssets();
-        engine::FileUtils::getInstance()->setAssetRoot(savedRoot_);
-        std::string command = "rm -rf '" + root_ + "'";
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root_.c_str());
     }
 
     std::string path(const std::string& relative) const { return root_ + relative; }
@@ -81,13 +73,14 @@ protected:
 
     int logged(const std::string& part) const {
         int n = 0;
-        for (const auto& line : logLines_) n += line.find(part) != std::string::npos;
+        for (const auto& line : logLines()) n += line.find(part) != std::string::npos;
         return n;
     }
+    std::vector<std::string> logLines() const { return sandbox_->logLines(); }
+    void clearLog() { sandbox_->clearLog(); }
 
+    std::unique_ptr<testing_support::TestSandbox> sandbox_;
     std::string root_;
-    std::string savedRoot_;
-    std::vector<std::string> logLines_;
 };
 
 // Draws a node (and its children) on a canvas as the director does.

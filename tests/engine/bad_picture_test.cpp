@@ -68,7 +68,7 @@ TEST_F(BadPictureTest, BytesThatAreNotAPngReachNoDecoderAndDrawNothing) {
         SCOPED_TRACE(c.name);
         const std::string name = std::string("bad/") + c.name + ".png";
         writeText(name, c.bytes);
-        logLines_.clear();
+        clearLog();
         const int missingBefore = missingAssetCount();
 
         Image image;
@@ -96,7 +96,7 @@ TEST_F(BadPictureTest, APngIsMeasuredFromItsHeaderBeforeAnyPixelIsDecoded) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         std::string bytes = pngClaiming(c.width, c.height);
         writeText("claims.png", bytes);
-        logLines_.clear();
+        clearLog();
         Image fromFile, fromMemory;
         EXPECT_EQ(fromFile.loadFromFile(path("claims.png")), c.accepted);
         EXPECT_EQ(fromMemory.loadFromMemory(bytes.data(), bytes.size()), c.accepted);

@@ -97,7 +97,7 @@ TEST_F(CachePurgeTest, ALiveSpriteAndARunningAnimationKeepTheirTextureAndFrames)
 TEST_F(CachePurgeTest, AFrameAskedForByNameAfterAPurgeIsFoundByReadingItsSheetOnce) {
     ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheets/stripes.plist"));
     purge();
-    logLines_.clear();
+    clearLog();
     SpriteFrame* blue = frames()->spriteFrameByName("blue.png");
     ASSERT_NE(blue, nullptr);
     EXPECT_EQ(blue->getRect(), Rect(8, 0, 4, 4));
@@ -154,7 +154,7 @@ TEST_F(CachePurgeTest, WhatCannotBeFoundAgainIsReportedMissingOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logLines_.clear();
+        clearLog();
         ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheets/stripes.plist"));
         purge();
         c.afterPurge();

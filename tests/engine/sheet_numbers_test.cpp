@@ -58,7 +58,7 @@ TEST_F(SheetNumbersTest, FormatOutsideZeroToThreeIsRefusedAsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         writeText("sheets/format.plist", sheet(kGoodFrame, c.format));
-        logLines_.clear();
+        clearLog();
         EXPECT_FALSE(cache()->addSpriteFramesWithFile("sheets/format.plist"));
         EXPECT_EQ(cache()->count(), 0u);
         EXPECT_EQ(logged(c.reported), 1);
@@ -103,7 +103,7 @@ TEST_F(SheetNumbersTest, NumbersNoFloatCanHoldMakeTheSheetMalformed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeText("sheets/numbers.plist", sheet(c.frame, c.format));
-        logLines_.clear();
+        clearLog();
         EXPECT_FALSE(cache()->addSpriteFramesWithFile("sheets/numbers.plist"));
         EXPECT_EQ(cache()->count(), 0u);
         EXPECT_EQ(logged("malformed sheet sheets/numbers.plist"), 1);

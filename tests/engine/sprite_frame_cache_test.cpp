@@ -145,7 +145,7 @@ TEST_F(SpriteFrameCacheTest, MalformedListsAddNothingAndAreLogged) {
     for (const auto& c : cases) {
         std::string file = std::string("sheets/") + c.name + ".plist";
         writeText(file, c.text);
-        logLines_.clear();
+        clearLog();
         EXPECT_FALSE(cache()->addSpriteFramesWithFile(file)) << c.name;
         EXPECT_EQ(cache()->count(), 0u) << c.name;
         EXPECT_EQ(logged("malformed sheet " + file), 1) << c.name;

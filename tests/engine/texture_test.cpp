@@ -101,8 +101,8 @@ TEST_F(TextureTest, BadPicturesAreReportedOnceAndGiveNull) {
         EXPECT_EQ(TextureCache::getInstance()->addImage(c.path), nullptr) << c.path;
         EXPECT_EQ(TextureCache::getInstance()->addImage(c.path), nullptr) << c.path;
         EXPECT_EQ(missingAssetCount(), ++expectedMissing) << c.path;
-        EXPECT_EQ(std::count(logLines_.begin(), logLines_.end(), std::string("missing asset: image ") + c.path), 1)
-            << c.path;
+        const std::vector<std::string> lines = logLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("missing asset: image ") + c.path), 1) << c.path;
     }
     EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
 }

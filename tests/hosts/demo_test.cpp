@@ -1,13 +1,16 @@
-// The demo's sources are part of the desktop program, not of the core library.
-#include "hosts/desktop/DemoApp.cpp"
-#include "hosts/desktop/DemoAssets.cpp"
-#include "hosts/desktop/DemoScene.cpp"
-#include "hosts/desktop/Painter.cpp"
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "hosts/desktop/DemoAssets.h"
+#include "hosts/desktop/DemoScene.h"
+#include "hosts/desktop/DesktopProgram.h"
+
+using namespace engine;
 
 // The demo runs its ten-second round through the driver on the three reference
 // devices: every picture it names exists, the button fades to the second page and

@@ -1,8 +1,8 @@
-// The desktop program's sources are not in the core library; these are compiled in.
-#include "hosts/desktop/DesktopOptions.cpp"
-#include "hosts/desktop/ScreenshotPlan.cpp"
+#include "hosts/desktop/DesktopOptions.h"
+#include "hosts/desktop/ScreenshotPlan.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -60,7 +60,9 @@ TEST(DesktopOptionsTest, MalformedCommandLinesAreRefusedWithAMessage) {
 }
 
 TEST(ScreenshotPlanTest, AFewMomentsOverTheRun) {
-    std::string dir = (std::filesystem::temp_directory_path() / "zibbo-plan-test/nested").string();
+    // Unique per process: other builds on this machine run the same test at the same time.
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("zibbo-plan-test-" + std::to_string(getpid())) / "nested").string();
     std::filesystem::remove_all(dir);
     ScreenshotPlan plan(dir, 12);
     EXPECT_TRUE(std::filesystem::is_directory(dir));

@@ -1,8 +1,4 @@
-// The headless run and the game program live in the desktop program, not in the
-// core library; their sources are compiled in (the simulated host and the
-// screenshot plan come from the other tests of this folder).
-#include "hosts/desktop/GameProgram.cpp"
-#include "hosts/desktop/HeadlessRun.cpp"
+#include "hosts/desktop/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -41,8 +41,8 @@ TEST(ScreenTourTest, EveryStateHasItsPictureInTheIndexInTwoLanguages) {
         EXPECT_EQ(listed, written) << lang;
         for (const char* state : {"loading", "menu", "menu-tutorial", "menu-settings", "menu-languages", "menu-ranking",
                                   "menu-exit", "menu-review", "booster-level-list", "booster-guide", "game-first-frame",
-                                  "game-fever", "game-over-offer", "result-counting-sad", "result-end-normal",
-                                  "result-end-best"})
+                                  "game-card-show", "game-mission-popup", "game-mission-red-clock", "game-fever",
+                                  "game-over-offer", "result-counting-sad", "result-end-normal", "result-end-best"})
             EXPECT_TRUE(written.count(state)) << lang << " " << state;
         for (const std::string& name : written) EXPECT_GT(fs::file_size(dir / (name + ".png")), 10000u) << name;
     }

@@ -1,6 +1,4 @@
-// The simulated host lives in the desktop program, not in the core library, so its
-// source is compiled into this test directly.
-#include "hosts/desktop/SimulatedHost.cpp"
+#include "hosts/desktop/SimulatedHost.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/testing/HostEventHandler.h"
 #include "tests/support/TestSandbox.h"
 

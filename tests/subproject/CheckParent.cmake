@@ -23,7 +23,7 @@ run("building the parent" ${CMAKE_COMMAND} --build ${BINARY})
 run("running the parent" ${BINARY}/parent)
 
 run("listing the parent's targets" ${CMAKE_COMMAND} --build ${BINARY} --target help)
-string(REGEX MATCHALL "(^|\n)(tests_|bench_|zibbo_jni|zibbo:)[^:\n]*" unwanted "${output}")
+string(REGEX MATCHALL "(^|\n)(tests_|bench_|zibbo_jni|zibbo_desktop|zibbo:)[^:\n]*" unwanted "${output}")
 if(unwanted)
   message(FATAL_ERROR "the parent was given targets it did not ask for: ${unwanted}")
 endif()

@@ -21,27 +21,10 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "menu/MenuTutorial.h"
 #include "ui/BackKeyTable.h"
 #include "ui/PopupMsg.h"
 #include "ui/PopupTutorial.h"
-
-// The main menu's tutorial, as its table has it.
-inline TutorialSpec menuTutorialSpec() {
-    TutorialSpec spec;
-    spec.key = "tutorialMenu";
-    spec.textKeyFormat = "eLocalizeTutorialMenu%d";
-    spec.steps = {0, 1, 2, 3, 4, 6};
-    spec.boxPicture = [](int step) {
-        if (ResourceMap::getInstance()->getNowLan() == 16)
-            return (step == 1 || step == 3 || step == 6) ? "SceneTutorial/tutorial_box_4line.png"
-                                                         : "SceneTutorial/tutorial_box_3line.png";
-        if (step == 6) return "SceneTutorial/tutorial_box_2line.png";
-        return step == 4 ? "SceneTutorial/tutorial_box_4line.png" : "SceneTutorial/tutorial_box_3line.png";
-    };
-    spec.rewardKey = "tutorialReward0";
-    spec.rewardSlot = 60;
-    return spec;
-}
 
 class PopupTestScreen : public Screen<PopupTestScreen> {
 public:

@@ -58,23 +58,10 @@ bool miss(TourRun& run) {
     return true;
 }
 
-// Fever forced on the rules, until the dance-card mission can fire it.
-bool fever(TourRun& run) {
-    GameLayer* game = startGame(run);
-    if (!game) return false;
-    playFor(run, 1.0f);
-    game->feverTime = 6.0f;
-    game->refreshGameBack(false);
-    game->setMakeAllFever();
-    playFor(run, 0.5f);
-    return true;
-}
-
 }  // namespace
 
 void addGameStates(std::vector<TourState>& states) {
     states.push_back({"game-first-frame", firstFrame});
     states.push_back({"game-playing", playing});
     states.push_back({"game-miss", miss});
-    states.push_back({"game-fever", fever});
 }

@@ -75,7 +75,8 @@ std::string visit(const TourState& state, const DesktopOptions& options, const s
 
 }  // namespace
 
-int runScreenTour(const DesktopOptions& options, DesktopProgram&) {
+int runScreenTour(const DesktopOptions& options, DesktopProgram& program) {
+    if (program.beforeHeadless) program.beforeHeadless();
     const std::string& dir = options.tourDir;
     if (!engine::FileUtils::createDirectories(dir)) {
         std::fprintf(stderr, "zibbo: cannot make the tour directory %s\n", dir.c_str());

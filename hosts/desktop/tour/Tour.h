@@ -51,6 +51,7 @@ std::vector<TourState> tourStates();
 void addLoadingStates(std::vector<TourState>& states);
 void addMenuStates(std::vector<TourState>& states);
 void addGameStates(std::vector<TourState>& states);
+void addMissionStates(std::vector<TourState>& states);
 void addBoosterStates(std::vector<TourState>& states);
 void addResultStates(std::vector<TourState>& states);
 void addRewardPopupStates(std::vector<TourState>& states);

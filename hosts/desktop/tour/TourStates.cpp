@@ -6,6 +6,7 @@ std::vector<TourState> tourStates() {
     addMenuStates(states);
     addBoosterStates(states);
     addGameStates(states);
+    addMissionStates(states);
     addResultStates(states);
     addRewardPopupStates(states);
     return states;

@@ -1,11 +1,8 @@
 // Whole sessions over the desktop program's simulated host: a first launch played
 // by the session bot from the menu tutorial through a game back to the menu, then
 // a second launch over the same writable directory.
-// The simulated host lives in the desktop program, not in the core library, so its
-// source is compiled into this test directly.
-#include "hosts/desktop/SimulatedHost.cpp"
-
 #include <gtest/gtest.h>
+
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -18,6 +15,7 @@
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
+#include "hosts/desktop/SimulatedHost.h"
 #include "menu/SceneMenu.h"
 #include "tests/support/TestSandbox.h"
 #include "ui/RewardPopupMark.h"
@@ -62,10 +60,11 @@ protected:
         return until();
     }
 
-    // From a game over back to the menu the way the game offers: its result's menu
-    // button answers the back key too.
+    // From a game over back to the menu the way the game offers: the back key passes
+    // the continue offer, and on the result it is the menu button.
     bool backToMenu() {
         for (int frame = 0; frame < 60 * 30; ++frame) {
+            if (game() && game()->isResultShow) resultShown = true;
             if (menu() && !driver->isInTransition()) return true;
             if (frame % 60 == 59) driver->backKey();
             driver->step(1);
@@ -79,6 +78,7 @@ protected:
         return text;
     }
 
+    bool resultShown = false;
     testing_support::TestSandbox sandbox{"session"};
     SimulatedHost host;
     std::unique_ptr<AppDelegate> app;
@@ -106,9 +106,10 @@ TEST_F(MenuSessionTest, FirstLaunchTutorialRewardGameResultThenASecondLaunchKeep
     EXPECT_GT(game()->score, 0);
     ASSERT_TRUE(driver->stepUntil([&] { return game() && game()->isGameOver; }, 60 * 60));
     ASSERT_TRUE(backToMenu());
+    EXPECT_TRUE(resultShown);
     m = menu();
     EXPECT_EQ(m->coinLabel->getString(), shownCoins());
-    EXPECT_GE(UserOptions::getInstance()->GetCoin(), coinsBefore);
+    EXPECT_GT(UserOptions::getInstance()->GetCoin(), coinsBefore);
     const std::string coinsAfterGame = m->coinLabel->getString();
     EXPECT_FALSE(m->getIsPopupShowing());
     EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
@@ -156,4 +157,37 @@ TEST_F(MenuSessionTest, TheReviewPromptOpensTheStorePageOnTheSimulatedHostOnceEv
     ASSERT_NE(launch(), nullptr);
     m = reenter();
     EXPECT_FALSE(m->isYesNoShowing);
+}
+
+// The desktop program's autoplay is this bot: from a first launch it starts at the
+// real menu, plays, and comes back through the result, game after game.
+TEST_F(MenuSessionTest, TheSessionBotPlaysGamesForTwoMinutesComingBackThroughTheResult) {
+    // The simulated advert plays in real time, and two minutes of play pass here in
+    // well under one: a watched advert ends at once.
+    host.setVideoSeconds(0);
+    // A game draws its first rows before it seeds the random source: start from a known state.
+    srand48(1);
+    ASSERT_NE(launch(), nullptr);
+    SessionBot bot(1, 6.0f, SessionBot::kAutoplayMissChance);  // as zibbo --autoplay makes it
+    Vec2 tap;
+    int gamesEnded = 0, menusAfterAResult = 0;
+    bool wasOver = false, resultSeen = false, onMenu = true;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        if (bot.decide(driver->contentScene(), driver->dt(), tap)) driver->tap(tap);
+        driver->step(1);
+        host.waitForVideo();
+        GameLayer* g = game();
+        const bool over = g && g->isGameOver;
+        if (over && !wasOver) ++gamesEnded;
+        wasOver = over;
+        if (g && g->isResultShow) resultSeen = true;
+        const bool menuNow = menu() != nullptr;
+        if (menuNow && !onMenu && resultSeen) ++menusAfterAResult;
+        if (menuNow) resultSeen = false;
+        onMenu = menuNow;
+    }
+    EXPECT_GE(gamesEnded, 2);
+    EXPECT_GE(UserOptions::getInstance()->getPlayCnt(), 2);
+    EXPECT_GE(menusAfterAResult, 1);
+    EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
 }

@@ -1,0 +1,39 @@
+#include "engine/SheetPreload.h"
+
+#include <utility>
+
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+SheetPreload::SheetPreload(std::vector<std::string> plistPaths, std::vector<std::string> pictures)
+    : plistPaths_(std::move(plistPaths)), pictures_(plistPaths_.size()) {
+    for (std::string& path : pictures) pictures_.push_back({std::move(path), Image()});
+    worker_ = std::thread([this] { decodeAll(); });
+}
+
+SheetPreload::~SheetPreload() {
+    if (worker_.joinable()) worker_.join();
+}
+
+// Worker thread: reads files only; the caches stay on the main thread.
+void SheetPreload::decodeAll() {
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        Picture& picture = pictures_[i];
+        if (i < plistPaths_.size()) picture.path = SpriteFrameCache::sheetPicturePath(plistPaths_[i]);
+        if (!picture.path.empty() && !TextureCache::decodeImage(picture.path, picture.image)) picture.image = Image();
+    }
+}
+
+void SheetPreload::addToCaches() {
+    if (worker_.joinable()) worker_.join();
+    TextureCache* textures = TextureCache::getInstance();
+    for (Picture& picture : pictures_)
+        if (!picture.path.empty() && !picture.image.empty())
+            textures->addDecodedImage(picture.path, std::move(picture.image));
+    pictures_.clear();
+    for (const std::string& plist : plistPaths_) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+}
+
+}  // namespace engine

@@ -1,0 +1,2 @@
+// Compiles only where SDL's include directory is in reach.
+#include <SDL.h>
