@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SessionBot.h"
+#include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
@@ -21,11 +22,7 @@ inline std::vector<double> botGameFrames(engine::DriverRenderer renderer, int fr
     options.language = "en";
     engine::HeadlessDriver driver(options);
     AppDelegate app;
-    if (!driver.start(app, 720, 1280)) {
-        std::fprintf(stderr, "  the headless driver refused to start%s%s\n",
-                     driver.writableProblem().empty() ? "" : ": ", driver.writableProblem().c_str());
-        return {};
-    }
+    if (!startBenchDriver(driver, app)) return {};
     SessionBot bot(11);
     engine::Vec2 tap;
     driver.stepUntil(

@@ -10,6 +10,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SessionBot.h"
+#include "bench/DriverStart.h"
 #include "data/UserOptions.h"
 #include "engine/MenuItemImage.h"
 #include "engine/testing/HeadlessDriver.h"
@@ -48,7 +49,7 @@ void measure(DriverRenderer renderer, const char* name, int frames) {
     options.language = "en";
     HeadlessDriver driver(options);
     AppDelegate app;
-    driver.start(app, 720, 1280);
+    startBenchDriverOrStop(driver, app, "item popup frame bench");
     driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 600);
     UserOptions* player = UserOptions::getInstance();
     for (int id = 0; id < 16; ++id) player->setItem(id, 2);

@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "app/SessionBot.h"
 #include "bench/BotGameFrames.h"
+#include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
@@ -47,7 +48,7 @@ SceneMenu* reachMenu(HeadlessDriver& driver) {
 std::vector<double> menuFrames(DriverRenderer renderer, int frames) {
     HeadlessDriver driver(optionsFor(renderer));
     AppDelegate app;
-    driver.start(app, 720, 1280);
+    startBenchDriverOrStop(driver, app, "menu frame bench");
     SceneMenu* menu = reachMenu(driver);
     std::vector<double> ms;
     ms.reserve(frames);
@@ -65,7 +66,7 @@ std::vector<double> menuFrames(DriverRenderer renderer, int frames) {
 std::vector<double> coldMenuInits(int samples) {
     HeadlessDriver driver(optionsFor(DriverRenderer::Null));
     AppDelegate app;
-    driver.start(app, 720, 1280);
+    startBenchDriverOrStop(driver, app, "menu frame bench");
     reachMenu(driver);
     driver.tap(driver.runningLayer<SceneMenu>()->startButton()->convertToWorldSpaceAR(Vec2()));
     driver.stepUntil([&] { return driver.runningLayer<GameLayer>() && !driver.isInTransition(); }, 200);
@@ -93,7 +94,12 @@ int main() {
                 recording.median, recording.p99, recording.max);
 
     Figures menu = summarise(menuFrames(DriverRenderer::OffScreen, 1200));
-    Figures game = summarise(botGameFrames(DriverRenderer::OffScreen, 1200));
+    std::vector<double> gameFrames = botGameFrames(DriverRenderer::OffScreen, 1200);
+    if (gameFrames.empty()) {
+        std::fprintf(stderr, "menu frame bench: the game run measured no frame; stopping\n");
+        return 1;
+    }
+    Figures game = summarise(gameFrames);
     std::printf("(b) rasterised off-screen: menu median %.3f ms, p99 %.3f ms; game median %.3f ms, p99 %.3f ms; "
                 "menu / game p99 = %.2f (target <= 1.5)\n",
                 menu.median, menu.p99, game.median, game.p99, menu.p99 / game.p99);

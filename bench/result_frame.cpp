@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/SessionBot.h"
 #include "app/SharePicture.h"
+#include "bench/DriverStart.h"
 #include "engine/Menu.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
@@ -41,7 +42,7 @@ double millisecondsOf(const std::function<void()>& work) {
 // A driver at 720 x 1280 drawing every frame in software, with a game running.
 struct Run {
     Run() : driver(options()) {
-        driver.start(app, 720, 1280);
+        startBenchDriverOrStop(driver, app, "result frame bench");
         driver.stepUntil(
             [&] {
                 if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -68,7 +69,10 @@ void Texture2D::finishDecode(Image image, bool decoded) const {
     adopt(Image(width_, height_));
 }
 
-Texture2D::~Texture2D() { forgetInBackends(); }
+Texture2D::~Texture2D() {
+    if (rememberedByCache_) TextureCache::getInstance()->forget(this);
+    forgetInBackends();
+}
 
 void Texture2D::setImage(Image image) {
     if (image.empty()) {

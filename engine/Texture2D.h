@@ -57,6 +57,7 @@ public:
     static void removeBackend(Renderer* renderer);
 
 private:
+    friend class TextureCache;
     Texture2D() = default;
     void forgetInBackends();
     void decode() const;
@@ -69,6 +70,7 @@ private:
     std::string key_;
     int width_ = 0, height_ = 0;
     mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
+    bool rememberedByCache_ = false;  // the texture cache must forget it when it goes
 };
 
 }  // namespace engine

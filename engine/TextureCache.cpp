@@ -46,6 +46,7 @@ void onSeveralThreads(size_t count, DecodeOne decodeOne) {
 Texture2D* TextureCache::addImage(const std::string& relativePath) {
     auto found = textures_.find(relativePath);
     if (found != textures_.end()) return found->second;
+    if (Texture2D* alive = takeBack(relativePath)) return alive;
     if (deferring_) return insertDeferred(relativePath);
     Image image;
     bool decoded = decodeImage(relativePath, image);
@@ -56,7 +57,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) 
     std::vector<std::string> wanted;
     std::unordered_set<std::string> seen;
     for (const std::string& path : relativePaths)
-        if (!textures_.count(path) && seen.insert(path).second) wanted.push_back(path);
+        if (!textures_.count(path) && !takeBack(path) && seen.insert(path).second) wanted.push_back(path);
     if (wanted.empty()) return;
     if (deferring_) {
         for (const std::string& path : wanted) insertDeferred(path);
@@ -72,6 +73,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) 
 Texture2D* TextureCache::addDecodedImage(const std::string& relativePath, Image image) {
     auto found = textures_.find(relativePath);
     if (found != textures_.end()) return found->second;
+    if (Texture2D* alive = takeBack(relativePath)) return alive;
     const bool decoded = !image.empty();
     return insert(relativePath, std::move(image), decoded);
 }
@@ -136,13 +138,55 @@ void TextureCache::removeTextureForKey(const std::string& relativePath) {
     if (found == textures_.end()) return;
     Texture2D* texture = found->second;
     textures_.erase(found);
-    texture->release();
+    letGo(relativePath, texture);
 }
 
 void TextureCache::removeAllTextures() {
     auto textures = std::move(textures_);
     textures_.clear();
-    for (auto& entry : textures) entry.second->release();
+    for (auto& entry : textures) letGo(entry.first, entry.second);
+}
+
+// Drops the cache's reference; a texture something else still holds is remembered.
+void TextureCache::letGo(const std::string& relativePath, Texture2D* texture) {
+    const std::string& root = FileUtils::getInstance()->getAssetRoot();
+    if (root != letGoRoot_) {
+        for (auto& entry : letGo_) entry.second->rememberedByCache_ = false;
+        letGo_.clear();
+        letGoRoot_ = root;
+    }
+    if (texture->getReferenceCount() > 1) {
+        auto remembered = letGo_.find(relativePath);
+        if (remembered != letGo_.end() && remembered->second != texture) remembered->second->rememberedByCache_ = false;
+        letGo_[relativePath] = texture;
+        texture->rememberedByCache_ = true;
+    }
+    texture->release();
+}
+
+Texture2D* TextureCache::takeBack(const std::string& relativePath) {
+    if (letGo_.empty() || FileUtils::getInstance()->getAssetRoot() != letGoRoot_) return nullptr;
+    auto remembered = letGo_.find(relativePath);
+    if (remembered == letGo_.end()) return nullptr;
+    Texture2D* texture = remembered->second;
+    letGo_.erase(remembered);
+    texture->rememberedByCache_ = false;
+    texture->retain();
+    textures_.emplace(relativePath, texture);
+    return texture;
+}
+
+void TextureCache::forget(Texture2D* texture) {
+    auto remembered = letGo_.find(texture->getKey());
+    if (remembered != letGo_.end() && remembered->second == texture) {
+        letGo_.erase(remembered);
+        return;
+    }
+    for (auto it = letGo_.begin(); it != letGo_.end(); ++it)
+        if (it->second == texture) {
+            letGo_.erase(it);
+            return;
+        }
 }
 
 void TextureCache::removeUnusedTextures() {

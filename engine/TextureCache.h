@@ -10,6 +10,9 @@ class Texture2D;
 
 // Pictures by asset path. A missing or unreadable file is logged once and gives
 // null. The director's purge empties the cache (sprites keep their own textures).
+// A texture let go while a sprite still holds it is remembered without being
+// held: asked for again, it is taken back instead of decoded a second time, so
+// one picture never sits in memory twice. It is forgotten when it goes away.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -38,6 +41,11 @@ public:
     size_t count() const { return textures_.size(); }
 
 private:
+    friend class Texture2D;  // tells the cache when a remembered texture goes away
+    void letGo(const std::string& relativePath, Texture2D* texture);
+    // The texture let go under this path that is still alive, held again; null if none.
+    Texture2D* takeBack(const std::string& relativePath);
+    void forget(Texture2D* texture);
     TextureCache() = default;
     Texture2D* insert(const std::string& relativePath, Image image, bool decoded);
     Texture2D* insertDeferred(const std::string& relativePath);
@@ -45,6 +53,9 @@ private:
     bool deferring_ = false;
     // Held here too, so a purge in between does not lose them before they are decoded.
     std::vector<Texture2D*> deferred_;
+    // Let go but still alive, not held; for the asset root they were loaded from.
+    std::unordered_map<std::string, Texture2D*> letGo_;
+    std::string letGoRoot_;
 };
 
 }  // namespace engine

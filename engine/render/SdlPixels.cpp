@@ -1,5 +1,6 @@
 #include "engine/render/SdlPixels.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -7,17 +8,25 @@
 
 namespace engine {
 
+// Converted a band of rows at a time: a whole-picture scratch copy would, for a
+// moment, hold a big sheet's pixels a third time.
+constexpr int kRowsPerBand = 64;
+
 SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, kDevicePixelFormat, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
     if (!texture) return nullptr;
     const int pitch = image.width() * 4;
-    std::vector<uint8_t> native(size_t(pitch) * size_t(image.height()));
-    if (SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(), pitch,
-                          kDevicePixelFormat, native.data(), pitch) != 0 ||
-        SDL_UpdateTexture(texture, nullptr, native.data(), pitch) != 0) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
+    std::vector<uint8_t> native(size_t(pitch) * size_t(std::min(kRowsPerBand, image.height())));
+    for (int top = 0; top < image.height(); top += kRowsPerBand) {
+        const int rows = std::min(kRowsPerBand, image.height() - top);
+        const SDL_Rect band{0, top, image.width(), rows};
+        if (SDL_ConvertPixels(image.width(), rows, SDL_PIXELFORMAT_RGBA32, image.data() + size_t(top) * size_t(pitch),
+                              pitch, kDevicePixelFormat, native.data(), pitch) != 0 ||
+            SDL_UpdateTexture(texture, &band, native.data(), pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
     }
     return texture;
 }

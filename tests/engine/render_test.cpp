@@ -250,6 +250,31 @@ TEST_F(RenderTest, PicturesChangedOrGoneAreMadeAgain) {
     EXPECT_EQ(renderer_.deviceTextureCount(), 0);
 }
 
+// A picture shown for a moment does not keep its device copy for the rest of
+// the screen's life; shown again, it draws the same.
+TEST_F(RenderTest, IdleDeviceCopiesAreDroppedAndMadeAgainWhenDrawn) {
+    Texture2D* texture = Texture2D::createWithImage(solid(4, 4, RED), "moment");
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(10, 10);
+    sprite->retain();
+    Node* empty = Node::create();
+    empty->retain();
+    render(sprite);
+    EXPECT_EQ(renderer_.deviceTextureCount(), 1);
+    for (int frame = 0; frame < 30; ++frame) render(empty);
+    EXPECT_EQ(renderer_.deviceTextureCount(), 1) << "a copy drawn half a second ago is kept";
+    for (int frame = 0; frame < 240; ++frame) render(empty);
+    EXPECT_EQ(renderer_.deviceTextureCount(), 0);
+    render(sprite);
+    EXPECT_EQ(hexAt(10, 10), hex(RED));
+    EXPECT_EQ(renderer_.deviceTextureCount(), 1);
+    // Drawn every frame, it stays.
+    for (int frame = 0; frame < 300; ++frame) render(sprite);
+    EXPECT_EQ(renderer_.deviceTextureCount(), 1);
+    sprite->release();
+    empty->release();
+}
+
 TEST_F(RenderTest, CanvasSizeFollowsEachFrame) {
     render(placed("red.png", 4, 4), Size(20, 10));
     EXPECT_EQ(frame_.width(), 20);

@@ -185,6 +185,24 @@ TEST_F(SpriteFrameCacheTest, PurgeDropsFramesAndTheListLoadsAgain) {
     EXPECT_TRUE(cache()->hasSpriteFrame("a.png"));
 }
 
+// A frame asked for by name after a purge reads its sheet again, but the sheet's
+// picture a sprite still shows is reused, not decoded a second time.
+TEST_F(SpriteFrameCacheTest, FrameAskedForAfterAPurgeSharesTheShownSheetPicture) {
+    writeText("sheets/sheet.plist", plist(frame2("a.png", "{{0,0},{4,4}}", false, "{0,0}", "{4,4}") +
+                                              frame2("b.png", "{{4,0},{4,4}}", false, "{0,0}", "{4,4}"),
+                                          meta(2, "sheet.png")));
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("sheets/sheet.plist"));
+    Sprite* shown = Sprite::createWithSpriteFrameName("a.png");
+    ASSERT_NE(shown, nullptr);
+    shown->retain();
+    AutoreleasePool::getInstance()->clear();
+    Director::getInstance()->purgeCachedData();
+    SpriteFrame* again = cache()->spriteFrameByName("b.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTexture(), shown->getTexture());
+    shown->release();
+}
+
 TEST_F(SpriteFrameCacheTest, LaterSheetReplacesAFrameOfTheSameName) {
     writePicture("sheets/other.png", solid(8, 8, BLUE));
     writeText("sheets/sheet.plist", plist(frame2("a.png", "{{0,0},{4,4}}", false, "{0,0}", "{4,4}"), meta(2, "sheet.png")));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -70,6 +71,82 @@ TEST_F(TextureTest, CacheGivesOneTexturePerPathAndPurgeEmptiesIt) {
     EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
     EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 5);
     sprite->release();
+}
+
+// A picture asked for after a purge while a sprite still shows it is not
+// decoded again: the live texture is taken back, so its pixels are in memory
+// once. Once nothing shows it, it is gone and the next ask reads the file.
+TEST_F(TextureTest, PictureStillShownAfterAPurgeIsTakenBackNotDecodedAgain) {
+    writePicture("pics/a.png", solid(5, 7, GREEN));
+    writePicture("pics/b.png", solid(3, 3, RED));
+    TextureCache* cache = TextureCache::getInstance();
+    Sprite* shown = Sprite::create("pics/a.png");
+    shown->retain();
+    Texture2D* live = shown->getTexture();
+    AutoreleasePool::getInstance()->clear();
+
+    struct Ask {
+        const char* how;
+        std::function<Texture2D*(TextureCache*)> ask;
+    } asks[] = {
+        {"addImage", [](TextureCache* c) { return c->addImage("pics/a.png"); }},
+        {"preloadImages",
+         [](TextureCache* c) {
+             c->preloadImages({"pics/a.png"});
+             return c->textureForKey("pics/a.png");
+         }},
+        {"addDecodedImage", [this](TextureCache* c) { return c->addDecodedImage("pics/a.png", solid(5, 7, BLUE)); }},
+        {"deferred addImage",
+         [](TextureCache* c) {
+             c->deferDecoding();
+             Texture2D* texture = c->addImage("pics/a.png");
+             c->decodeDeferred();
+             return texture;
+         }},
+    };
+    for (const Ask& a : asks) {
+        Director::getInstance()->purgeCachedData();
+        ASSERT_EQ(cache->count(), 0u) << a.how;
+        // The file changes under it: a new decode would show blue; the live one stays green.
+        writePicture("pics/a.png", solid(5, 7, BLUE));
+        EXPECT_EQ(a.ask(cache), live) << a.how;
+        EXPECT_EQ(cache->textureForKey("pics/a.png"), live) << a.how;
+        EXPECT_EQ(hex(live->getImage().pixel(0, 0)), hex(GREEN)) << a.how;
+        writePicture("pics/a.png", solid(5, 7, GREEN));
+    }
+
+    // Unused ones are not remembered: b was held by the cache alone.
+    Texture2D* b = cache->addImage("pics/b.png");
+    ASSERT_NE(b, nullptr);
+    Director::getInstance()->purgeCachedData();
+    shown->release();
+    AutoreleasePool::getInstance()->clear();
+    writePicture("pics/a.png", solid(5, 7, BLUE));
+    Texture2D* fresh = cache->addImage("pics/a.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(hex(fresh->getImage().pixel(0, 0)), hex(BLUE));
+    EXPECT_NE(cache->addImage("pics/b.png"), nullptr);
+}
+
+// Another asset root has other files under the same names: nothing of the old
+// root is taken back.
+TEST_F(TextureTest, PictureOfAnotherRootIsNotTakenBack) {
+    writePicture("pics/a.png", solid(2, 2, GREEN));
+    Sprite* shown = Sprite::create("pics/a.png");
+    shown->retain();
+    AutoreleasePool::getInstance()->clear();
+    Director::getInstance()->purgeCachedData();
+    const std::string oldRoot = FileUtils::getInstance()->getAssetRoot();
+    const std::string otherRoot = path("other");
+    writePicture("other/pics/a.png", solid(2, 2, BLUE));
+    FileUtils::getInstance()->setAssetRoot(otherRoot);
+    Texture2D* other = TextureCache::getInstance()->addImage("pics/a.png");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, shown->getTexture());
+    EXPECT_EQ(hex(other->getImage().pixel(0, 0)), hex(BLUE));
+    Director::getInstance()->purgeCachedData();
+    FileUtils::getInstance()->setAssetRoot(oldRoot);
+    shown->release();
 }
 
 TEST_F(TextureTest, RemoveUnusedKeepsTexturesInUse) {
