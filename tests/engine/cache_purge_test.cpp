@@ -157,6 +157,7 @@ TEST_F(CachePurgeTest, WhatCannotBeFoundAgainIsReportedMissingOnce) {
         clearLog();
         ASSERT_TRUE(frames()->addSpriteFramesWithFile("sheets/stripes.plist"));
         purge();
+        AutoreleasePool::getInstance()->clear();  // the frame ends: nothing shows the sheet's picture
         c.afterPurge();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(frames()->spriteFrameByName(c.frame), nullptr);
         EXPECT_EQ(missingAssetCount(), c.missing) << missingAssetNames();
