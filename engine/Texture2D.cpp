@@ -48,6 +48,7 @@ void Texture2D::adopt(Image image) const {
 }
 
 void Texture2D::decode() const {
+    if (released_) reread();
     if (deferredPath_.empty()) return;
     Image image;
     bool decoded = image.loadFromFile(deferredPath_);
@@ -81,10 +82,47 @@ void Texture2D::setImage(Image image) {
     }
     forgetInBackends();
     deferredPath_.clear();
+    sourcePath_.clear();
+    released_ = false;
+    opaqueMask_.clear();
     width_ = image.width();
     height_ = image.height();
     adopt(std::move(image));
     opaqueRegions_.clear();
+}
+
+void Texture2D::setSourcePath(const std::string& absolutePath) { sourcePath_ = absolutePath; }
+
+bool Texture2D::releasePixels() {
+    if (released_ || sourcePath_.empty() || !deferredPath_.empty() || image_.empty()) return false;
+    const size_t words = (size_t(width_) + 63) / 64;
+    opaqueMask_.assign(opaque_ ? 0 : words * size_t(height_), 0);
+    if (!opaque_) {
+        const uint8_t* alpha = image_.data() + 3;
+        for (int y = 0; y < height_; ++y) {
+            uint64_t* row = opaqueMask_.data() + size_t(y) * words;
+            for (int x = 0; x < width_; ++x, alpha += 4)
+                if (*alpha == 255) row[x / 64] |= uint64_t(1) << (x % 64);
+        }
+    }
+    image_ = Image();
+    released_ = true;
+    return true;
+}
+
+// Synchronous: whoever asks for the pixels of a released texture gets them now.
+void Texture2D::reread() const {
+    released_ = false;
+    Image image;
+    if (image.loadFromFile(sourcePath_) && image.width() == width_ && image.height() == height_) {
+        image_ = std::move(image);
+    } else {
+        log("Texture2D: %s could not be read again; it draws nothing", key_.c_str());
+        reportMissingAsset("image", key_);
+        image_ = Image(width_, height_);
+    }
+    // opaque_ and the remembered region answers stay those of the pixels first decoded.
+    opaqueMask_.clear();
 }
 
 void Texture2D::forgetInBackends() {
@@ -103,16 +141,35 @@ void Texture2D::removeBackend(Renderer* renderer) {
 
 namespace engine {
 
+bool Texture2D::maskedRegionOpaque(int x0, int y0, int x1, int y1) const {
+    const size_t words = (size_t(width_) + 63) / 64;
+    for (int y = y0; y < y1; ++y) {
+        const uint64_t* row = opaqueMask_.data() + size_t(y) * words;
+        for (int x = x0; x < x1;) {
+            const int bit = x % 64, span = std::min(64 - bit, x1 - x);
+            const uint64_t want = (span == 64 ? ~uint64_t(0) : ((uint64_t(1) << span) - 1)) << bit;
+            if ((row[x / 64] & want) != want) return false;
+            x += span;
+        }
+    }
+    return true;
+}
+
 bool Texture2D::isRegionOpaque(const Rect& pixelRect) const {
-    decode();
+    if (!released_) decode();
     if (opaque_) return true;
     int x0 = std::max(0, int(pixelRect.getMinX())), y0 = std::max(0, int(pixelRect.getMinY()));
-    int x1 = std::min(image_.width(), int(pixelRect.getMaxX() + 0.5f));
-    int y1 = std::min(image_.height(), int(pixelRect.getMaxY() + 0.5f));
+    int x1 = std::min(width_, int(pixelRect.getMaxX() + 0.5f));
+    int y1 = std::min(height_, int(pixelRect.getMaxY() + 0.5f));
     if (x1 <= x0 || y1 <= y0) return false;
     const uint64_t key = (uint64_t(x0) << 48) | (uint64_t(y0) << 32) | (uint64_t(x1) << 16) | uint64_t(y1);
     auto found = opaqueRegions_.find(key);
     if (found != opaqueRegions_.end()) return found->second;
+    if (released_) {
+        const bool opaque = maskedRegionOpaque(x0, y0, x1, y1);
+        opaqueRegions_.emplace(key, opaque);
+        return opaque;
+    }
     bool opaque = true;
     const uint8_t* pixels = image_.data();
     for (int y = y0; y < y1 && opaque; ++y) {

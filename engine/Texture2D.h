@@ -37,7 +37,7 @@ public:
         return image_;
     }
     bool isOpaque() const {
-        decode();
+        if (!released_) decode();
         return opaque_;
     }
     bool isDecoded() const { return deferredPath_.empty(); }
@@ -53,6 +53,16 @@ public:
     // New pixels (a label drawn again); backends drop their device copies.
     void setImage(Image image);
 
+    // The file the pixels were decoded from, kept so they can be let go of and read
+    // again; textures made from pictures in memory (labels, render targets) have none.
+    void setSourcePath(const std::string& absolutePath);
+    // Lets go of the pixels of a decoded, file-backed texture once a device holds its
+    // own copy: a big sheet would otherwise sit in memory twice. Opacity stays
+    // answered from a one-bit-per-pixel mask; getImage reads the file again.
+    // Does nothing for a texture without a file. True when the pixels were let go.
+    bool releasePixels();
+    bool arePixelsReleased() const { return released_; }
+
     static void addBackend(Renderer* renderer);
     static void removeBackend(Renderer* renderer);
 
@@ -63,10 +73,16 @@ private:
     void decode() const;
     void finishDecode(Image image, bool decoded) const;
     void adopt(Image image) const;
+    void reread() const;
+    bool maskedRegionOpaque(int x0, int y0, int x1, int y1) const;
     // Deferred decoding fills these in from const accessors.
     mutable Image image_;
     mutable std::string deferredPath_;
     mutable bool opaque_ = false;
+    std::string sourcePath_;
+    mutable bool released_ = false;
+    // While released: bit x of row y set when that pixel is opaque (rows padded to 64 bits).
+    mutable std::vector<uint64_t> opaqueMask_;
     std::string key_;
     int width_ = 0, height_ = 0;
     mutable std::unordered_map<uint64_t, bool> opaqueRegions_;

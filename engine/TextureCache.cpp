@@ -106,6 +106,7 @@ Texture2D* TextureCache::insertDeferred(const std::string& relativePath) {
         reportMissingAsset("image", relativePath);
         return nullptr;
     }
+    texture->setSourcePath(fullPath);
     texture->retain();
     textures_.emplace(relativePath, texture);
     texture->retain();
@@ -123,6 +124,8 @@ Texture2D* TextureCache::insert(const std::string& relativePath, Image image, bo
         reportMissingAsset("image", relativePath);
         return nullptr;
     }
+    // Every picture the cache holds came from its file, so its pixels can be read again.
+    texture->setSourcePath(FileUtils::getInstance()->fullPathForFilename(relativePath));
     texture->retain();
     textures_.emplace(relativePath, texture);
     return texture;

@@ -209,6 +209,8 @@ SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     SDL_Texture* made = makeDeviceTexture(device_->renderer, image);
     if (made) {
         SDL_SetTextureScaleMode(made, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        // The device copy now draws it; a picture from a file need not stay in memory twice.
+        texture->releasePixels();
     } else {
         log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(), image.width(),
             image.height(), SDL_GetError());
