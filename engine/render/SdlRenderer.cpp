@@ -79,42 +79,20 @@ bool isUprightQuad(const SDL_Vertex* q, const int* indices, int base) {
 
 SDL_BlendMode sdlBlend(BlendMode blend) { return blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
 
-// A device copy not drawn for this many frames is dropped, and made again from
-// the texture's pixels when it is next drawn: a big effect sheet shown for a
-// moment (a card show, a fever) does not keep a second copy of its pixels for
-// the rest of the screen's life beside the texture's own.
-constexpr uint64_t kIdleFramesKept = 120;
-constexpr uint64_t kIdleSweepEvery = 30;  // frames between looks for idle copies
-
 }  // namespace
 
 struct SdlRenderer::Device {
-    struct Copy {
-        SDL_Texture* texture;
-        uint64_t lastDrawn;  // frame number
-    };
     SDL_Renderer* renderer = nullptr;
     // Null entries remember textures the device could not take, so they are not retried each frame.
-    std::unordered_map<Texture2D*, Copy> textures;
-    uint64_t frame = 0;
+    std::unordered_map<Texture2D*, SDL_Texture*> textures;
     std::vector<SDL_Vertex> scratch;
     std::vector<int> indices;
     bool drawErrorLogged = false;
 
     void dropTextures() {
         for (auto& entry : textures)
-            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+            if (entry.second) SDL_DestroyTexture(entry.second);
         textures.clear();
-    }
-    void dropIdleCopies() {
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.texture && frame - it->second.lastDrawn > kIdleFramesKept) {
-                SDL_DestroyTexture(it->second.texture);
-                it = textures.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
     void destroy() {
         dropTextures();
@@ -145,7 +123,6 @@ void SdlRenderer::startFrame(const Size& canvas, int outputWidth, int outputHeig
     placement_ = CanvasPlacement::fit(canvas, outputWidth, outputHeight);
     SDL_Renderer* renderer = device_->renderer;
     if (!renderer) return;
-    if (++device_->frame % kIdleSweepEvery == 0) device_->dropIdleCopies();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     SDL_RenderClear(renderer);
@@ -201,10 +178,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
 
 SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     auto found = device_->textures.find(texture);
-    if (found != device_->textures.end()) {
-        found->second.lastDrawn = device_->frame;
-        return found->second.texture;
-    }
+    if (found != device_->textures.end()) return found->second;
     const Image& image = texture->getImage();
     SDL_Texture* made = makeDeviceTexture(device_->renderer, image);
     if (made) {
@@ -215,7 +189,7 @@ SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
         log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(), image.width(),
             image.height(), SDL_GetError());
     }
-    device_->textures.emplace(texture, Device::Copy{made, device_->frame});
+    device_->textures.emplace(texture, made);
     return made;
 }
 
@@ -256,7 +230,7 @@ void SdlRenderer::cutToClip(Texture2D* texture, int vertexCount, const int* indi
 void SdlRenderer::forgetTexture(Texture2D* texture) {
     auto found = device_->textures.find(texture);
     if (found == device_->textures.end()) return;
-    if (found->second.texture) SDL_DestroyTexture(found->second.texture);
+    if (found->second) SDL_DestroyTexture(found->second);
     device_->textures.erase(found);
 }
 

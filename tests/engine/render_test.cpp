@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/render/CanvasPlacement.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RecordingRenderer.h"
@@ -250,29 +251,59 @@ TEST_F(RenderTest, PicturesChangedOrGoneAreMadeAgain) {
     EXPECT_EQ(renderer_.deviceTextureCount(), 0);
 }
 
-// A picture shown for a moment does not keep its device copy for the rest of
-// the screen's life; shown again, it draws the same.
-TEST_F(RenderTest, IdleDeviceCopiesAreDroppedAndMadeAgainWhenDrawn) {
-    Texture2D* texture = Texture2D::createWithImage(solid(4, 4, RED), "moment");
+// Once the device holds its copy, a picture read from a file lets go of its own
+// pixels: it draws the same, answers opacity the same (the sprite's blending
+// follows it) and gives the same pixels when asked for them again.
+TEST_F(RenderTest, FilePicturesLetGoOfTheirPixelsOnceDrawnAndDrawTheSame) {
+    Image sheet(70, 6);  // wider than one mask word, with an opaque and a see-through part
+    sheet.fillRect(0, 0, 66, 3, RED);
+    sheet.fillRect(0, 3, 70, 3, 0x0000FF80);
+    sheet.setPixel(65, 0, 0xFF0000FE);
+    writePicture("sheet.png", sheet);
+    Texture2D* texture = TextureCache::getInstance()->addImage("sheet.png");
+    ASSERT_NE(texture, nullptr);
+    const Rect regions[] = {Rect(0, 0, 65, 3), Rect(0, 0, 66, 3), Rect(64, 1, 2, 2), Rect(0, 2, 10, 2),
+                            Rect(3, 0, 60, 1), Rect(0, 0, 70, 6), Rect(69, 5, 1, 1)};
+    std::vector<bool> before;
+    for (const Rect& r : regions) before.push_back(texture->isRegionOpaque(r));
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(40, 20);
+    sprite->retain();
+    render(sprite);
+    Image drawnBefore = frame_;
+    EXPECT_TRUE(texture->arePixelsReleased());
+
+    EXPECT_FALSE(texture->isOpaque());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(texture->isRegionOpaque(regions[i]), before[i]) << i;
+    EXPECT_TRUE(texture->arePixelsReleased()) << "opacity is answered without reading the file";
+    render(sprite);
+    EXPECT_EQ(frame_.pixel(40, 27), drawnBefore.pixel(40, 27));
+    for (int y = 0; y < frame_.height(); ++y)
+        for (int x = 0; x < frame_.width(); ++x) ASSERT_EQ(frame_.pixel(x, y), drawnBefore.pixel(x, y)) << x << "," << y;
+
+    const Image& again = texture->getImage();
+    EXPECT_FALSE(texture->arePixelsReleased());
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) ASSERT_EQ(hex(again.pixel(x, y)), hex(sheet.pixel(x, y))) << x << "," << y;
+    sprite->release();
+}
+
+TEST_F(RenderTest, PicturesMadeInMemoryKeepTheirPixels) {
+    Texture2D* texture = Texture2D::createWithImage(solid(4, 4, RED), "label");
     Sprite* sprite = Sprite::createWithTexture(texture);
     sprite->setPosition(10, 10);
-    sprite->retain();
-    Node* empty = Node::create();
-    empty->retain();
     render(sprite);
-    EXPECT_EQ(renderer_.deviceTextureCount(), 1);
-    for (int frame = 0; frame < 30; ++frame) render(empty);
-    EXPECT_EQ(renderer_.deviceTextureCount(), 1) << "a copy drawn half a second ago is kept";
-    for (int frame = 0; frame < 240; ++frame) render(empty);
-    EXPECT_EQ(renderer_.deviceTextureCount(), 0);
-    render(sprite);
-    EXPECT_EQ(hexAt(10, 10), hex(RED));
-    EXPECT_EQ(renderer_.deviceTextureCount(), 1);
-    // Drawn every frame, it stays.
-    for (int frame = 0; frame < 300; ++frame) render(sprite);
-    EXPECT_EQ(renderer_.deviceTextureCount(), 1);
-    sprite->release();
-    empty->release();
+    EXPECT_FALSE(texture->releasePixels());
+    EXPECT_FALSE(texture->arePixelsReleased());
+    EXPECT_EQ(hex(texture->getImage().pixel(0, 0)), hex(RED));
+    // A cached picture given new pixels in memory has no file to read them from any more.
+    writePicture("drawn.png", solid(4, 4, GREEN));
+    Texture2D* cached = TextureCache::getInstance()->addImage("drawn.png");
+    ASSERT_NE(cached, nullptr);
+    cached->setImage(solid(4, 4, BLUE));
+    EXPECT_FALSE(cached->releasePixels());
+    EXPECT_EQ(hex(cached->getImage().pixel(0, 0)), hex(BLUE));
 }
 
 TEST_F(RenderTest, CanvasSizeFollowsEachFrame) {
