@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +87,9 @@ struct SdlRenderer::Device {
     SDL_Renderer* renderer = nullptr;
     // Null entries remember textures the device could not take, so they are not retried each frame.
     std::unordered_map<Texture2D*, SDL_Texture*> textures;
+    // Pictures of one colour throughout (a popup's shade), drawn as untextured triangles:
+    // SDL stretches a textured quad through a scratch surface of its whole size.
+    std::unordered_map<Texture2D*, SDL_Color> oneColour;
     std::vector<SDL_Vertex> scratch;
     std::vector<int> indices;
     bool drawErrorLogged = false;
@@ -93,6 +98,7 @@ struct SdlRenderer::Device {
         for (auto& entry : textures)
             if (entry.second) SDL_DestroyTexture(entry.second);
         textures.clear();
+        oneColour.clear();
     }
     void destroy() {
         dropTextures();
@@ -150,10 +156,18 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     SDL_Renderer* renderer = device_->renderer;
     if (!renderer || clipEmpty_ || vertexCount <= 0 || indexCount <= 0) return;
     SDL_Texture* deviceTexture = nullptr;
+    const SDL_Color* colour = nullptr;
     if (texture) {
         deviceTexture = deviceTextureFor(texture);
         if (!deviceTexture) return;
-        SDL_SetTextureBlendMode(deviceTexture, sdlBlend(blend));
+        auto one = device_->oneColour.find(texture);
+        if (one != device_->oneColour.end()) {
+            colour = &one->second;
+            deviceTexture = nullptr;
+            SDL_SetRenderDrawBlendMode(device_->renderer, sdlBlend(blend));
+        } else {
+            SDL_SetTextureBlendMode(deviceTexture, sdlBlend(blend));
+        }
     } else {
         SDL_SetRenderDrawBlendMode(renderer, sdlBlend(blend));
     }
@@ -165,6 +179,11 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         out[size_t(i)] = {{clampCoordinate(placement_.toOutputX(v.x)), clampCoordinate(placement_.toOutputY(v.y))},
                           {v.color.r, v.color.g, v.color.b, v.color.a},
                           {clampUnit(v.u), clampUnit(v.v)}};
+        if (colour) {
+            SDL_Color& c = out[size_t(i)].color;
+            c = {Uint8(c.r * colour->r / 255), Uint8(c.g * colour->g / 255), Uint8(c.b * colour->b / 255),
+                 Uint8(c.a * colour->a / 255)};
+        }
     }
     std::vector<int>& kept = device_->indices;
     cutToClip(texture, vertexCount, indices, indexCount, kept);
@@ -176,6 +195,15 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     }
 }
 
+void SdlRenderer::rememberIfOneColour(Texture2D* texture, const Image& image) {
+    const size_t count = size_t(image.width()) * size_t(image.height());
+    if (count == 0) return;
+    const uint8_t* p = image.data();
+    for (size_t i = 1; i < count; ++i)
+        if (std::memcmp(p, p + 4 * i, 4) != 0) return;
+    device_->oneColour[texture] = SDL_Color{p[0], p[1], p[2], p[3]};
+}
+
 SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     auto found = device_->textures.find(texture);
     if (found != device_->textures.end()) return found->second;
@@ -184,6 +212,7 @@ SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     if (made) {
         SDL_SetTextureScaleMode(made, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         // The device copy now draws it; a picture from a file need not stay in memory twice.
+        rememberIfOneColour(texture, image);
         texture->releasePixels();
     } else {
         log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(), image.width(),
@@ -232,6 +261,7 @@ void SdlRenderer::forgetTexture(Texture2D* texture) {
     if (found == device_->textures.end()) return;
     if (found->second) SDL_DestroyTexture(found->second);
     device_->textures.erase(found);
+    device_->oneColour.erase(texture);
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ protected:
 
 private:
     SDL_Texture* deviceTextureFor(Texture2D* texture);
+    void rememberIfOneColour(Texture2D* texture, const Image& image);
     // The indices to draw of the converted vertices once upright quads are cut to
     // the clip; cut quads that need their own vertices get them appended.
     void cutToClip(Texture2D* texture, int vertexCount, const int* indices, int indexCount, std::vector<int>& kept);

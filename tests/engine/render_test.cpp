@@ -176,6 +176,41 @@ TEST_F(RenderTest, OpacityAndColourBlendOverWhatIsBelow) {
     EXPECT_EQ(hexAt(32, 26), hex(BLACK));
 }
 
+TEST_F(RenderTest, AOneColourPictureStretchedOverTheCanvasBlendsAsItsPixelsWould) {
+    // A popup's shade: a small see-through picture of one colour stretched over everything.
+    writePicture("shade.png", solid(4, 4, 0x102030B0));
+    Image almost = solid(4, 4, 0x102030B0);
+    almost.setPixel(0, 0, WHITE);  // one pixel off: drawn from its picture as any other
+    writePicture("almost.png", almost);
+    Node* parent = Node::create();
+    Sprite* below = placed("rows.png", 32, 24);
+    below->setScale(8);
+    Sprite* shade = placed("shade.png", 32, 24);
+    shade->setScale(16, 12);
+    shade->setColor(Color3B(255, 128, 255));
+    parent->addChild(below);
+    parent->addChild(shade);
+    render(parent);
+    // Source 0x10 0x20*128/255 (= 0x10) 0x30 at alpha 0xB0 over white (below the middle) and green (above).
+    auto blend = [](int src, int dst) { return (src * 0xB0 + dst * (255 - 0xB0)) / 255; };
+    const struct {
+        int x, y;
+        int r, g, b;
+    } cases[] = {{32, 10, blend(0x10, 255), blend(0x10, 255), blend(0x30, 255)},
+                 {32, 40, blend(0x10, 0), blend(0x10, 255), blend(0x30, 0)},
+                 {1, 1, blend(0x10, 255), blend(0x10, 255), blend(0x30, 255)}};
+    for (const auto& c : cases) {
+        uint32_t p = at(c.x, c.y);
+        EXPECT_NEAR(int(p >> 24), c.r, 2) << c.x << "," << c.y << " " << hex(p);
+        EXPECT_NEAR(int(p >> 16 & 255), c.g, 2) << c.x << "," << c.y << " " << hex(p);
+        EXPECT_NEAR(int(p >> 8 & 255), c.b, 2) << c.x << "," << c.y << " " << hex(p);
+    }
+    Sprite* odd = placed("almost.png", 32, 24);
+    odd->setScale(8);
+    render(odd);
+    EXPECT_EQ(hexAt(17, 39), hex(WHITE)) << "the one white pixel, top left, still shows";
+}
+
 TEST_F(RenderTest, TextureRectShowsOnlyItsPart) {
     Sprite* sprite = placed("halves.png", 10, 10);
     sprite->setAnchorPoint(Vec2(0, 0));
