@@ -19,13 +19,9 @@ void mapBigBlocksOfTheirOwn() {
     // threads. By default glibc keeps freed picture memory in those threads'
     // pools, where the next screen's pictures and the renderer's copies of them
     // mostly cannot reuse it, so the process kept a screen's worth of pictures
-    // more after each change. A fixed threshold gives every block of 8 MB or
-    // more (the big sheets) a mapping of its own, handed back to the system as
-    // soon as it is freed. It stays above a canvas-sized block, because the
-    // software renderer makes and frees a canvas-sized scratch surface for each
-    // stretched sprite (a popup's shade) every frame: mapped anew each time, that
-    // scratch cost a fresh page fault per 4 KB on every frame.
-    mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+    // more after each change. A fixed threshold gives every block of 256 KB or
+    // more a mapping of its own, handed back to the system as soon as it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
 }  // namespace
