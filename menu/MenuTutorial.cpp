@@ -16,18 +16,18 @@ const char* boxFor(int step) {
 }
 }  // namespace
 
-TutorialSpec menuTutorialSpec() {
-    TutorialSpec spec;
-    spec.key = "tutorialMenu";
-    spec.textKeyFormat = "eLocalizeTutorialMenu%d";
-    spec.steps = {0, 1, 2, 3, 4, 6};
-    spec.boxPicture = boxFor;
-    spec.rewardKey = "tutorialReward0";
-    spec.rewardSlot = 60;
-    return spec;
+TutorialPlan menuTutorialPlan() {
+    TutorialPlan plan;
+    plan.key = "tutorialMenu";
+    plan.textKeyFormat = "eLocalizeTutorialMenu%d";
+    plan.steps = {0, 1, 2, 3, 4, 6};
+    plan.boxPicture = boxFor;
+    plan.rewardKey = "tutorialReward0";
+    plan.rewardSlot = 60;
+    return plan;
 }
 
-int menuTutorialPageFor(const TutorialSpec& tutorial, int step) {
+int menuTutorialPageFor(const TutorialPlan& tutorial, int step) {
     for (int page : tutorial.steps)
         if (page >= step) return page;
     return tutorial.steps.empty() ? step : tutorial.steps.back();

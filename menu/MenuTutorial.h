@@ -3,7 +3,7 @@
 
 // The menu tutorial: its key, texts, pages, the text box each page needs in the
 // current language, and the character it grants.
-TutorialSpec menuTutorialSpec();
+TutorialPlan menuTutorialPlan();
 
 // The keys the game-information button sets back to 0, which replays every tutorial.
 constexpr const char* kReplayedTutorialKeys[] = {"tutorialItemSelect", "tutorialGamePlay", "tutorialDanceCardInput",
@@ -12,4 +12,4 @@ constexpr const char* kReplayedTutorialKeys[] = {"tutorialItemSelect", "tutorial
 
 // The page a stored step opens: the step itself when it is a page, else the next
 // page after it, or the last page for a step past the end.
-int menuTutorialPageFor(const TutorialSpec& tutorial, int step);
+int menuTutorialPageFor(const TutorialPlan& tutorial, int step);

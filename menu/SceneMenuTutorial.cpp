@@ -30,7 +30,7 @@ void SceneMenu::initPopupTutorial() {
     config.createRewardPopup = [] { return createRewardPopup(); };
     config.onRefresh = [this](int) { refreshTutorialMenu(); };
     config.onEnded = [this] { setTutorialHideMenu(); };
-    popupTutorial.init(config, menuTutorialSpec());
+    popupTutorial.init(config, menuTutorialPlan());
 }
 
 void SceneMenu::showPopupTutorial(bool show) {

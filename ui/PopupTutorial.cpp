@@ -33,7 +33,7 @@ Menu* menuAt(MenuItemImage* item, float x, float y) {
 
 std::string tutorialTikoPicture(int step) { return numbered("SceneTutorial/tutorial_tiko0%d.png", step / 4 + 1); }
 
-void PopupTutorial::init(PopupTutorialConfig config, TutorialSpec tutorial) {
+void PopupTutorial::init(PopupTutorialConfig config, TutorialPlan tutorial) {
     config_ = std::move(config);
     tutorial_ = std::move(tutorial);
     isTutorialShowing = false;
@@ -44,7 +44,7 @@ void PopupTutorial::init(PopupTutorialConfig config, TutorialSpec tutorial) {
     skipMenu = nextMenu = nullptr;
 }
 
-void PopupTutorial::setTutorial(TutorialSpec tutorial) { tutorial_ = std::move(tutorial); }
+void PopupTutorial::setTutorial(TutorialPlan tutorial) { tutorial_ = std::move(tutorial); }
 
 int PopupTutorial::getStep() const { return UserDefault::getInstance()->getIntegerForKey(tutorial_.key, 0); }
 

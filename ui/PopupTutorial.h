@@ -16,7 +16,7 @@ class PopupTutorial;
 
 // One tutorial: where its progress is kept, its pages, their texts and boxes,
 // and the character it grants when finished.
-struct TutorialSpec {
+struct TutorialPlan {
     const char* key = "";            // user-defaults key: the step shown next, -1 once done
     const char* textKeyFormat = "";  // localisation key with the step, "eLocalizeTutorialMenu%d"
     std::vector<int> steps{0};       // the pages in order; Next past the last finishes
@@ -64,10 +64,10 @@ public:
     static constexpr const char* kClickSound = "sound/click.mp3";
 
     // Flag false, no layer; config and tutorial stay for later shows.
-    void init(PopupTutorialConfig config, TutorialSpec tutorial);
+    void init(PopupTutorialConfig config, TutorialPlan tutorial);
     // Screens with several tutorials say which one the next show means.
-    void setTutorial(TutorialSpec tutorial);
-    const TutorialSpec& getTutorial() const { return tutorial_; }
+    void setTutorial(TutorialPlan tutorial);
+    const TutorialPlan& getTutorial() const { return tutorial_; }
 
     // The step the key holds (0 when absent); a tutorial opens while it is 0 or more.
     int getStep() const;
@@ -102,7 +102,7 @@ private:
     int stepAfter(int step) const;
 
     PopupTutorialConfig config_;
-    TutorialSpec tutorial_;
+    TutorialPlan tutorial_;
     bool isTutorialShowing = false;
     engine::Layer* tutorialLayer = nullptr;
     engine::LabelTTF* tutorialLabel = nullptr;

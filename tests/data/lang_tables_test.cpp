@@ -133,7 +133,7 @@ TEST(LangTables, TextsNameTheGameAndMascotAsZibboAndTiko) {
     }
 }
 
-// The conversion specifications of a printf format, as written ("%d", "%0.0lf", ...);
+// The conversions of a printf format, as written ("%d", "%0.0lf", ...);
 // "%%" is a literal and not listed.
 std::vector<std::string> placeholders(const std::string& format) {
     std::vector<std::string> found;
@@ -163,9 +163,9 @@ TEST(LangTables, PlaceholderParserReadsWhatPrintfReads) {
 }
 
 TEST(LangTables, FormatTextsTakeExactlyWhatTheirCallersPass) {
-    using Specs = std::vector<std::string>;
-    const Specs four = {"%d", "%d", "%d", "%d"};
-    const std::map<std::string, Specs> formats = {
+    using Conversions = std::vector<std::string>;
+    const Conversions four = {"%d", "%d", "%d", "%d"};
+    const std::map<std::string, Conversions> formats = {
         {"eLocalizeItemDesc0", four},
         {"eLocalizeItemDesc1", four},
         {"eLocalizeItemDesc2", four},
@@ -180,7 +180,7 @@ TEST(LangTables, FormatTextsTakeExactlyWhatTheirCallersPass) {
     };
     // English writes the dancing shoes' first two levels as words, so only levels B and A
     // are passed; the Vietnamese theme message names no theme.
-    const std::map<std::pair<std::string, std::string>, Specs> exceptions = {
+    const std::map<std::pair<std::string, std::string>, Conversions> exceptions = {
         {{"English", "eLocalizeItemDesc3"}, {"%d", "%d"}},
         {{"Vietnamese", "eLocalizeMsgCollectAll"}, {}},
     };
@@ -188,7 +188,7 @@ TEST(LangTables, FormatTextsTakeExactlyWhatTheirCallersPass) {
         for (size_t i = 0; i < lang.table->count; ++i) {
             const std::string key = lang.table->entries[i].key;
             const std::string text = lang.table->entries[i].text;
-            Specs expected;
+            Conversions expected;
             if (auto f = formats.find(key); f != formats.end()) expected = f->second;
             if (auto e = exceptions.find({lang.name, key}); e != exceptions.end()) expected = e->second;
             EXPECT_EQ(placeholders(text), expected) << lang.name << " " << key << ": " << text;

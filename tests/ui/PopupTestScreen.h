@@ -91,7 +91,7 @@ public:
     static inline int msgZ[3] = {300, 301, 301};
     static inline int tutorialZ = 500;
     static inline int rewardPopupZ = 120;
-    static inline TutorialSpec tutorial = menuTutorialSpec();
+    static inline TutorialPlan tutorial = menuTutorialPlan();
 
     PopupMsg popupMsg;
     PopupTutorial popupTutorial;
@@ -143,7 +143,7 @@ protected:
         PopupTestScreen::msgZ[1] = PopupTestScreen::msgZ[2] = 301;
         PopupTestScreen::tutorialZ = 500;
         PopupTestScreen::rewardPopupZ = 120;
-        PopupTestScreen::tutorial = menuTutorialSpec();
+        PopupTestScreen::tutorial = menuTutorialPlan();
     }
     void start(float width = 1080, float height = 1920,
                engine::DriverRenderer renderer = engine::DriverRenderer::Null) {

@@ -382,16 +382,16 @@ const TutorialRow kTutorialRows[] = {
     {"tutorialDanceCardInput", "eLocalizeTutorialIDanceCard%d", {0}, nullptr, -1, 0, false},
 };
 
-TutorialSpec specOf(const TutorialRow& row) {
-    TutorialSpec spec;
-    spec.key = row.key;
-    spec.textKeyFormat = row.textKeyFormat;
-    spec.steps = row.steps;
-    spec.boxPicture = [](int) { return "SceneTutorial/tutorial_box_4line.png"; };
-    spec.rewardKey = row.rewardKey;
-    spec.rewardSlot = row.slot;
-    spec.clickOnSkip = row.clickOnSkip;
-    return spec;
+TutorialPlan planOf(const TutorialRow& row) {
+    TutorialPlan plan;
+    plan.key = row.key;
+    plan.textKeyFormat = row.textKeyFormat;
+    plan.steps = row.steps;
+    plan.boxPicture = [](int) { return "SceneTutorial/tutorial_box_4line.png"; };
+    plan.rewardKey = row.rewardKey;
+    plan.rewardSlot = row.slot;
+    plan.clickOnSkip = row.clickOnSkip;
+    return plan;
 }
 
 // Finished in table order, the four rewards count up: (1/4), (2/4), (3/4), (4/4).
@@ -400,7 +400,7 @@ TEST_F(PopupFrameTest, EveryTutorialFinishesThroughItsStepsAndGrantsItsSlot) {
     int granted = 0;
     for (const TutorialRow& row : kTutorialRows) {
         SCOPED_TRACE(row.key);
-        PopupTestScreen::tutorial = specOf(row);
+        PopupTestScreen::tutorial = planOf(row);
         PopupTestScreen::rewardPopupZ = row.rewardPopupZ;
         restartScreen();
         screen->showPopupTutorial(true);
@@ -438,7 +438,7 @@ TEST_F(PopupFrameTest, EveryTutorialFinishesThroughItsStepsAndGrantsItsSlot) {
 TEST_F(PopupFrameTest, SkipSoundFollowsTheTutorialsRow) {
     start();
     for (const TutorialRow& row : kTutorialRows) {
-        PopupTestScreen::tutorial = specOf(row);
+        PopupTestScreen::tutorial = planOf(row);
         restartScreen();
         driver->clearAudioEvents();
         screen->showPopupTutorial(true);
@@ -470,10 +470,10 @@ TEST_F(PopupFrameTest, CaptionCountsTheRewardsAlreadyGranted) {
 
 TEST_F(PopupFrameTest, OwnLayoutAndBoxHeightOfTheGameScreensTutorials) {
     start(1080, 2400);
-    TutorialSpec spec = specOf(kTutorialRows[4]);
-    spec.boxY = 232;
-    spec.textSize = [](int step) { return step == 1 ? 28.0f : 30.0f; };
-    PopupTestScreen::tutorial = spec;
+    TutorialPlan plan = planOf(kTutorialRows[4]);
+    plan.boxY = 232;
+    plan.textSize = [](int step) { return step == 1 ? 28.0f : 30.0f; };
+    PopupTestScreen::tutorial = plan;
     restartScreen();
     screen->showPopupTutorial(true);
     EXPECT_FLOAT_EQ(screen->popupTutorial.getBox()->getPositionY(), 232 + 160);
@@ -483,13 +483,13 @@ TEST_F(PopupFrameTest, OwnLayoutAndBoxHeightOfTheGameScreensTutorials) {
     screen->showPopupTutorial(false);
 
     // the how-to-play page: only Next, placed by the screen; no text or mascot refresh
-    spec = specOf(kTutorialRows[5]);
-    spec.buildOwnLayout = [](PopupTutorial& popup, int) {
+    plan = planOf(kTutorialRows[5]);
+    plan.buildOwnLayout = [](PopupTutorial& popup, int) {
         Menu* next = Menu::create(popup.createNextButton());
         next->setPosition(designPos(360, 200));
         popup.getLayer()->addChild(next, 125);
     };
-    PopupTestScreen::tutorial = spec;
+    PopupTestScreen::tutorial = plan;
     restartScreen();
     const size_t refreshes = screen->highlighted.size();
     screen->showPopupTutorial(true);
