@@ -1,21 +1,22 @@
 #pragma once
+#include <string>
+
 #include "engine/Geometry.h"
 
 class BotPace;
-class SceneMenu;
+class ScreenFace;
 namespace engine {
-class Node;
 class Scene;
 }  // namespace engine
 
 // The menu's part of the bot: plays a first launch's tutorial through to its
 // reward, takes the reward, answers no to the yes/no popup, closes any other
-// popup, then presses start.
+// popup, then presses start. It reads the menu through its face only.
 class MenuBot {
 public:
     // False when the scene is not the menu or there is nothing to press.
     bool decide(engine::Scene* scene, BotPace& pace, engine::Vec2& tap);
 
-    // The button the bot presses next on this menu, or null.
-    static engine::Node* nextButton(const SceneMenu* menu);
+    // The name of the node the bot presses next on this menu's face; empty for none.
+    static std::string nextButton(const ScreenFace& menu);
 };

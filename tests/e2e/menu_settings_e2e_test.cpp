@@ -209,6 +209,7 @@ TEST_F(MenuSettingsTest, TheModeSwitchStopsAndRestartsTheStageAtOnce) {
 TEST_F(MenuSettingsTest, TheLanguageGridMarksTheChosenLanguageAndChineseKeepsItsScript) {
     SceneMenu* m = openSettings();
     ASSERT_NE(m, nullptr);
+    const int childrenWithoutPopups = m->getChildrenCount() - 2;  // the settings' shade and layer
     press(m->languageButton);
     EXPECT_FALSE(m->isSetupShowing);
     ASSERT_TRUE(m->isLanShowing);
@@ -247,11 +248,10 @@ TEST_F(MenuSettingsTest, TheLanguageGridMarksTheChosenLanguageAndChineseKeepsIts
 
     // The popup stays for the player to see the mark move; closing it leaves no settings behind.
     EXPECT_TRUE(m->isLanShowing);
-    const int children = m->getChildrenCount();
     press(m->lanCloseButton);
     EXPECT_FALSE(m->isLanShowing);
     EXPECT_FALSE(m->isSetupShowing);
-    EXPECT_EQ(m->getChildrenCount(), children - 24);
+    EXPECT_EQ(m->getChildrenCount(), childrenWithoutPopups);
 }
 
 // Stored pairs no button offers: English texts and pictures, and no mark.
