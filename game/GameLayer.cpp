@@ -113,7 +113,7 @@ void GameLayer::initCardList() {
     cardCursor = cardCount;
 }
 
-bool GameLayer::reducedEffects() const { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
+bool GameLayer::reducedEffects() const { return UserDefault::getInstance()->getSwitchForKey("mode", false); }
 
 bool GameLayer::getIsPopupShow() const {
     return isResumeShow || isResultShow || isDanceSkillShow || isGameOverShow || isItemSelectShow ||

@@ -22,15 +22,15 @@ constexpr int kSetupZ = 125;
 constexpr int kSetupButtonZ = 126;
 constexpr const char* kCheckPicture = "SceneSetup/setting_icon_check.png";
 
-int readKey(const char* key, int fallback) { return UserDefault::getInstance()->getIntegerForKey(key, fallback); }
+bool isOn(const char* key, bool fallback) { return UserDefault::getInstance()->getSwitchForKey(key, fallback); }
 
-// Flips a 0/1 switch and keeps it; returns the new value.
-int toggleKey(const char* key, int fallback) {
+// Flips a switch from the state it reads as and keeps it as 1 or 0; returns the new state.
+bool toggleKey(const char* key, bool fallback) {
     UserDefault* defaults = UserDefault::getInstance();
-    const int value = 1 - defaults->getIntegerForKey(key, fallback);
-    defaults->setIntegerForKey(key, value);
-    if (!defaults->flush()) log("SceneMenu: \"%s\" = %d not flushed", key, value);
-    return value;
+    const bool on = !defaults->getSwitchForKey(key, fallback);
+    defaults->setSwitchForKey(key, on);
+    if (!defaults->flush()) log("SceneMenu: \"%s\" = %d not flushed", key, on ? 1 : 0);
+    return on;
 }
 
 void click() { BGMManager::getInstance()->playEffect("sound/click.mp3"); }
@@ -100,7 +100,7 @@ void SceneMenu::refreshPopupSettingBGM() {
     const Vec2 at = bgmButton->getPosition();
     bgmButton->removeFromParentAndCleanup(true);
     const char* picture =
-        readKey("bgm", 1) == 1 ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png";
+        isOn("bgm", true) ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png";
     bgmButton = setupButton(this, setupLayer, picture, picture, at, &SceneMenu::callBackMenuBGM);
 }
 
@@ -108,13 +108,13 @@ void SceneMenu::refreshPopupSettingSound() {
     if (!setupLayer || !soundButton) return;
     const Vec2 at = soundButton->getPosition();
     soundButton->removeFromParentAndCleanup(true);
-    const char* picture = readKey("sound", 1) == 1 ? "SceneSetup/setting_btn_sound-effect_on.png"
+    const char* picture = isOn("sound", true) ? "SceneSetup/setting_btn_sound-effect_on.png"
                                                     : "SceneSetup/setting_btn_sound-effect_of.png";
     soundButton = setupButton(this, setupLayer, picture, picture, at, &SceneMenu::callBackMenuSound);
 }
 
 void SceneMenu::refreshPopupSettingMode() {
-    if (modeCheck) modeCheck->setVisible(readKey("mode", 0) == 1);
+    if (modeCheck) modeCheck->setVisible(isOn("mode", false));
 }
 
 void SceneMenu::callBackMenuSetting(Ref*) {
@@ -125,9 +125,9 @@ void SceneMenu::callBackMenuSetting(Ref*) {
 
 void SceneMenu::callBackMenuBGM(Ref*) {
     click();
-    const int bgm = toggleKey("bgm", 1);
+    const bool bgm = toggleKey("bgm", true);
     refreshPopupSettingBGM();
-    if (bgm > 0)
+    if (bgm)
         BGMManager::getInstance()->restoreBGM();
     else
         AudioEngine::getInstance()->stopBackgroundMusic();
@@ -135,16 +135,15 @@ void SceneMenu::callBackMenuBGM(Ref*) {
 
 // No click: the switch itself is the feedback.
 void SceneMenu::callBackMenuSound(Ref*) {
-    toggleKey("sound", 1);
+    toggleKey("sound", true);
     refreshPopupSettingSound();
 }
 
 void SceneMenu::callBackMenuMode(Ref*) {
     click();
-    const int old = readKey("mode", 0);
-    toggleKey("mode", 0);
+    const bool reduced = toggleKey("mode", false);
     refreshPopupSettingMode();
-    if (old == 1) {
+    if (!reduced) {
         // The effects' sheet may have been purged since the menu opened.
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SceneMenu/mainEffect.plist");
         runAllActions();

@@ -108,7 +108,7 @@ Action* coinSparkle() {
                                                   FadeOut::create(0), DelayTime::create(2.0f)));
 }
 
-bool reducedEffects() { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
+bool reducedEffects() { return UserDefault::getInstance()->getSwitchForKey("mode", false); }
 
 void runLoops(SceneMenu* menu, const std::vector<StageLoop>& loops) {
     for (const StageLoop& loop : loops) {

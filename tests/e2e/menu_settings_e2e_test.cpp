@@ -206,6 +206,46 @@ TEST_F(MenuSettingsTest, TheModeSwitchStopsAndRestartsTheStageAtOnce) {
     EXPECT_EQ(driver().missingAssetCount(), 0) << driver().missingAssetNames();
 }
 
+// An edited or old file may hold any number under a switch. Each reads as its
+// nearest state, the popup shows that state, and a press stores 0 or 1 from then on.
+TEST_F(MenuSettingsTest, ASwitchStoredAsAnotherNumberReadsAsItsNearestStateAndSwitches) {
+    for (int stored : {2, 7, -1}) {
+        SCOPED_TRACE("stored " + std::to_string(stored));
+        const bool on = stored > 0;
+        SceneMenu* m = launchPastTutorial([stored] {
+            setKey("sound", stored);
+            setKey("bgm", stored);
+            setKey("mode", stored);
+        });
+        ASSERT_NE(m, nullptr);
+        AudioEngine* audio = AudioEngine::getInstance();
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), on);
+        EXPECT_EQ(m->backEffect1->getNumberOfRunningActions() > 0, !on) << "reduced effects stop the stage";
+        press(SceneMenu::kSetting);
+        driver().step(15);
+        ASSERT_TRUE(m->isSetupShowing);
+        EXPECT_TRUE(buttonShows(m->bgmButton, on ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png"));
+        EXPECT_TRUE(buttonShows(m->soundButton, on ? "SceneSetup/setting_btn_sound-effect_on.png"
+                                                   : "SceneSetup/setting_btn_sound-effect_of.png"));
+        EXPECT_EQ(m->modeCheck->isVisible(), on);
+
+        for (bool after : {!on, on}) {
+            press(m->soundButton);
+            press(m->bgmButton);
+            press(m->modeButton);
+            for (const char* name : {"sound", "bgm", "mode"}) EXPECT_EQ(key(name, 99), after ? 1 : 0) << name;
+            EXPECT_TRUE(buttonShows(m->soundButton, after ? "SceneSetup/setting_btn_sound-effect_on.png"
+                                                          : "SceneSetup/setting_btn_sound-effect_of.png"));
+            EXPECT_EQ(audio->isBackgroundMusicPlaying(), after);
+            EXPECT_EQ(m->modeCheck->isVisible(), after);
+            const int before = clicks();
+            press(m->modeButton);  // twice: mode stays as it is
+            press(m->modeButton);
+            EXPECT_EQ(clicks() - before, after ? 2 : 0) << "effects follow the sound switch";
+        }
+    }
+}
+
 TEST_F(MenuSettingsTest, TheLanguageGridMarksTheChosenLanguageAndChineseKeepsItsScript) {
     SceneMenu* m = openSettings();
     ASSERT_NE(m, nullptr);
