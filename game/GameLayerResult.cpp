@@ -25,6 +25,7 @@
 #include "game/ResultSteps.h"
 #include "ui/FrameLoop.h"
 #include "ui/PopupShade.h"
+#include "ui/ReducedEffects.h"
 
 using namespace engine;
 
@@ -52,8 +53,6 @@ std::vector<std::string> numberedFiles(const char* prefix, int first, int last, 
     for (int i = first; i <= last; ++i) files.push_back(prefix + std::to_string(i) + suffix);
     return files;
 }
-
-bool isReducedEffects() { return UserDefault::getInstance()->getSwitchForKey("mode", false); }
 
 // A character or badge that loops for ever; with reduced effects it holds its first frame.
 void loopPictures(Sprite* sprite, const std::vector<std::string>& files, float secondsPerFrame) {
@@ -129,7 +128,9 @@ void payResultCoins(GameLayer& game) {
 }
 
 void setResultNewBest(GameLayer& game) {
-    UserOptions::getInstance()->saveHighScore(game.score);
+    UserDefault* defaults = UserDefault::getInstance();
+    defaults->setDoubleForKey("highScore", game.score);
+    if (!defaults->flush()) log("GameLayer: the best score %.0f is not saved yet", game.score);
 
     Sprite* icon = placeSprite(&game, imageSprite("ScenePopupResult/score_icon_best.png"), 159, 721, kContentZ);
     loopPictures(icon, numberedFiles("ScenePopupResult/scroe_best/", 1, 5, "best_effect_100.png"), 0.1f);
@@ -175,7 +176,7 @@ void GameLayer::showPopupResult(bool show) {
     if (isResultShow) return;
     isResultShow = true;
     UserOptions* options = UserOptions::getInstance();
-    options->countPlay();
+    options->setPlayCnt(options->getPlayCnt() + 1);
 
     // The result's pictures are its own; the game's nodes keep the textures they hold.
     Director::getInstance()->purgeCachedData();
@@ -186,7 +187,7 @@ void GameLayer::showPopupResult(bool show) {
 
     buildPopupResult(*this);
     payResultCoins(*this);
-    const double stored = options->getHighScore();
+    const double stored = UserDefault::getInstance()->getDoubleForKey("highScore", 0);
     const bool isNewBest = score > stored;
     if (isNewBest) setResultNewBest(*this);
     setResultBestLabel(*this, isNewBest ? score : stored);

@@ -11,9 +11,11 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
-#include "menu/MenuButton.h"
 #include "menu/SceneMenu.h"
+#include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
+#include "ui/ReducedEffects.h"
 
 using namespace engine;
 
@@ -21,8 +23,6 @@ namespace {
 constexpr int kSetupZ = 125;
 constexpr int kSetupButtonZ = 126;
 constexpr const char* kCheckPicture = "SceneSetup/setting_icon_check.png";
-
-bool isOn(const char* key, bool fallback) { return UserDefault::getInstance()->getSwitchForKey(key, fallback); }
 
 // Flips a switch from the state it reads as and keeps it as 1 or 0; returns the new state.
 bool toggleKey(const char* key, bool fallback) {
@@ -33,12 +33,10 @@ bool toggleKey(const char* key, bool fallback) {
     return on;
 }
 
-void click() { BGMManager::getInstance()->playEffect("sound/click.mp3"); }
-
 // A button of the settings popup, on the popup's layer.
 Menu* setupButton(SceneMenu* menu, Layer* layer, const std::string& normal, const std::string& pressed,
                   const Vec2& at, void (SceneMenu::*callback)(Ref*)) {
-    return addMenuButton(layer, normal, pressed, at, kSetupButtonZ, [menu, callback](Ref* sender) { (menu->*callback)(sender); });
+    return addImageButton(layer, normal, pressed, at, kSetupButtonZ, [menu, callback](Ref* sender) { (menu->*callback)(sender); });
 }
 }  // namespace
 
@@ -100,7 +98,7 @@ void SceneMenu::refreshPopupSettingBGM() {
     const Vec2 at = bgmButton->getPosition();
     bgmButton->removeFromParentAndCleanup(true);
     const char* picture =
-        isOn("bgm", true) ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png";
+        BGMManager::isMusicOn() ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png";
     bgmButton = setupButton(this, setupLayer, picture, picture, at, &SceneMenu::callBackMenuBGM);
 }
 
@@ -108,23 +106,23 @@ void SceneMenu::refreshPopupSettingSound() {
     if (!setupLayer || !soundButton) return;
     const Vec2 at = soundButton->getPosition();
     soundButton->removeFromParentAndCleanup(true);
-    const char* picture = isOn("sound", true) ? "SceneSetup/setting_btn_sound-effect_on.png"
+    const char* picture = BGMManager::isSoundOn() ? "SceneSetup/setting_btn_sound-effect_on.png"
                                                     : "SceneSetup/setting_btn_sound-effect_of.png";
     soundButton = setupButton(this, setupLayer, picture, picture, at, &SceneMenu::callBackMenuSound);
 }
 
 void SceneMenu::refreshPopupSettingMode() {
-    if (modeCheck) modeCheck->setVisible(isOn("mode", false));
+    if (modeCheck) modeCheck->setVisible(isReducedEffects());
 }
 
 void SceneMenu::callBackMenuSetting(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
-    click();
+    playClickSound();
     showSetupPopup(true);
 }
 
 void SceneMenu::callBackMenuBGM(Ref*) {
-    click();
+    playClickSound();
     const bool bgm = toggleKey("bgm", true);
     refreshPopupSettingBGM();
     if (bgm)
@@ -140,10 +138,10 @@ void SceneMenu::callBackMenuSound(Ref*) {
 }
 
 void SceneMenu::callBackMenuMode(Ref*) {
-    click();
-    const bool reduced = toggleKey("mode", false);
+    playClickSound();
+    toggleKey(kReducedEffectsKey, false);
     refreshPopupSettingMode();
-    if (!reduced) {
+    if (!isReducedEffects()) {
         // The effects' sheet may have been purged since the menu opened.
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SceneMenu/mainEffect.plist");
         runAllActions();
@@ -154,12 +152,12 @@ void SceneMenu::callBackMenuMode(Ref*) {
 }
 
 void SceneMenu::callBackMenuLanguage(Ref*) {
-    click();
+    playClickSound();
     showSetupPopup(false);
     showLanPopup(true);
 }
 
 void SceneMenu::callBackMenuClose(Ref*) {
-    click();
+    playClickSound();
     showSetupPopup(false);
 }
