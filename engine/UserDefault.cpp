@@ -163,12 +163,6 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     return found == values_.end() ? defaultValue : found->second;
 }
 
-bool UserDefault::getSwitchForKey(const char* key, bool defaultOn) {
-    return getIntegerForKey(key, defaultOn ? 1 : 0) > 0;
-}
-
-void UserDefault::setSwitchForKey(const char* key, bool on) { setIntegerForKey(key, on ? 1 : 0); }
-
 void UserDefault::setIntegerForKey(const char* key, int value) {
     setStringForKey(key, std::to_string(value));
 }

@@ -22,11 +22,6 @@ public:
     double getDoubleForKey(const char* key, double defaultValue = 0.0);
     bool getBoolForKey(const char* key, bool defaultValue = false);
     std::string getStringForKey(const char* key, const std::string& defaultValue = "");
-    // An on/off setting kept as the integer 1 or 0. Any other number (an edited or
-    // old file) reads as the state nearest to it: above 0 is on.
-    bool getSwitchForKey(const char* key, bool defaultOn);
-    // Stores 1 or 0, whatever the key held before.
-    void setSwitchForKey(const char* key, bool on);
     void setIntegerForKey(const char* key, int value);
     void setDoubleForKey(const char* key, double value);
     void setBoolForKey(const char* key, bool value);

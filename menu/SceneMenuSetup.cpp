@@ -24,11 +24,13 @@ constexpr int kSetupZ = 125;
 constexpr int kSetupButtonZ = 126;
 constexpr const char* kCheckPicture = "SceneSetup/setting_icon_check.png";
 
-// Flips a switch from the state it reads as and keeps it as 1 or 0; returns the new state.
-bool toggleKey(const char* key, bool fallback) {
+// Flips a switch from the state the game reads it as, and keeps it as 1 or 0: a
+// stored 2 or -1 (an edited or old file) would otherwise flip between 2 and -1
+// for ever. Returns the new state.
+bool toggleKey(const char* key, bool wasOn) {
     UserDefault* defaults = UserDefault::getInstance();
-    const bool on = !defaults->getSwitchForKey(key, fallback);
-    defaults->setSwitchForKey(key, on);
+    const bool on = !wasOn;
+    defaults->setIntegerForKey(key, on ? 1 : 0);
     if (!defaults->flush()) log("SceneMenu: \"%s\" = %d not flushed", key, on ? 1 : 0);
     return on;
 }
@@ -123,7 +125,7 @@ void SceneMenu::callBackMenuSetting(Ref*) {
 
 void SceneMenu::callBackMenuBGM(Ref*) {
     playClickSound();
-    const bool bgm = toggleKey("bgm", true);
+    const bool bgm = toggleKey("bgm", BGMManager::isMusicOn());
     refreshPopupSettingBGM();
     if (bgm)
         BGMManager::getInstance()->restoreBGM();
@@ -133,13 +135,13 @@ void SceneMenu::callBackMenuBGM(Ref*) {
 
 // No click: the switch itself is the feedback.
 void SceneMenu::callBackMenuSound(Ref*) {
-    toggleKey("sound", true);
+    toggleKey("sound", BGMManager::isSoundOn());
     refreshPopupSettingSound();
 }
 
 void SceneMenu::callBackMenuMode(Ref*) {
     playClickSound();
-    toggleKey(kReducedEffectsKey, false);
+    toggleKey(kReducedEffectsKey, isReducedEffects());
     refreshPopupSettingMode();
     if (!isReducedEffects()) {
         // The effects' sheet may have been purged since the menu opened.

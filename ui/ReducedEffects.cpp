@@ -2,4 +2,4 @@
 
 #include "engine/UserDefault.h"
 
-bool isReducedEffects() { return engine::UserDefault::getInstance()->getSwitchForKey(kReducedEffectsKey, false); }
+bool isReducedEffects() { return engine::UserDefault::getInstance()->getIntegerForKey(kReducedEffectsKey, 0) != 0; }

@@ -27,9 +27,9 @@ void BGMManager::initBGM() {
     track[0] = '\0';
 }
 
-bool BGMManager::isMusicOn() { return engine::UserDefault::getInstance()->getSwitchForKey("bgm", true); }
+bool BGMManager::isMusicOn() { return engine::UserDefault::getInstance()->getIntegerForKey("bgm", 1) > 0; }
 
-bool BGMManager::isSoundOn() { return engine::UserDefault::getInstance()->getSwitchForKey("sound", true); }
+bool BGMManager::isSoundOn() { return engine::UserDefault::getInstance()->getIntegerForKey("sound", 1) != 0; }
 
 const char* BGMManager::ingameTrack(int number) { return kIngameTracks[number != 0 ? 1 : 0]; }
 

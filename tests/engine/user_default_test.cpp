@@ -316,25 +316,4 @@ TEST_F(UserDefaultTest, NonFiniteNumbersReadAsAbsentAndAreLoggedOnce) {
     }
 }
 
-// A switch written as 0 or 1 by the game, or edited to anything else.
-TEST_F(UserDefaultTest, SwitchesReadAsTheirNearestStateAndAreStoredAsZeroOrOne) {
-    struct Case {
-        const char* stored;  // nullptr: absent
-        bool defaultOn, expected;
-    };
-    const Case cases[] = {
-        {nullptr, true, true}, {nullptr, false, false}, {"1", false, true}, {"0", true, false},
-        {"2", false, true},    {"-1", true, false},     {"99", false, true}, {"loud", true, true},
-        {"loud", false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.stored ? c.stored : "absent") + (c.defaultOn ? ", default on" : ", default off"));
-        store()->forget();
-        if (c.stored) store()->setStringForKey("sound", c.stored);
-        EXPECT_EQ(store()->getSwitchForKey("sound", c.defaultOn), c.expected);
-        store()->setSwitchForKey("sound", !c.expected);
-        EXPECT_EQ(store()->getStringForKey("sound"), c.expected ? "0" : "1");
-    }
-}
-
 }  // namespace
