@@ -33,12 +33,12 @@ void GameLayer::showPopupItemSelect(bool show) {
     if (!show) {
         if (itemSelect.layer) itemSelect.layer->removeFromParentAndCleanup(true);
         itemSelect = ItemSelectNodes();
-        isItemSelectShow = false;
+        popups.pop(kItemSelectPopup);
         isFreeItemVideoAsked = false;
         return;
     }
     if (itemSelect.layer) return;
-    isItemSelectShow = true;
+    popups.push({kItemSelectPopup, [this] { callBackPopupItemSelectHome(nullptr); }, &isItemSelectShow});
     pickedEntry = -1;
     openKind = -1;
     openStartId = 0;

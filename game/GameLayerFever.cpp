@@ -79,6 +79,9 @@ void GameLayer::setPopupDanceSkillLoadNewDanceSkill() {
     const Vec2 at = designPos(dancerPos.x, dancerPos.y - (feverMotionId == kLowDancerCard ? 30 : 0));
     buildMotion(motions[MotionCard], feverMotionId, at);
     showMotionFrame(motions[MotionCard], 0);
+    // A stumble still on show from a miss before the card would dance beside it.
+    isMissMotion = false;
+    hideMotion(motions[MotionStumble]);
 
     hideMotion(basicMotion());
     motionFrame = 0;

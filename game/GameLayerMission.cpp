@@ -203,6 +203,8 @@ void GameLayer::setPopupDanceSkillSuccess() {
 }
 
 void GameLayer::setPopupDanceSkillFail() {
+    if (isMissionOver) return;
+    isMissionOver = true;
     effects[FailText].start();
     feverDancePreload.reset();
 }

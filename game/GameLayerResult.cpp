@@ -165,16 +165,18 @@ void GameLayer::showResultNow() { showPopupResult(true); }
 // counting in runCheckPopupResultBackEffect only animates the labels.
 void GameLayer::showPopupResult(bool show) {
     if (!show) {
-        // The flag stays: this layer has shown its one result and pays nothing again.
+        // This layer has shown its one result and pays nothing again.
         // The best icon goes too, so it does not hang alone over the fade.
         removeNode(resultNodes.shade);
         removeNode(resultNodes.bestIcon);
         removeNode(resultLayer);
         resultNodes = ResultPopupNodes{};
+        popups.pop(kResultPopup);
         return;
     }
-    if (isResultShow) return;
-    isResultShow = true;
+    if (isResultShown) return;
+    isResultShown = true;
+    popups.push({kResultPopup, [this] { callBackPopupResultGotoMenu(nullptr); }, &isResultShow});
     UserOptions* options = UserOptions::getInstance();
     options->setPlayCnt(options->getPlayCnt() + 1);
 
