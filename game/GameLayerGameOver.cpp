@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
@@ -14,6 +12,8 @@
 #include "engine/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/PopupParts.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/PopupShade.h"
 
 using namespace engine;
