@@ -7,6 +7,7 @@
 #include "app/Screens.h"
 #include "app/host/NativeUtils.h"
 #include "app/sound/BGMManager.h"
+#include "data/MilestoneRewards.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/LabelBMFont.h"
@@ -67,6 +68,8 @@ bool SceneLoading::init() {
     isDone = false;
     UserOptions::getInstance()->loadData();
     settleTutorialRewards();
+    settleMilestoneRewards();
+    settleComboRecord();
     ResourceMap::getInstance()->loadData();
     NativeUtils::showAd();
     scheduleUpdate();

@@ -11,20 +11,20 @@
 #include "data/SpriteCatalogue.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
-#include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
 #include "engine/NotificationCenter.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
-#include "engine/UserDefault.h"
+#include "ui/ClickSound.h"
 #include "ui/FrameLoop.h"
+#include "ui/ImageButton.h"
+#include "ui/ReducedEffects.h"
 #include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
@@ -47,16 +47,12 @@ constexpr const char* kCardShade = "SceneDanceList/cardList/game_card_shadow.png
 constexpr const char* kPageDot = "SceneDanceList/book_icon_page.png";
 constexpr const char* kPageDotOn = "SceneDanceList/book_icon_page_on.png";
 constexpr const char* kBookCoinBar = "SceneUpgrade/chpage_bar_coin.png";
-constexpr const char* kClick = "sound/click.mp3";
 constexpr const char* kLabelFont = "fonts/NanumGothicExtraBold.ttf";
 
 constexpr int kCardZ = 110;
 constexpr float kLoopSeconds = 0.105f;
 constexpr float kFadeSeconds = 0.6f;
 
-constexpr float kCoinBarEndWidth = 38;
-constexpr float kCoinBarBodyX = 38;
-constexpr float kCoinLabelIndent = 54;
 
 // Languages whose "Cards in hand" does not fit beside the count: the count moves into its place.
 bool hidesHaveLabel(int language) {
@@ -83,7 +79,7 @@ bool SceneDanceList::init() {
     setTouchEnabled(true);
 
     initStatics();
-    if (!reducedEffects()) {
+    if (!isReducedEffects()) {
         initLoops();
         initDanceMotion();
     }
@@ -117,7 +113,7 @@ void SceneDanceList::loadPictures() {
     pictures.push_back(ResourceMap::getInstance()->getLocalizedImg("book_title_1"));
     UserOptions* options = UserOptions::getInstance();
     for (int id = 0; id < kDanceCardCount; ++id) pictures.push_back(art::cardPicture(id, options->getDanceCard(id)));
-    if (!reducedEffects()) {
+    if (!isReducedEffects()) {
         pictures.push_back(kLight[1]);
         pictures.push_back(kLightBar[1]);
         pictures.push_back(ResourceMap::getInstance()->getLocalizedImg("book_title_2"));
@@ -136,7 +132,10 @@ void SceneDanceList::initStatics() {
     bookTitle = placeSprite(this, imageSprite(title.c_str()), 360, 982, 0, Vec2(0.5f, 0));
     bookLightBar = placeSprite(this, imageSprite(kLightBar[0]), 360, 972, kHudZ);
     cardBar = placeSprite(this, imageSprite(kCardBar), 37, 13, kHudZ, Vec2(0, 0));
-    coinBar = buildCoinBar(kBookCoinBar, kHudZ);
+    CoinBarLook look;
+    look.barPicture = kBookCoinBar;
+    look.sparkleFormat = nullptr;
+    coinBar.build(this, look);
 }
 
 // The light, the title and the light bar blink for ever, two pictures each.
@@ -223,44 +222,9 @@ void SceneDanceList::refreshDanceCardCnt() {
     haveTotalLabel->setString("/ " + std::to_string(kDanceCardCount));
 }
 
-void SceneDanceList::refreshCoin() {
-    char text[256];
-    UserOptions::addComma(UserOptions::getInstance()->GetCoin(), text, 0);
-    coinBar.label->setString(text);
-    refreshCoinBar();
-}
+void SceneDanceList::refreshCoin() { coinBar.refresh(UserOptions::getInstance()->GetCoin()); }
 
-void SceneDanceList::refreshCoinBar() { layOutCoinBar(coinBar); }
-
-SceneDanceList::CoinBar SceneDanceList::buildCoinBar(const char* barPicture, int z) {
-    CoinBar bar;
-    auto piece = [&](float x, float width) {
-        Sprite* sprite = imageSprite(barPicture);
-        const float height = sprite->getContentSize().height;
-        if (height > 0) sprite->setTextureRect(Rect(x, 0, width, height));
-        addChild(sprite, z);
-        return sprite;
-    };
-    bar.middle = piece(kCoinBarBodyX, 1);
-    bar.end = piece(0, kCoinBarEndWidth);
-    bar.end->setFlipX(true);
-    bar.icon = placeSprite(this, imageSprite("SceneMenu/main_icon_coin.png"), 66, 1116, z);
-    bar.label = LabelBMFont::create("", "fonts/coin_num.fnt", LabelBMFont::AUTOMATIC_WIDTH, TextHAlignment::LEFT);
-    addChild(bar.label, z);
-    return bar;
-}
-
-// The bar grows to the right with the number: middle from the icon's centre, the
-// end cap after it, the number 54 in from the icon.
-void SceneDanceList::layOutCoinBar(const CoinBar& bar) {
-    const Vec2 icon = bar.icon->getPosition();
-    const float width = bar.label->getContentSize().width;
-    const float body = width + kCoinLabelIndent;
-    bar.middle->setScaleX(body);
-    bar.middle->setPosition(icon.x + body / 2, icon.y);
-    bar.end->setPosition(icon.x + body + kCoinBarEndWidth / 2, icon.y);
-    bar.label->setPosition(icon.x + kCoinLabelIndent + width / 2, icon.y);
-}
+void SceneDanceList::refreshCoinBar() { coinBar.layout(); }
 
 void SceneDanceList::initDanceMotion() {
     SpriteManager* sprites = SpriteManager::getInstance();
@@ -289,12 +253,8 @@ void SceneDanceList::initDanceMotion() {
 }
 
 void SceneDanceList::initMenuNormal() {
-    MenuItemImage* close = MenuItemImage::create("SceneDanceList/setting_btn_cancle.png",
-                                                 "SceneDanceList/setting_btn_cancle_on.png",
-                                                 [this](Ref* sender) { callBackClose(sender); });
-    closeMenu = Menu::create(close);
-    closeMenu->setPosition(designPos(659, 1117));
-    addChild(closeMenu, kHudZ);
+    closeMenu = addImageButton(this, "SceneDanceList/setting_btn_cancle.png", "SceneDanceList/setting_btn_cancle_on.png",
+                               designPos(659, 1117), kHudZ, [this](Ref* sender) { callBackClose(sender); });
 }
 
 // The upgrade's two effects, built once and idle: success over the card, failure
@@ -382,8 +342,6 @@ bool SceneDanceList::getIsPopupShowing() const {
     return isDetailShowing || popupMsg.isShowing() || isUpgradeShowing || popupTutorial.isShowing();
 }
 
-bool SceneDanceList::reducedEffects() { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
-
 void SceneDanceList::ccTouchesBegan(const TouchSet& touches, Event*) {
     if (touches.empty()) return;
     tapStart = touches.front()->getLocation();
@@ -425,7 +383,7 @@ bool SceneDanceList::tapCard(const Vec2& at) {
 
 void SceneDanceList::callBackClose(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
-    BGMManager::getInstance()->playEffect(kClick);
+    playClickSound();
     leaveTo(ScreenId::Menu);
 }
 

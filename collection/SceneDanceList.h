@@ -5,6 +5,7 @@
 #include "app/Screen.h"
 #include "data/Collectables.h"
 #include "engine/Geometry.h"
+#include "ui/CoinBar.h"
 #include "ui/EffectAni.h"
 #include "ui/PopupMsg.h"
 #include "ui/PopupTutorial.h"
@@ -121,13 +122,6 @@ private:
         EffectAni player;
         int type = 0;
     };
-    // The coin bar's four pieces: icon, stretched middle, end cap and number.
-    struct CoinBar {
-        engine::Sprite* icon = nullptr;
-        engine::Sprite* middle = nullptr;
-        engine::Sprite* end = nullptr;
-        engine::LabelBMFont* label = nullptr;
-    };
 
     void loadPictures();
     void initStatics();
@@ -148,12 +142,9 @@ private:
     // The card art of the detail and upgrade popups: level back, image, mark, title.
     void buildCardArt(engine::Node* parent, float y, engine::Sprite*& back, engine::Sprite*& image,
                       engine::Sprite*& mark, engine::LabelBMFont*& title);
-    CoinBar buildCoinBar(const char* barPicture, int z);
-    void layOutCoinBar(const CoinBar& bar);
     int selectedLevel() const;
     bool isPopupArmed() const { return popupAge >= kPopupArmSeconds; }
     bool isUpgradeEffectRunning() const;
-    static bool reducedEffects();
 
     // The book.
     engine::Sprite* cardSprites[kDanceCardCount] = {};
@@ -210,6 +201,7 @@ private:
     engine::LabelTTF* priceLabel = nullptr;
     engine::LabelTTF* rateLabel = nullptr;
     CoinBar upgradeCoin;
+    bool hasUpgradeCoin = false;
     engine::Sprite* upgradeLvBack = nullptr;
     engine::Sprite* upgradeCardImage = nullptr;
     engine::Sprite* upgradeLvMark = nullptr;

@@ -2,7 +2,6 @@
 
 #include "app/AppManager.h"
 #include "app/SharePicture.h"
-#include "app/sound/BGMManager.h"
 #include "collection/DanceCardArt.h"
 #include "collection/SceneDanceList.h"
 #include "data/ResourceMap.h"
@@ -12,9 +11,10 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
 #include "ui/Numbered.h"
 #include "ui/PopupShade.h"
 
@@ -32,10 +32,7 @@ constexpr Color3B kDetailTextColor{91, 53, 16};
 
 Menu* addButton(Node* parent, const std::string& normal, const std::string& pressed, float x, float y, int z,
                 const MenuItem::Callback& callback) {
-    Menu* menu = Menu::create(MenuItemImage::create(normal, pressed, callback));
-    menu->setPosition(designPos(x, y));
-    parent->addChild(menu, z);
-    return menu;
+    return addImageButton(parent, normal, pressed, designPos(x, y), z, callback);
 }
 
 // Korean names fit at 37; English and Spanish run long on every card, the others
@@ -163,13 +160,13 @@ void SceneDanceList::callBackPopupDetailShare(Ref*) {
         return;
     }
     shareCooldown = kShareSeconds;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     shareRunningScene();
 }
 
 void SceneDanceList::callBackPopupDetailClose(Ref*) {
     if (isUpgradeShowing || !isDetailShowing) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     closeDetailQuietly();
 }
 

@@ -7,14 +7,12 @@
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "ui/ImageButton.h"
 
 using namespace engine;
 
 namespace {
-// A button is pressed on its picture, the menu's only child.
-const Node* itemOf(const Menu* menu) {
-    return menu && !menu->getChildren().empty() ? menu->getChildren().front() : nullptr;
-}
+const Node* itemOf(const Menu* menu) { return imageButtonItem(menu); }
 
 // "card-7" -> 7 for the prefix "card-"; -1 when the name is not one of them.
 int numberAfter(const std::string& name, const char* prefix) {
@@ -77,7 +75,7 @@ const Node* SceneDanceList::namedNode(const std::string& name) const {
 }
 
 std::string SceneDanceList::labelText(const std::string& name) const {
-    if (name == "coins") return textOf(coinBar.label);
+    if (name == "coins") return textOf(coinBar.label());
     if (name == "have") return haveLabel && haveLabel->isVisible() ? textOf(haveLabel) : std::string();
     if (name == "have-count") return textOf(haveCountLabel);
     if (name == "have-total") return textOf(haveTotalLabel);
@@ -86,7 +84,7 @@ std::string SceneDanceList::labelText(const std::string& name) const {
     if (name == "detail-desc") return textOf(detailDescLabel);
     if (name == "price") return textOf(priceLabel);
     if (name == "rate") return rateLabel && rateLabel->isVisible() ? textOf(rateLabel) : std::string();
-    if (name == "upgrade-coins") return textOf(upgradeCoin.label);
+    if (name == "upgrade-coins") return textOf(upgradeCoin.label());
     if (name == "upgrade-title") return textOf(upgradeTitle);
     if (name == "message") return textOf(popupMsg.getLabel());
     if (name == "tutorial") return textOf(popupTutorial.getLabel());

@@ -14,7 +14,8 @@
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
+#include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
@@ -31,10 +32,7 @@ constexpr const char* kRateFont = "fonts/NanumGothicExtraBold.ttf";
 
 Menu* addButton(Node* parent, const std::string& normal, const std::string& pressed, float x, float y,
                 const MenuItem::Callback& callback) {
-    Menu* menu = Menu::create(MenuItemImage::create(normal, pressed, callback));
-    menu->setPosition(designPos(x, y));
-    parent->addChild(menu, kFrontZ);
-    return menu;
+    return addImageButton(parent, normal, pressed, designPos(x, y), kFrontZ, callback);
 }
 
 void playIfSoundOn(const char* sound) { BGMManager::getInstance()->playEffect(sound); }
@@ -46,13 +44,14 @@ void SceneDanceList::initPopupDetailUpgrade() {
     upgradeButton = upgradeCloseButton = nullptr;
     priceLabel = rateLabel = nullptr;
     upgradeCoin = CoinBar();
+    hasUpgradeCoin = false;
     upgradeLvBack = upgradeCardImage = upgradeLvMark = nullptr;
     upgradeTitle = nullptr;
 }
 
 void SceneDanceList::callBackPopupDetailUpgrade(Ref*) {
     if (isUpgradeShowing || !isDetailShowing || !isPopupArmed()) return;
-    playIfSoundOn("sound/click.mp3");
+    playClickSound();
     showPopupDetailUpgrade(true);
 }
 
@@ -60,8 +59,8 @@ void SceneDanceList::showPopupDetailUpgrade(bool show) {
     if (!show) {
         if (!isUpgradeShowing) return;
         for (UpgradeEffect& effect : upgradeEffects) effect.player.stop();
-        for (Node* node : {static_cast<Node*>(upgradeCoin.icon), static_cast<Node*>(upgradeCoin.middle),
-                           static_cast<Node*>(upgradeCoin.end), static_cast<Node*>(upgradeCoin.label),
+        for (Node* node : {static_cast<Node*>(upgradeCoin.icon()), static_cast<Node*>(upgradeCoin.middle()),
+                           static_cast<Node*>(upgradeCoin.end()), static_cast<Node*>(upgradeCoin.label()),
                            static_cast<Node*>(upgradeBack), static_cast<Node*>(upgradeCoinBoxIcon),
                            static_cast<Node*>(upgradeCoinBox), static_cast<Node*>(upgradeCardBack),
                            static_cast<Node*>(priceLabel), static_cast<Node*>(rateLabel),
@@ -101,7 +100,11 @@ void SceneDanceList::showPopupDetailUpgrade(bool show) {
     rateLabel->setPosition(upgradeCoinBox->getPositionX(), upgradeCoinBox->getPositionY() - 66);
     addChild(rateLabel, kFrontZ);
 
-    upgradeCoin = buildCoinBar("SceneMenu/main_bar_coin.png", kFrontZ);
+    CoinBarLook look;  // the menu's bar, drawn over the book's
+    look.sparkleFormat = nullptr;
+    look.z = kFrontZ;
+    upgradeCoin.build(this, look);
+    hasUpgradeCoin = true;
 
     refreshPopupDetailUpgradeCoin();
     refreshPopupDetailUpgradeNeedCoin();
@@ -148,15 +151,11 @@ void SceneDanceList::refreshPopupDetailUpgradeRate() {
 }
 
 void SceneDanceList::refreshPopupDetailUpgradeCoin() {
-    if (!upgradeCoin.label) return;
-    char text[256];
-    UserOptions::addComma(UserOptions::getInstance()->GetCoin(), text, 0);
-    upgradeCoin.label->setString(text);
-    refreshPopupDetailUpgradeCoinBar();
+    if (hasUpgradeCoin) upgradeCoin.refresh(UserOptions::getInstance()->GetCoin());
 }
 
 void SceneDanceList::refreshPopupDetailUpgradeCoinBar() {
-    if (upgradeCoin.label) layOutCoinBar(upgradeCoin);
+    if (hasUpgradeCoin) upgradeCoin.layout();
 }
 
 bool SceneDanceList::isUpgradeEffectRunning() const {
@@ -217,7 +216,7 @@ void SceneDanceList::runcheckUpgradeEffect(float dt) {
 
 void SceneDanceList::callBackPopupDetailUpgradeClose(Ref*) {
     if (popupMsg.isShowing() || !isUpgradeShowing) return;
-    playIfSoundOn("sound/click.mp3");
+    playClickSound();
     closeUpgradeQuietly();
 }
 
