@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "app/Screens.h"
-#include "app/sound/BGMManager.h"
+#include "services/BGMManager.h"
 #include "collection/DanceCardArt.h"
 #include "data/ResourceMap.h"
 #include "data/SpriteCatalogue.h"

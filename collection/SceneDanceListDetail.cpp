@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "app/SharePicture.h"
 #include "collection/DanceCardArt.h"
 #include "collection/SceneDanceList.h"

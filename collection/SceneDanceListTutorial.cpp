@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "app/Screens.h"
-#include "app/sound/BGMManager.h"
+#include "services/BGMManager.h"
 #include "collection/SceneDanceList.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"

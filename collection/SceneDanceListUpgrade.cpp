@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/AppManager.h"
-#include "app/sound/BGMManager.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "collection/SceneDanceList.h"
 #include "data/LevelManager.h"
 #include "data/ResourceMap.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "collection/DanceCardArt.h"
 #include "engine/Node.h"
 #include "tests/collection/DanceListSession.h"
