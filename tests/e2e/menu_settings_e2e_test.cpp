@@ -13,7 +13,7 @@
 #include "engine/TextLayout.h"
 #include "services/BGMManager.h"
 #include "tests/e2e/MenuSession.h"
-#include "ui/RewardPopupMark.h"
+#include "tests/support/RewardPopupOpen.h"
 
 using namespace engine;
 
@@ -380,7 +380,7 @@ TEST_F(MenuSettingsTest, AfterASwitchTheNextPopupsSpeakTheNewLanguageAndEveryTex
             press(m->popupTutorial.getNextMenu());
         }
         ASSERT_FALSE(m->popupTutorial.isShowing());
-        if (isRewardPopupOver(m)) backKey();
-        ASSERT_FALSE(isRewardPopupOver(m));
+        if (rewardPopupOpenOver(m)) backKey();
+        ASSERT_FALSE(rewardPopupOpenOver(m));
     }
 }
