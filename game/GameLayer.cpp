@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
@@ -18,6 +17,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
+#include "services/AppManager.h"
 #include "ui/ReducedEffects.h"
 #include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/LevelManager.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
@@ -17,6 +16,7 @@
 #include "engine/TextureCache.h"
 #include "game/BoosterItems.h"
 #include "game/GameLayer.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 
 using namespace engine;

@@ -1,5 +1,4 @@
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
@@ -9,6 +8,7 @@
 #include "game/BoosterItems.h"
 #include "game/GameLayer.h"
 #include "game/ItemPopupLayout.h"
+#include "services/BGMManager.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"
 

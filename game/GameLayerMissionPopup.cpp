@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/LevelManager.h"
 #include "engine/Sprite.h"
 #include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 
 using namespace engine;

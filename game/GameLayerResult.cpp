@@ -2,13 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "app/Screens.h"
 #include "app/SharePicture.h"
 #include "app/host/GameServiceIds.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -18,11 +16,13 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "engine/actions/Actions.h"
 #include "engine/UserDefault.h"
+#include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
 #include "game/PopupParts.h"
 #include "game/ResultSteps.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 #include "ui/PopupShade.h"
 #include "ui/ReducedEffects.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
+#include "services/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
