@@ -87,6 +87,10 @@ bool GameLayer::init() {
     refreshGameBack(false);
     initAniBgLight();
 
+    initPopupResume();
+    initPopupAchivement();
+    initPopupTutorial();
+    initPopupMsg();
     showPopupItemSelect(true);
     if (UserDefault::getInstance()->getIntegerForKey("tutorialItemSelect", 0) >= 0) showPopupTutorial(true, 0);
 
@@ -173,7 +177,9 @@ void GameLayer::update(float dt) {
 
 // The back key acts on the topmost thing on screen.
 void GameLayer::handleBackKey() {
-    if (isItemGuideShow) {
+    if (gameMessage.isShowing()) {
+        gameMessage.close();
+    } else if (isItemGuideShow) {
         showPopupItemGuide(false);
     } else if (isTutorialShow) {
         callBackMenuPopupTutorialOk(nullptr);

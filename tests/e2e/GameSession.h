@@ -8,7 +8,9 @@
 #include "app/SceneLoading.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
+#include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "game/GameTutorial.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
 
@@ -27,7 +29,9 @@ struct GameSession {
     void start(float width = 1080, float height = 1920) { ASSERT_TRUE(driver.start(app, width, height)); }
 
     // Waits for the menu; a first launch's menu tutorial is skipped, so its buttons answer.
+    // The game's own tutorials count as done unless a test keeps them.
     void reachMenu() {
+        if (!keepGameTutorials) finishGameTutorials();
         ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
         SceneMenu* menu = driver.runningLayer<SceneMenu>();
         if (menu->popupTutorial.isShowing()) {
@@ -79,6 +83,13 @@ struct GameSession {
         EXPECT_EQ(driver.missingAssetCount(), 0) << driver.missingAssetNames();
     }
 
+    static void finishGameTutorials() {
+        engine::UserDefault* defaults = engine::UserDefault::getInstance();
+        for (int type = 0; type < GameTutorial::kTypes; ++type) defaults->setIntegerForKey(GameTutorial::keyOf(type), -1);
+        defaults->flush();
+    }
+
     AppDelegate app;
     engine::HeadlessDriver driver;
+    bool keepGameTutorials = false;
 };
