@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "app/Screens.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
 #include "data/MilestoneRewards.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
@@ -14,6 +12,8 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 #include "ui/Progress.h"
 #include "ui/TutorialReward.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/AppManager.h"
 #include "data/ResourceMap.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "engine/actions/Move.h"
+#include "services/AppManager.h"
 #include "ui/PopupText.h"
 #include "ui/kEngineUtil.h"
 

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "app/Screens.h"
 #include "app/host/GameServiceIds.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
+#include "services/BGMManager.h"
 #include "data/MilestoneRewards.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"

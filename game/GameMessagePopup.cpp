@@ -1,9 +1,9 @@
 #include "game/GameMessagePopup.h"
 
 #include "app/Screens.h"
-#include "app/sound/BGMManager.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
+#include "services/BGMManager.h"
 #include "ui/PopupStack.h"
 
 using namespace engine;

@@ -1,6 +1,5 @@
 #include "game/GameTutorial.h"
 
-#include "app/AppManager.h"
 #include "data/ResourceMap.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
@@ -8,6 +7,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "services/AppManager.h"
 #include "ui/Numbered.h"
 #include "ui/PopupStack.h"
 #include "ui/PopupText.h"

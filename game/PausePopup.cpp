@@ -1,11 +1,11 @@
 #include "game/PausePopup.h"
 
 #include "app/Screens.h"
-#include "app/sound/BGMManager.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "game/PopupParts.h"
+#include "services/BGMManager.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupStack.h"
 

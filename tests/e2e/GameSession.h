@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/AppManager.h"
 #include "app/SceneLoading.h"
+#include "data/MilestoneRewards.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/UserDefault.h"
@@ -13,6 +13,7 @@
 #include "game/GameTutorial.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 
 // One app under the headless driver: start at a device size, reach the menu, start a game.
 struct GameSession {
@@ -86,6 +87,15 @@ struct GameSession {
     static void finishGameTutorials() {
         engine::UserDefault* defaults = engine::UserDefault::getInstance();
         for (int type = 0; type < GameTutorial::kTypes; ++type) defaults->setIntegerForKey(GameTutorial::keyOf(type), -1);
+        defaults->flush();
+    }
+
+    // Every milestone character and theme message counted as given, so the result's
+    // menu button leaves at the first press.
+    static void finishMilestones() {
+        engine::UserDefault* defaults = engine::UserDefault::getInstance();
+        for (const MilestoneRow& row : kMilestones) defaults->setIntegerForKey(row.key, 1);
+        for (const char* key : {"rewardedTheme1", "rewardedTheme2"}) defaults->setIntegerForKey(key, 1);
         defaults->flush();
     }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/AppManager.h"
 #include "app/Screen.h"
 #include "app/host/HostEventBridge.h"
 #include "data/ResourceMap.h"
@@ -19,6 +18,7 @@
 #include "game/GameMessagePopup.h"
 #include "game/GameTutorial.h"
 #include "game/PausePopup.h"
+#include "services/AppManager.h"
 
 namespace {
 
