@@ -94,8 +94,9 @@ protected:
         ADD_FAILURE() << "no reward popup";
     }
     bool reachedMenu() {
-        return session.driver.stepUntil([&] { return session.driver.runningLayer<SceneMenu>() != nullptr; },
-                                        3 * kSecond);
+        return session.driver.stepUntil(
+            [&] { return session.driver.runningLayer<SceneMenu>() != nullptr && !session.driver.isInTransition(); },
+            3 * kSecond);
     }
 
     RecordingHost host;
@@ -144,39 +145,41 @@ TEST_F(PauseAchievementsE2ETest, ThePauseButtonOpensOnceAndIsDeadUnderAnotherPop
     EXPECT_FALSE(game->isLeaving);
 }
 
-TEST_F(PauseAchievementsE2ETest, ReplayAndMenuLeaveWithTheMainMusic) {
-    struct Case {
-        const char* button;
-        bool toMenu;
-    };
-    for (const Case c : {Case{"pause-replay", false}, Case{"pause-menu", true}}) {
-        session.driver.clearAudioEvents();
-        startGame();
-        session.tapLane(GameSession::correctLane(game));
-        tapPauseButton();
-        session.tapNamed(c.button);
-        EXPECT_TRUE(game->isLeaving) << c.button;
-        bool music = false;
-        for (const AudioEvent& e : session.driver.audioEvents())
-            music = music || (e.kind == AudioEvent::PlayMusic && e.path == "sound/bgmMain.mp3");
-        EXPECT_TRUE(music) << c.button;
-        backKey();  // dropped during the fade
-        if (c.toMenu) {
-            EXPECT_TRUE(reachedMenu());
-        } else {
-            EXPECT_TRUE(session.driver.stepUntil(
-                [&] {
-                    GameLayer* next = session.driver.runningLayer<GameLayer>();
-                    return next && next != game && !session.driver.isInTransition();
-                },
-                5 * kSecond));
-        }
-        started = false;
-    }
+// Replay or the menu from the pause: the main music, a fade, and a back key
+// during it dropped.
+void leaveFromPause(PauseAchievementsE2ETest& t, GameSession& session, GameLayer*& game, const char* button) {
+    session.tapLane(GameSession::correctLane(game));
+    session.driver.tap(designPos(647, 1121));
+    session.driver.step(1);
+    session.driver.clearAudioEvents();
+    session.tapNamed(button);
+    EXPECT_TRUE(game->isLeaving) << button;
+    bool music = false;
+    for (const AudioEvent& e : session.driver.audioEvents())
+        music = music || (e.kind == AudioEvent::PlayMusic && e.path == "sound/bgmMain.mp3");
+    EXPECT_TRUE(music) << button;
+    session.driver.backKey();  // dropped during the fade
+    session.driver.step(1);
+}
+
+TEST_F(PauseAchievementsE2ETest, ReplayFromThePauseStartsANewGame) {
+    startGame();
+    leaveFromPause(*this, session, game, "pause-replay");
+    EXPECT_TRUE(session.driver.stepUntil(
+        [&] {
+            GameLayer* next = session.driver.runningLayer<GameLayer>();
+            return next && !next->isLeaving && next->isItemSelectShow && !session.driver.isInTransition();
+        },
+        5 * kSecond));
+}
+
+TEST_F(PauseAchievementsE2ETest, MenuFromThePauseLeavesForTheMenu) {
+    startGame();
+    leaveFromPause(*this, session, game, "pause-menu");
+    EXPECT_TRUE(reachedMenu());
 }
 
 TEST_F(PauseAchievementsE2ETest, ANewPlayerMeetsEachTutorialOnceAtItsMoment) {
-    UserOptions::getInstance()->setDanceCard(0, 1);
     startGame(true);
     // pressPlay found the booster tutorial over the item popup: play is not reachable yet.
     ASSERT_TRUE(game->isItemSelectShow);
@@ -252,8 +255,8 @@ TEST_F(PauseAchievementsE2ETest, AFirstGameOfScore1200AndCombo400GrantsFourChara
 
 TEST_F(PauseAchievementsE2ETest, SlotSixtySevenCompletesWinterAndItsMessageLeadsToTheCollection) {
     for (const char* k : {"comboReward0", "scoreReward0", "playCntReward0"}) setKey(k, 1);
-    UserOptions::getInstance()->setFeverCnt(3);
     startGame();
+    UserOptions::getInstance()->setFeverCnt(3);
     timeOutToResult(10, 0);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
     pressResultMenu();
@@ -300,6 +303,7 @@ TEST_F(PauseAchievementsE2ETest, ComboRecordsAcrossThreeGames) {
         host.clear();
         const double before = UserOptions::getInstance()->GetCoin();
         timeOutToResult(10, g.bestCombo);
+        ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
         const double earned = UserOptions::getInstance()->GetCoin() - before;
         EXPECT_DOUBLE_EQ(earned, 10 + g.paid) << g.bestCombo;
         EXPECT_EQ(game->achievementLayer != nullptr, g.paid > 0) << g.bestCombo;
@@ -308,7 +312,6 @@ TEST_F(PauseAchievementsE2ETest, ComboRecordsAcrossThreeGames) {
             if (call.rfind("unlockAchievement", 0) == 0 || call.find("board_combo") != std::string::npos)
                 reported.push_back(call);
         EXPECT_EQ(reported, g.reported) << g.bestCombo;
-        ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
         session.driver.step(2 * kSecond);
         EXPECT_EQ(game->resultNodes.coinLabel->getString(), std::to_string(10 + g.paid)) << g.bestCombo;
     }
