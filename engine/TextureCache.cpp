@@ -113,10 +113,8 @@ Texture2D* TextureCache::insertDeferred(const std::string& relativePath) {
 }
 
 Texture2D* TextureCache::insertDecoded(const std::string& relativePath, Image image, bool decoded) {
-    Texture2D* texture = decoded ? Texture2D::createFromFile(std::move(image),
-                                                             FileUtils::getInstance()->fullPathForFilename(relativePath),
-                                                             relativePath)
-                                 : nullptr;
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
+    Texture2D* texture = decoded ? Texture2D::createFromFile(std::move(image), fullPath, relativePath) : nullptr;
     if (!texture) {
         reportMissingAsset("image", relativePath);
         return nullptr;

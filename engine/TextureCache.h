@@ -44,10 +44,8 @@ public:
     // How many textures the cache holds.
     size_t count() const;
 
-    // A texture going away leaves its entry.
-    static void textureGone(Texture2D* texture);
-
 private:
+    friend class Texture2D;        // a texture going away leaves its entry (textureGone)
     friend class TextureDeferral;  // opens and closes the deferral of decoding
     struct Entry {
         Texture2D* texture;
@@ -61,6 +59,7 @@ private:
     void hold(const std::string& relativePath, Texture2D* texture);
     void letGo(Entry& entry);
     void forgetAnotherRoot();
+    static void textureGone(Texture2D* texture);
 
     std::unordered_map<std::string, Entry> entries_;
     std::string root_;  // the asset root the entries were read from

@@ -64,8 +64,10 @@ void SdlRawQuads::prepare(const std::vector<RecordingRenderer::Draw>& draws, flo
         SDL_Texture* texture = nullptr;
         if (draw.texture) {
             auto found = state_->textures.find(draw.texture);
-            if (found == state_->textures.end())
-                found = state_->textures.emplace(draw.texture, makeDeviceTexture(state_->renderer, draw.texture->getImage())).first;
+            if (found == state_->textures.end()) {
+                SDL_Texture* made = makeDeviceTexture(state_->renderer, draw.texture->getImage());
+                found = state_->textures.emplace(draw.texture, made).first;
+            }
             texture = found->second;
         }
         SDL_BlendMode blend = draw.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
