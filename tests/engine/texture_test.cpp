@@ -128,21 +128,26 @@ TEST_F(TextureTest, PictureStillShownAfterAPurgeIsTakenBackNotDecodedAgain) {
 }
 
 // Another asset root has other files under the same names: nothing of the old
-// root is taken back.
+// root is taken back, nor given while the cache still holds it.
 TEST_F(TextureTest, PictureOfAnotherRootIsNotTakenBack) {
     writePicture("pics/a.png", solid(2, 2, GREEN));
+    writePicture("pics/b.png", solid(2, 2, GREEN));
     Sprite* shown = Sprite::create("pics/a.png");
     shown->retain();
     AutoreleasePool::getInstance()->clear();
     Director::getInstance()->purgeCachedData();
+    ASSERT_NE(TextureCache::getInstance()->addImage("pics/b.png"), nullptr);
     const std::string oldRoot = FileUtils::getInstance()->getAssetRoot();
     const std::string otherRoot = path("other");
     writePicture("other/pics/a.png", solid(2, 2, BLUE));
+    writePicture("other/pics/b.png", solid(2, 2, BLUE));
     FileUtils::getInstance()->setAssetRoot(otherRoot);
-    Texture2D* other = TextureCache::getInstance()->addImage("pics/a.png");
-    ASSERT_NE(other, nullptr);
-    EXPECT_NE(other, shown->getTexture());
-    EXPECT_EQ(hex(other->getImage().pixel(0, 0)), hex(BLUE));
+    for (const char* name : {"pics/a.png", "pics/b.png"}) {
+        Texture2D* other = TextureCache::getInstance()->addImage(name);
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_NE(other, shown->getTexture()) << name;
+        EXPECT_EQ(hex(other->getImage().pixel(0, 0)), hex(BLUE)) << name;
+    }
     Director::getInstance()->purgeCachedData();
     FileUtils::getInstance()->setAssetRoot(oldRoot);
     shown->release();
