@@ -3,6 +3,7 @@
 #include "app/SceneGameRePlay.h"
 #include "app/SceneLoading.h"
 #include "app/ScreenLayout.h"
+#include "collection/SceneUpgrade.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/GameLayer.h"
@@ -18,13 +19,12 @@ struct ScreenEntry {
     Scene* (*scene)();
 };
 
-// The collection screens are not on this build yet; they open as the menu.
+// The dance card book is not on this build yet; it opens as the menu.
 Scene* menuInsteadOf(const char* name) {
     log("Screens: the %s screen is not built yet, showing the menu", name);
     return SceneMenu::scene();
 }
 Scene* danceListScene() { return menuInsteadOf("dance card book"); }
-Scene* upgradeScene() { return menuInsteadOf("character collection"); }
 
 const ScreenEntry kScreens[] = {
     {ScreenId::Loading, "loading", &SceneLoading::scene},
@@ -32,7 +32,7 @@ const ScreenEntry kScreens[] = {
     {ScreenId::Game, "game", &GameLayer::scene},
     {ScreenId::GameRePlay, "replay", &SceneGameRePlay::scene},
     {ScreenId::DanceList, "dance-list", &danceListScene},
-    {ScreenId::Upgrade, "upgrade", &upgradeScene},
+    {ScreenId::Upgrade, "upgrade", &SceneUpgrade::scene},
 };
 
 const ScreenEntry& entryOf(ScreenId id) {

@@ -9,5 +9,7 @@ std::vector<TourState> tourStates() {
     addMissionStates(states);
     addResultStates(states);
     addRewardPopupStates(states);
+    addUpgradeStates(states);
+    addUpgradeStates(states);
     return states;
 }

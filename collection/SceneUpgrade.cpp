@@ -1,0 +1,162 @@
+#include "collection/SceneUpgrade.h"
+
+#include <cstdlib>
+
+#include "app/Screens.h"
+#include "app/sound/BGMManager.h"
+#include "data/LevelManager.h"
+#include "data/UserOptions.h"
+#include "engine/Clock.h"
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "ui/RewardPopupMark.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kBackLightDegreesPerSecond = 150;
+constexpr float kResultLightDegreesPerSecond = 100;
+
+const Node* firstItem(const Menu* menu) {
+    return menu && !menu->getChildren().empty() ? menu->getChildren().front() : nullptr;
+}
+
+// "reward-7" -> 7 when the name starts with the prefix and a number in range follows.
+int numberAfter(const std::string& name, const char* prefix, int count) {
+    const std::string p(prefix);
+    if (name.compare(0, p.size(), p) != 0 || name.size() == p.size()) return -1;
+    char* end = nullptr;
+    const long n = std::strtol(name.c_str() + p.size(), &end, 10);
+    return end && *end == '\0' && n >= 0 && n < count ? static_cast<int>(n) : -1;
+}
+
+std::string textOf(const LabelTTF* label) { return label ? label->getString() : std::string(); }
+}  // namespace
+
+bool SceneUpgrade::init() {
+    if (!Layer::init()) return false;
+    UserOptions::getInstance()->setCheckRewardThemeMsg(false);
+    addMarginFiller(this);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SceneUpgrade/UpgradeEffect.plist");
+    seedRandomFromClock();
+    isLeaving = false;
+    isResultShowing = isGachaShowing = isMsgShowing = isTutorialShowing = false;
+    backLight = nullptr;
+    pressedRow = -1;
+    for (int t = 0; t < kThemeCount; ++t)
+        rewardCard[t] = rewardShadow[t] = rewardButton[t] = rewardButtonPressed[t] = nullptr;
+    setTouchEnabled(true);
+
+    initStage();
+    initBackEffects();
+    initMenuNormal();
+    initGachaEffects();
+
+    initScrollViewIcon();
+    initScrollViewList();
+    refreshScrollViewIcon();
+    refreshScrollViewList();
+    initPopups();
+    refreshHero(-1);
+    refreshCoin();
+    refreshListType();
+    refreshDanceCardCnt();
+    refreshHero(0);
+
+    if (popupTutorial.getStep() <= -1)
+        setCheckRewardDanceCard();
+    else
+        showPopupTutorial(true);
+    scheduleUpdate();
+    return true;
+}
+
+void SceneUpgrade::initPopups() {
+    popups.attach(this, [this] { callBackClose(nullptr); });
+    popups.setBusy([this] { return isLeaving; });
+    popupMsg.init({this, 125, 126, 125, [this] { popups.pop("message"); }});
+    popupTutorial.init({this, 500, 200, [] { return static_cast<Node*>(createRewardPopup()); }, {},
+                        [this] { popups.pop("tutorial"); }, [this](int count) { afterTutorialReward(count); }},
+                       collectionTutorial());
+}
+
+void SceneUpgrade::update(float dt) {
+    UserOptions* options = UserOptions::getInstance();
+    if (options->getCheckRewardThemeMsg()) {
+        setCheckRewardTheme();
+        options->setCheckRewardThemeMsg(false);
+    }
+    // A reward popup over the screen takes the back key itself, like its GET button.
+    if (!isRewardPopupOver(this) && popups.runCheckBackKey()) return;
+    if (isResultShowing && resultLight) resultLight->setRotation(resultLight->getRotation() + kResultLightDegreesPerSecond * dt);
+    if (backLight) backLight->setRotation(backLight->getRotation() + kBackLightDegreesPerSecond * dt);
+    if (isGachaShowing) runcheckGetTikocardEffet(dt);
+}
+
+void SceneUpgrade::onExit() {
+    stopAllActions();
+    Screen<SceneUpgrade>::onExit();
+}
+
+bool SceneUpgrade::getIsPopupShowing() const {
+    return isResultShowing || isGachaShowing || isMsgShowing || isTutorialShowing;
+}
+
+bool SceneUpgrade::getTikoCardAllOpen(int theme) const {
+    LevelManager* levels = LevelManager::getInstance();
+    const UserOptions* options = UserOptions::getInstance();
+    const int first = levels->getTikocardStartNumByLine(theme);
+    const int count = levels->getTikocardCntByLine(theme);
+    if (theme < 0 || theme >= kThemeCount) return false;
+    for (int slot = first; slot < first + count; ++slot)
+        if (options->getTikoCard(slot) <= 0) return false;
+    return true;
+}
+
+void SceneUpgrade::callBackClose(Ref*) {
+    if (getIsPopupShowing() || isLeaving) return;
+    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    isLeaving = true;
+    showScreen(ScreenId::Menu, 0.6f);
+}
+
+std::vector<std::string> SceneUpgrade::openPopups() const { return popups.openNames(); }
+
+const Node* SceneUpgrade::namedNode(const std::string& name) const {
+    if (name == "close") return firstItem(closeMenu);
+    if (name == "gacha") return firstItem(gachaMenu);
+    if (name == "list-type") return firstItem(listTypeMenu);
+    if (name == "hero") return hero;
+    if (name == "gacha-1000") return firstItem(gachaCoin1Menu);
+    if (name == "gacha-10000") return firstItem(gachaCoin2Menu);
+    if (name == "gacha-close") return firstItem(gachaCloseMenu);
+    if (name == "gacha-gift") return giftIcon && giftIcon->isVisible() ? firstItem(giftMenu) : nullptr;
+    if (name == "result-get") return firstItem(resultGetMenu);
+    if (name == "message-ok") return firstItem(popupMsg.getMenu());
+    if (name == "tutorial-next") return firstItem(popupTutorial.getNextMenu());
+    if (name == "tutorial-skip") return firstItem(popupTutorial.getSkipMenu());
+    if (int t = numberAfter(name, "reward-", kThemeCount); t >= 0) return rewardButton[t];
+    if (int t = numberAfter(name, "row-hint-", kThemeCount); t >= 0) return rowHint[t];
+    if (int s = numberAfter(name, "list-card-", kTikoSlotCount); s >= 0) return listCard[s];
+    if (int s = numberAfter(name, "icon-card-", kTikoSlotCount); s >= 0) return iconCard[s];
+    if (int s = numberAfter(name, "icon-new-", kTikoSlotCount); s >= 0) return iconNew[s];
+    return nullptr;
+}
+
+std::string SceneUpgrade::labelText(const std::string& name) const {
+    if (name == "owned") return textOf(ownedLabel);
+    if (name == "total") return textOf(totalLabel);
+    if (name == "coins") return coinLabel ? coinLabel->getString() : std::string();
+    if (name == "hero-name") return textOf(heroName);
+    if (name == "gacha-coins") return gachaCoinLabel ? gachaCoinLabel->getString() : std::string();
+    if (name == "gift-gauge") return textOf(giftGaugeLabel);
+    if (name == "message") return textOf(popupMsg.getLabel());
+    if (name == "tutorial") return textOf(popupTutorial.getLabel());
+    if (name == "result-name") return textOf(resultName);
+    return std::string();
+}
