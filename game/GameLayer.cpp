@@ -17,6 +17,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
+#include "ui/ReducedEffects.h"
 #include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
@@ -113,7 +114,7 @@ void GameLayer::initCardList() {
     cardCursor = cardCount;
 }
 
-bool GameLayer::reducedEffects() const { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
+bool GameLayer::reducedEffects() const { return isReducedEffects(); }
 
 bool GameLayer::getIsPopupShow() const {
     return isResumeShow || isResultShow || isDanceSkillShow || isGameOverShow || isItemSelectShow ||

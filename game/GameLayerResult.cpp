@@ -25,6 +25,7 @@
 #include "game/ResultSteps.h"
 #include "ui/FrameLoop.h"
 #include "ui/PopupShade.h"
+#include "ui/ReducedEffects.h"
 
 using namespace engine;
 
@@ -52,8 +53,6 @@ std::vector<std::string> numberedFiles(const char* prefix, int first, int last, 
     for (int i = first; i <= last; ++i) files.push_back(prefix + std::to_string(i) + suffix);
     return files;
 }
-
-bool isReducedEffects() { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
 
 // A character or badge that loops for ever; with reduced effects it holds its first frame.
 void loopPictures(Sprite* sprite, const std::vector<std::string>& files, float secondsPerFrame) {
