@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/Screens.h"
-#include "app/sound/BGMManager.h"
 #include "data/LevelManager.h"
 #include "data/UserOptions.h"
 #include "engine/Clock.h"
@@ -14,6 +13,9 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
+#include "ui/Placement.h"
 #include "ui/RewardPopupMark.h"
 
 using namespace engine;
@@ -22,9 +24,7 @@ namespace {
 constexpr float kBackLightDegreesPerSecond = 150;
 constexpr float kResultLightDegreesPerSecond = 100;
 
-const Node* firstItem(const Menu* menu) {
-    return menu && !menu->getChildren().empty() ? menu->getChildren().front() : nullptr;
-}
+const Node* firstItem(const Menu* menu) { return imageButtonItem(menu); }
 
 // "reward-7" -> 7 when the name starts with the prefix and a number in range follows.
 int numberAfter(const std::string& name, const char* prefix, int count) {
@@ -120,7 +120,7 @@ bool SceneUpgrade::getTikoCardAllOpen(int theme) const {
 
 void SceneUpgrade::callBackClose(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     isLeaving = true;
     showScreen(ScreenId::Menu, 0.6f);
 }
@@ -151,9 +151,9 @@ const Node* SceneUpgrade::namedNode(const std::string& name) const {
 std::string SceneUpgrade::labelText(const std::string& name) const {
     if (name == "owned") return textOf(ownedLabel);
     if (name == "total") return textOf(totalLabel);
-    if (name == "coins") return coinLabel ? coinLabel->getString() : std::string();
+    if (name == "coins") return coinBar.label() ? coinBar.label()->getString() : std::string();
     if (name == "hero-name") return textOf(heroName);
-    if (name == "gacha-coins") return gachaCoinLabel ? gachaCoinLabel->getString() : std::string();
+    if (name == "gacha-coins") return gachaCoinBar.label() ? gachaCoinBar.label()->getString() : std::string();
     if (name == "gift-gauge") return textOf(giftGaugeLabel);
     if (name == "message") return textOf(popupMsg.getLabel());
     if (name == "tutorial") return textOf(popupTutorial.getLabel());

@@ -5,6 +5,7 @@
 #include "app/Screen.h"
 #include "collection/GachaDraw.h"
 #include "data/Collectables.h"
+#include "ui/CoinBar.h"
 #include "ui/EffectAni.h"
 #include "ui/PopupMsg.h"
 #include "ui/PopupTutorial.h"
@@ -174,10 +175,8 @@ public:
     int heroSlot = -1;
     engine::LabelTTF* ownedLabel = nullptr;
     engine::LabelTTF* totalLabel = nullptr;
-    engine::LabelBMFont* coinLabel = nullptr;
-    engine::Sprite* coinIcon = nullptr;
-    engine::Sprite* coinBarFill = nullptr;
-    engine::Sprite* coinBarEnd = nullptr;
+    // The stretchable coin bar: its label, icon, body (coinBarFill) and end piece (coinBarEnd).
+    CoinBar coinBar;
     engine::Sprite* backLight = nullptr;
     engine::Sprite* backEffects[5] = {};
     engine::Menu* closeMenu = nullptr;
@@ -201,7 +200,6 @@ public:
     EffectAni giftEffect;
     Progress* giftGauge = nullptr;
     engine::LabelTTF* giftGaugeLabel = nullptr;
-    engine::LabelBMFont* gachaCoinLabel = nullptr;
     engine::Sprite* giftIcon = nullptr;
     engine::Sprite* giftHint = nullptr;
     engine::Sprite* machineAnim = nullptr;
@@ -218,9 +216,8 @@ private:
 
     // The gacha popup's nodes, all on this layer, removed together.
     std::vector<engine::Node*> gachaNodes;
-    engine::Sprite* gachaCoinIcon = nullptr;
-    engine::Sprite* gachaCoinBarFill = nullptr;
-    engine::Sprite* gachaCoinBarEnd = nullptr;
+    // The gacha's own coin bar; its label is gachaCoinLabel.
+    CoinBar gachaCoinBar;
     engine::Menu* gachaCoin1Menu = nullptr;
     engine::Menu* gachaCoin2Menu = nullptr;
     engine::Menu* gachaCloseMenu = nullptr;

@@ -20,7 +20,10 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/actions/Actions.h"
+#include "ui/ClickSound.h"
 #include "ui/FrameLoop.h"
+#include "ui/ImageButton.h"
+#include "ui/Placement.h"
 #include "ui/Numbered.h"
 #include "ui/PopupShade.h"
 #include "ui/Progress.h"
@@ -39,9 +42,6 @@ constexpr double kDearSpin = 10000;
 constexpr float kMachineFrameSeconds = 0.10333333f;
 constexpr float kBallFrameSeconds = 0.10142857f;
 constexpr float kCardEffectDelay = 1.2f;
-constexpr const char* kCoinBar = "SceneMenu/main_bar_coin.png";
-constexpr float kCoinBarEndWidth = 42;
-constexpr float kCoinLabelIndent = 54;
 constexpr Vec2 kGaugeAt{360, 291};
 
 const char* const kEffectSheets[] = {
@@ -82,7 +82,7 @@ void SceneUpgrade::initGachaEffects() {
 void SceneUpgrade::callBackGather(Ref* sender) {
     (void)sender;
     if (getIsPopupShowing() || isLeaving) return;
-    playUpgradeSound("sound/click.mp3");
+    playClickSound();
     showPopupGetRandCard(true);
 }
 
@@ -92,9 +92,8 @@ void SceneUpgrade::showPopupGetRandCard(bool show) {
         gachaNodes.clear();
         giftGauge = nullptr;
         giftGaugeLabel = nullptr;
-        gachaCoinLabel = nullptr;
+        gachaCoinBar = CoinBar();
         giftIcon = giftHint = machineAnim = ballAnim = nullptr;
-        gachaCoinIcon = gachaCoinBarFill = gachaCoinBarEnd = nullptr;
         gachaCoin1Menu = gachaCoin2Menu = gachaCloseMenu = giftMenu = nullptr;
         popups.pop("gacha");
         setEnableBack(true);
@@ -163,28 +162,24 @@ void SceneUpgrade::buildGachaPopup() {
     addChild(giftMenu, kGachaZ + 1);
     keep(giftMenu);
 
-    gachaCoinBarFill = coinBarPiece(kCoinBar, kCoinBarEndWidth, 1);
-    addChild(gachaCoinBarFill, kGachaZ);
-    keep(gachaCoinBarFill);
-    gachaCoinBarEnd = coinBarPiece(kCoinBar, 0, kCoinBarEndWidth);
-    gachaCoinBarEnd->setFlipX(true);
-    addChild(gachaCoinBarEnd, kGachaZ);
-    keep(gachaCoinBarEnd);
-    gachaCoinIcon = placeSprite(this, imageSprite("SceneMenu/main_icon_coin.png"), 66, 1116, kGachaZ);
-    keep(gachaCoinIcon);
-    gachaCoinLabel = LabelBMFont::create("0", "fonts/coin_num.fnt", LabelBMFont::AUTOMATIC_WIDTH, TextHAlignment::LEFT);
-    addChild(gachaCoinLabel, kGachaZ);
-    keep(gachaCoinLabel);
+    CoinBarLook look;
+    look.endWidth = 42;
+    look.sparkleFormat = nullptr;
+    look.z = kGachaZ;
+    gachaCoinBar.build(this, look);
+    for (Node* node : {static_cast<Node*>(gachaCoinBar.middle()), static_cast<Node*>(gachaCoinBar.end()),
+                       static_cast<Node*>(gachaCoinBar.icon()), static_cast<Node*>(gachaCoinBar.label())})
+        keep(node);
 
-    gachaCoin1Menu = addUpgradeButton(this, "SceneGetRandCard/gacha_bot_btn1.png", "SceneGetRandCard/gacha_bot_btn1_on.png",
+    gachaCoin1Menu = addImageButton(this, "SceneGetRandCard/gacha_bot_btn1.png", "SceneGetRandCard/gacha_bot_btn1_on.png",
                                       designPos(254, 168), kGachaZ,
                                       [this](Ref* sender) { callBackPopupGetRandCardCoin1(sender); });
     keep(gachaCoin1Menu);
-    gachaCoin2Menu = addUpgradeButton(this, "SceneGetRandCard/gacha_bot_btn_2.png",
+    gachaCoin2Menu = addImageButton(this, "SceneGetRandCard/gacha_bot_btn_2.png",
                                       "SceneGetRandCard/gacha_bot_btn_2_on.png", designPos(466, 168), kGachaZ,
                                       [this](Ref* sender) { callBackPopupGetRandCardCoin2(sender); });
     keep(gachaCoin2Menu);
-    gachaCloseMenu = addUpgradeButton(this, "SceneUpgrade/setting_btn_cancle.png", "SceneUpgrade/setting_btn_cancle_on.png",
+    gachaCloseMenu = addImageButton(this, "SceneUpgrade/setting_btn_cancle.png", "SceneUpgrade/setting_btn_cancle_on.png",
                                       designPos(657, 1117), kGachaZ,
                                       [this](Ref* sender) { callBackPopupGetRandCardClose(sender); });
     keep(gachaCloseMenu);
@@ -200,7 +195,7 @@ bool SceneUpgrade::canCloseGacha() const {
 
 void SceneUpgrade::callBackPopupGetRandCardClose(Ref*) {
     if (!canCloseGacha()) return;
-    playUpgradeSound("sound/click.mp3");
+    playClickSound();
     showPopupGetRandCard(false);
 }
 
@@ -339,5 +334,5 @@ void SceneUpgrade::setGetRandCardShowGift(bool show) {
 }
 
 void SceneUpgrade::getRandCardRefreshCoinBar() {
-    layoutCoinBar(gachaCoinIcon, gachaCoinBarFill, gachaCoinBarEnd, gachaCoinLabel, kCoinLabelIndent, kCoinBarEndWidth);
+    if (gachaCoinBar.label()) gachaCoinBar.layout();
 }

@@ -17,16 +17,16 @@
 #include "engine/UserDefault.h"
 #include "engine/actions/Actions.h"
 #include "ui/FrameLoop.h"
+#include "ui/ImageButton.h"
 #include "ui/Numbered.h"
+#include "ui/Placement.h"
+#include "ui/ReducedEffects.h"
 
 using namespace engine;
 
 namespace {
 constexpr int kStageZ = 1;
 constexpr int kHeroZ = 11;
-constexpr const char* kCoinBar = "SceneUpgrade/chpage_bar_coin.png";
-constexpr float kCoinBarEndWidth = 34;
-constexpr float kCoinLabelIndent = 54;
 constexpr Vec2 kCountBar{647, 467};
 constexpr Color3B kOwnedColour{255, 224, 0};
 
@@ -47,8 +47,6 @@ const BackEffect kBackEffects[5] = {
     {{"chpage_bg_effect5_1.png", "chpage_bg_effect5_2.png"}, 0.155f, 1280, 0},
 };
 
-bool reducedEffects() { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
-
 LabelTTF* hudLabel(const std::string& text, float size, TextHAlignment align) {
     return LabelTTF::create(text, kUpgradeFont, size, Size(370, 40), align, TextVAlignment::CENTER);
 }
@@ -64,15 +62,12 @@ void SceneUpgrade::initStage() {
     heroName->setPosition(designPos(360, 1055));
     addChild(heroName, kHudZ);
 
-    // The bar goes in before the icon so that the icon covers its left end.
-    coinBarFill = coinBarPiece(kCoinBar, kCoinBarEndWidth, 1);
-    addChild(coinBarFill, kHudZ);
-    coinBarEnd = coinBarPiece(kCoinBar, 0, kCoinBarEndWidth);
-    coinBarEnd->setFlipX(true);
-    addChild(coinBarEnd, kHudZ);
-    coinIcon = placeSprite(this, imageSprite("SceneUpgrade/main_icon_coin.png"), 66, 1116, kHudZ);
-    coinLabel = LabelBMFont::create("0", "fonts/coin_num.fnt", LabelBMFont::AUTOMATIC_WIDTH, TextHAlignment::LEFT);
-    addChild(coinLabel, kHudZ);
+    CoinBarLook look;
+    look.barPicture = "SceneUpgrade/chpage_bar_coin.png";
+    look.endWidth = 34;
+    look.iconPicture = "SceneUpgrade/main_icon_coin.png";
+    look.sparkleFormat = nullptr;
+    coinBar.build(this, look);
 
     placeSprite(this, imageSprite("SceneUpgrade/chpage_bar_count.png"), kCountBar.x, kCountBar.y, kHudZ);
     ownedLabel = hudLabel("0", 22, TextHAlignment::RIGHT);
@@ -85,7 +80,7 @@ void SceneUpgrade::initStage() {
 }
 
 void SceneUpgrade::initBackEffects() {
-    const bool loop = !reducedEffects();
+    const bool loop = !isReducedEffects();
     for (int i = 0; i < 5; ++i) {
         const BackEffect& e = kBackEffects[i];
         const bool still = e.secondsPerFrame <= 0;
@@ -97,9 +92,9 @@ void SceneUpgrade::initBackEffects() {
 }
 
 void SceneUpgrade::initMenuNormal() {
-    closeMenu = addUpgradeButton(this, "SceneUpgrade/setting_btn_cancle.png", "SceneUpgrade/setting_btn_cancle_on.png",
+    closeMenu = addImageButton(this, "SceneUpgrade/setting_btn_cancle.png", "SceneUpgrade/setting_btn_cancle_on.png",
                                     designPos(659, 1117), kHudZ, [this](Ref* sender) { callBackClose(sender); });
-    gachaMenu = addUpgradeButton(this, "SceneUpgrade/chpage_btn_gacha.png", "SceneUpgrade/chpage_btn_gacha_on.png",
+    gachaMenu = addImageButton(this, "SceneUpgrade/chpage_btn_gacha.png", "SceneUpgrade/chpage_btn_gacha_on.png",
                                     designPos(419, 585), kHudZ, [this](Ref* sender) { callBackGather(sender); });
     listTypeMenu = nullptr;
 }
@@ -108,7 +103,7 @@ void SceneUpgrade::refreshListType() {
     const bool list = UserDefault::getInstance()->getIntegerForKey("listType", 1) != 0;
     const char* picture = list ? "SceneUpgrade/chpage_btn_list_2.png" : "SceneUpgrade/chpage_btn_list_1.png";
     if (listTypeMenu) listTypeMenu->removeFromParentAndCleanup(true);
-    listTypeMenu = addUpgradeButton(this, picture, picture, designPos(84, 471), kHudZ,
+    listTypeMenu = addImageButton(this, picture, picture, designPos(84, 471), kHudZ,
                                        [this](Ref* sender) { callBackListType(sender); });
     if (listView) listView->setVisible(list);
     if (iconView) iconView->setVisible(!list);
@@ -140,15 +135,9 @@ void SceneUpgrade::refreshDanceCardCnt() {
 }
 
 void SceneUpgrade::refreshCoin() {
-    const std::string text = coinText(UserOptions::getInstance()->GetCoin());
-    coinLabel->setString(text);
-    refreshCoinBar();
-    if (isGachaShowing && gachaCoinLabel) {
-        gachaCoinLabel->setString(text);
-        getRandCardRefreshCoinBar();
-    }
+    const double coins = UserOptions::getInstance()->GetCoin();
+    coinBar.refresh(coins);
+    if (isGachaShowing) gachaCoinBar.refresh(coins);
 }
 
-void SceneUpgrade::refreshCoinBar() {
-    layoutCoinBar(coinIcon, coinBarFill, coinBarEnd, coinLabel, kCoinLabelIndent, kCoinBarEndWidth);
-}
+void SceneUpgrade::refreshCoinBar() { coinBar.layout(); }

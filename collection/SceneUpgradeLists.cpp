@@ -16,6 +16,7 @@
 #include "engine/UserDefault.h"
 #include "ui/FrameLoop.h"
 #include "ui/Numbered.h"
+#include "ui/Placement.h"
 #include "ui/kEngineUtil.h"
 
 using namespace engine;

@@ -5,7 +5,9 @@
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "ui/ImageButton.h"
 #include "ui/Numbered.h"
+#include "ui/Placement.h"
 #include "ui/PopupShade.h"
 
 using namespace engine;
@@ -56,7 +58,7 @@ void SceneUpgrade::buildResultPopup() {
                                     682, kResultZ);
     character->setScale(1.2f);
     keep(character);
-    resultGetMenu = addUpgradeButton(this, "SceneGetRandCard/Result/gacha_btn_get.png",
+    resultGetMenu = addImageButton(this, "SceneGetRandCard/Result/gacha_btn_get.png",
                                      "SceneGetRandCard/Result/gacha_btn_get_on.png", designPos(360, 336), kResultZ,
                                      [this](Ref* sender) { callBackPopupResultGet(sender); });
     keep(resultGetMenu);

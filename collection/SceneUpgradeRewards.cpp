@@ -15,6 +15,7 @@
 #include "engine/UserDefault.h"
 #include "engine/actions/Actions.h"
 #include "ui/Numbered.h"
+#include "ui/Placement.h"
 #include "ui/TutorialReward.h"
 
 using namespace engine;
