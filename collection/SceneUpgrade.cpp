@@ -6,6 +6,7 @@
 #include "data/LevelManager.h"
 #include "data/UserOptions.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
@@ -79,9 +80,9 @@ bool SceneUpgrade::init() {
 void SceneUpgrade::initPopups() {
     popups.attach(this, [this] { callBackClose(nullptr); });
     popups.setBusy([this] { return isLeaving; });
-    popupMsg.init({this, 125, 126, 125, [this] { popups.pop("message"); }});
+    popupMsg.init({this, 125, 126, 125, [this] { closePopup("message"); }});
     popupTutorial.init({this, 500, 200, [] { return static_cast<Node*>(createRewardPopup()); }, {},
-                        [this] { popups.pop("tutorial"); }, [this](int count) { afterTutorialReward(count); }},
+                        [this] { closePopup("tutorial"); }, [this](int count) { afterTutorialReward(count); }},
                        collectionTutorial());
 }
 
@@ -107,6 +108,14 @@ bool SceneUpgrade::getIsPopupShowing() const {
     return isResultShowing || isGachaShowing || isMsgShowing || isTutorialShowing;
 }
 
+bool SceneUpgrade::isContentBlocked() const {
+    return getIsPopupShowing() || popupClosedFrame == Director::getInstance()->getTotalFrames();
+}
+
+void SceneUpgrade::closePopup(const char* name) {
+    if (popups.pop(name)) popupClosedFrame = Director::getInstance()->getTotalFrames();
+}
+
 bool SceneUpgrade::getTikoCardAllOpen(int theme) const {
     LevelManager* levels = LevelManager::getInstance();
     const UserOptions* options = UserOptions::getInstance();
@@ -119,7 +128,7 @@ bool SceneUpgrade::getTikoCardAllOpen(int theme) const {
 }
 
 void SceneUpgrade::callBackClose(Ref*) {
-    if (getIsPopupShowing() || isLeaving) return;
+    if (isContentBlocked() || isLeaving) return;
     playClickSound();
     isLeaving = true;
     showScreen(ScreenId::Menu, 0.6f);

@@ -72,6 +72,9 @@ public:
 
     bool getTikoCardAllOpen(int theme) const;
     bool getIsPopupShowing() const;
+    // The screen's own buttons and touches wait: a popup shows, or one closed in
+    // this very frame (the second of a quick double tap was meant for it).
+    bool isContentBlocked() const;
 
     void callBackClose(engine::Ref* sender);
     void callBackGather(engine::Ref* sender);
@@ -143,6 +146,7 @@ private:
     TutorialPlan collectionTutorial() const;
     TutorialPlan gachaTutorial() const;
     void afterTutorialReward(int count);
+    void closePopup(const char* name);
 
 public:
     // Screen state, as the collection's rules name it.
@@ -211,6 +215,7 @@ private:
     GachaDraw pendingDraw;
     bool hasPendingDraw = false;
 
+    unsigned popupClosedFrame = ~0u;
     PopupMsg popupMsg;
     PopupTutorial popupTutorial;
 

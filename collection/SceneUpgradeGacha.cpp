@@ -81,7 +81,7 @@ void SceneUpgrade::initGachaEffects() {
 
 void SceneUpgrade::callBackGather(Ref* sender) {
     (void)sender;
-    if (getIsPopupShowing() || isLeaving) return;
+    if (isContentBlocked() || isLeaving) return;
     playClickSound();
     showPopupGetRandCard(true);
 }
@@ -95,7 +95,7 @@ void SceneUpgrade::showPopupGetRandCard(bool show) {
         gachaCoinBar = CoinBar();
         giftIcon = giftHint = machineAnim = ballAnim = nullptr;
         gachaCoin1Menu = gachaCoin2Menu = gachaCloseMenu = giftMenu = nullptr;
-        popups.pop("gacha");
+        closePopup("gacha");
         setEnableBack(true);
         return;
     }

@@ -216,7 +216,7 @@ Rect SceneUpgrade::boxOnScreen(const Node* node) const {
 }
 
 void SceneUpgrade::ccTouchesBegan(const TouchSet& touches, Event*) {
-    if (getIsPopupShowing() || touches.empty()) return;
+    if (isContentBlocked() || touches.empty()) return;
     touchStart = touches.front()->getLocation();
     if (!listShown() || !listView || !listView->getViewRect().containsPoint(touchStart)) return;
     for (int theme = 0; theme < kThemeCount; ++theme) {
@@ -237,7 +237,7 @@ void SceneUpgrade::ccTouchesEnded(const TouchSet& touches, Event*) {
         startGiftSpin();
         return;
     }
-    if (getIsPopupShowing()) return;
+    if (isContentBlocked()) return;
 
     const bool list = listShown();
     if (kEngineUtil::GetLength(touchStart, end) < kEngineUtil::kTapDistance) {

@@ -33,7 +33,7 @@ void SceneUpgrade::showPopupResult(bool show) {
         resultLight = nullptr;
         resultName = nullptr;
         resultGetMenu = nullptr;
-        popups.pop("gacha-result");
+        closePopup("gacha-result");
         return;
     }
     if (isResultShowing) return;

@@ -43,7 +43,7 @@ TutorialPlan SceneUpgrade::gachaTutorial() const {
 void SceneUpgrade::showPopupMsg(bool show, const char* text) {
     if (!show) {
         popupMsg.show(false, "");
-        popups.pop("message");
+        closePopup("message");
         return;
     }
     if (popupMsg.isShowing()) return;  // the first text stays
@@ -57,7 +57,7 @@ void SceneUpgrade::callBackPopupMsgClose(Ref*) { popupMsg.close(); }
 void SceneUpgrade::showPopupTutorial(bool show) {
     if (!show) {
         popupTutorial.show(false);
-        popups.pop("tutorial");
+        closePopup("tutorial");
         return;
     }
     popupTutorial.setTutorial(isGachaShowing ? gachaTutorial() : collectionTutorial());
