@@ -45,6 +45,13 @@ public:
         o.writableDir = dir;
         return o;
     }
+    // A new player: the app closed and its writable directory emptied.
+    void forgetPlayer() {
+        session.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        std::filesystem::create_directories(dir, ignored);
+    }
     void newSession() {
         session.reset();  // one driver and one app at a time: the old ones go first
         session = std::make_unique<GameSession>(driverOptions());
