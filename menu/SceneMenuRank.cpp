@@ -1,4 +1,3 @@
-#include "app/AppManager.h"
 #include "app/host/NativeUtils.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
@@ -6,6 +5,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 #include "ui/ClickSound.h"
 #include "ui/ImageButton.h"
 #include "ui/PopupShade.h"

@@ -1,7 +1,5 @@
 #include <string>
 
-#include "app/AppManager.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
@@ -12,6 +10,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/ClickSound.h"
 #include "ui/ImageButton.h"
 #include "ui/PopupShade.h"

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppManager.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
 #include "engine/Menu.h"
@@ -10,6 +9,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/actions/Actions.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 #include "ui/FrameLoop.h"
 #include "ui/ImageButton.h"
 #include "ui/ReducedEffects.h"

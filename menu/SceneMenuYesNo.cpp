@@ -1,4 +1,3 @@
-#include "app/AppManager.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/StorePage.h"
 #include "data/ResourceMap.h"
@@ -10,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 #include "ui/ClickSound.h"
 #include "ui/ImageButton.h"
 #include "ui/PopupShade.h"

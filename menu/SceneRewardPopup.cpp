@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/AppManager.h"
-#include "app/sound/BGMManager.h"
 #include "data/LevelManager.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
@@ -11,6 +9,8 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/ClickSound.h"
 #include "ui/FrameLoop.h"
 #include "ui/ImageButton.h"

@@ -1,5 +1,5 @@
 #include "ui/ClickSound.h"
 
-#include "app/sound/BGMManager.h"
+#include "services/BGMManager.h"
 
 void playClickSound() { BGMManager::getInstance()->playEffect(kClickSound); }

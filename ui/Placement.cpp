@@ -1,7 +1,7 @@
 #include "ui/Placement.h"
 
 #include "engine/Sprite.h"
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 
 using namespace engine;
 

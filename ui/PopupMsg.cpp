@@ -1,10 +1,10 @@
 #include "ui/PopupMsg.h"
 
-#include "app/AppManager.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "services/AppManager.h"
 #include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"

@@ -1,6 +1,5 @@
 #include "ui/PopupTutorial.h"
 
-#include "app/AppManager.h"
 #include "data/ResourceMap.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
@@ -9,6 +8,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "services/AppManager.h"
 #include "ui/ClickSound.h"
 #include "ui/Numbered.h"
 #include "ui/PopupShade.h"

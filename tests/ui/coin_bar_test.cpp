@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppManager.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "services/AppManager.h"
 #include "tests/support/TestSandbox.h"
 
 using engine::Vec2;
