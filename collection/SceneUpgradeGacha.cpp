@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "collection/SceneUpgrade.h"
 #include "collection/UpgradeParts.h"
 #include "data/LevelManager.h"

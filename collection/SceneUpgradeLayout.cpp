@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "collection/UpgradeParts.h"
 #include "collection/SceneUpgrade.h"
 #include "data/LevelManager.h"

@@ -2,7 +2,7 @@
 // elements, and the touches the layer sees beside the scroll views.
 #include <algorithm>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "collection/SceneUpgrade.h"
 #include "collection/UpgradeParts.h"
 #include "data/LevelManager.h"

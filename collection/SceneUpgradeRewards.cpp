@@ -2,7 +2,7 @@
 // reward, announcing the themes a draw completed.
 #include <string>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 #include "collection/SceneUpgrade.h"
 #include "collection/UpgradeParts.h"
 #include "data/LevelManager.h"

@@ -1,6 +1,6 @@
 #include "collection/UpgradeParts.h"
 
-#include "app/sound/BGMManager.h"
+#include "services/BGMManager.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 
