@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/BotPace.h"
+#include "collection/UpgradeBot.h"
 #include "engine/Geometry.h"
 #include "game/GameBot.h"
 #include "game/ResultBot.h"
@@ -13,7 +14,8 @@ class Scene;
 
 // Plays a whole session by itself, for tests, benchmarks and the desktop
 // program's autoplay: each screen's bot part answers on its own screen, at the
-// pace of one player.
+// pace of one player. From the menu it visits the character collection first and
+// after every game, then starts the next game.
 class SessionBot {
 public:
     explicit SessionBot(uint32_t seed = 1, float tapsPerSecond = 6.0f, float missChance = 0.04f);
@@ -28,11 +30,13 @@ public:
     int tapsMade() const { return taps_; }
     int missesMade() const { return game_.missesMade(); }
     const ResultBot& resultBot() const { return result_; }
+    const UpgradeBot& upgradeBot() const { return upgrade_; }
 
 private:
     BotPace pace_;
     MenuBot menu_;
     GameBot game_;
     ResultBot result_;
+    UpgradeBot upgrade_;
     int taps_ = 0;
 };

@@ -134,6 +134,17 @@ void SceneUpgrade::callBackClose(Ref*) {
     showScreen(ScreenId::Menu, 0.6f);
 }
 
+// A theme's reward button while pressing it claims the card: the theme complete,
+// its card not owned, the button within the list on show.
+const Node* SceneUpgrade::claimableButton(int theme) const {
+    const Sprite* button = rewardButton[theme];
+    if (!button || !listView || !listView->isVisible() || !getTikoCardAllOpen(theme)) return nullptr;
+    const int card = LevelManager::getInstance()->getTikocardRewardDanceCard(theme);
+    if (UserOptions::getInstance()->getDanceCard(card) > 0) return nullptr;
+    const Rect box = boxOnScreen(button);
+    return listView->getViewRect().containsPoint(Vec2(box.getMidX(), box.getMidY())) ? button : nullptr;
+}
+
 std::vector<std::string> SceneUpgrade::openPopups() const { return popups.openNames(); }
 
 const Node* SceneUpgrade::namedNode(const std::string& name) const {
@@ -150,6 +161,7 @@ const Node* SceneUpgrade::namedNode(const std::string& name) const {
     if (name == "tutorial-next") return firstItem(popupTutorial.getNextMenu());
     if (name == "tutorial-skip") return firstItem(popupTutorial.getSkipMenu());
     if (int t = numberAfter(name, "reward-", kThemeCount); t >= 0) return rewardButton[t];
+    if (int t = numberAfter(name, "claim-", kThemeCount); t >= 0) return claimableButton(t);
     if (int t = numberAfter(name, "row-hint-", kThemeCount); t >= 0) return rowHint[t];
     if (int s = numberAfter(name, "list-card-", kTikoSlotCount); s >= 0) return listCard[s];
     if (int s = numberAfter(name, "icon-card-", kTikoSlotCount); s >= 0) return iconCard[s];

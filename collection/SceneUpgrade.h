@@ -34,7 +34,8 @@ class Progress;
 // Names of its face: popups "gacha", "gacha-result", "message", "tutorial";
 // buttons "close", "gacha", "list-type", "gacha-1000", "gacha-10000", "gacha-close",
 // "gacha-gift", "result-get", "message-ok", "tutorial-next", "tutorial-skip",
-// "reward-<theme>" (a theme's reward button), "list-card-<slot>", "icon-card-<slot>",
+// "reward-<theme>" (a theme's reward button), "claim-<theme>" (the same while
+// pressing it claims the card), "row-hint-<theme>", "list-card-<slot>", "icon-card-<slot>",
 // "icon-new-<slot>", "hero"; labels "owned", "total", "coins", "hero-name",
 // "gacha-coins", "gift-gauge", "message", "tutorial", "result-name".
 class SceneUpgrade : public Screen<SceneUpgrade>, public ScreenFace {
@@ -134,6 +135,7 @@ private:
     void addListRow(int theme);
     void setSlotShown(engine::Sprite* card, engine::Sprite* shadow, engine::LabelTTF* name, bool owned);
     engine::Rect boxOnScreen(const engine::Node* node) const;
+    const engine::Node* claimableButton(int theme) const;
     void claimThemeReward(int theme);
     void showClaimedCard(int danceCard);
     void announceCompletedTheme(int theme);

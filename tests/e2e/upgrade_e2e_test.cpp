@@ -268,9 +268,15 @@ TEST_F(UpgradeTest, ItOpensFromTheMenusCharacterBookButton) {
     session->reachMenu();
     SceneMenu* menu = driver().runningLayer<SceneMenu>();
     ASSERT_NE(menu, nullptr);
-    session->tapButton(menu->menus[SceneMenu::kCharacterBook]->getChildren().front());
+    Node* book = menu->menus[SceneMenu::kCharacterBook]->getChildren().front();
+    session->tapButton(book);
+    session->tapButton(book);  // a second press during the fade changes nothing
     EXPECT_TRUE(driver().stepUntil([&] { return face() && !driver().isInTransition(); }, 100));
-    EXPECT_FALSE(driver().logContains("not built yet"));
+    EXPECT_FALSE(driver().logContains("character collection is not built yet"));
+    int clicks = 0;
+    for (const AudioEvent& e : driver().audioEvents())
+        clicks += e.kind == AudioEvent::PlayEffect && e.path == "sound/click.mp3" ? 1 : 0;
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UpgradeTest, AHostAnswerArrivingHereChangesNothing) {
