@@ -14,6 +14,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "ui/ClickSound.h"
 #include "ui/ImageButton.h"
 #include "ui/Placement.h"
@@ -41,6 +42,11 @@ std::string textOf(const LabelTTF* label) { return label ? label->getString() : 
 
 bool SceneUpgrade::init() {
     if (!Layer::init()) return false;
+    // The screen's many pictures and sheets decode together, on several threads,
+    // once every node has asked for its own (a fade in progress holds them back itself).
+    TextureCache* textures = TextureCache::getInstance();
+    const bool decodeHere = !textures->isDeferringDecoding();
+    if (decodeHere) textures->deferDecoding();
     UserOptions::getInstance()->setCheckRewardThemeMsg(false);
     addMarginFiller(this);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SceneUpgrade/UpgradeEffect.plist");
@@ -56,7 +62,6 @@ bool SceneUpgrade::init() {
     initStage();
     initBackEffects();
     initMenuNormal();
-    initGachaEffects();
 
     initScrollViewIcon();
     initScrollViewList();
@@ -68,6 +73,7 @@ bool SceneUpgrade::init() {
     refreshListType();
     refreshDanceCardCnt();
     refreshHero(0);
+    if (decodeHere) textures->decodeDeferred();
 
     if (popupTutorial.getStep() <= -1)
         setCheckRewardDanceCard();

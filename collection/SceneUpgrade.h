@@ -133,7 +133,20 @@ private:
     void initPopups();
     void addIconCell(int slot);
     void addListRow(int theme);
-    void setSlotShown(engine::Sprite* card, engine::Sprite* shadow, engine::LabelTTF* name, bool owned);
+    // A slot's cell in one view: the character and its name while owned, else the
+    // silhouette; each is made the first time it shows.
+    struct SlotCell {
+        engine::Node* parent;
+        engine::Sprite*& card;
+        engine::Sprite*& shadow;
+        engine::LabelTTF*& name;
+        engine::Vec2 picture;  // content point of the pictures
+        engine::Vec2 label;    // and of the name
+        float nameSize;
+    };
+    void showSlot(const SlotCell& cell, int slot, bool owned);
+    SlotCell iconCell(int slot);
+    SlotCell listCell(int slot);
     engine::Rect boxOnScreen(const engine::Node* node) const;
     const engine::Node* claimableButton(int theme) const;
     void claimThemeReward(int theme);

@@ -19,6 +19,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
 #include "ui/ClickSound.h"
 #include "ui/FrameLoop.h"
@@ -72,11 +73,19 @@ void fillEffect(EffectAni& effect, int type, Node* layer) {
 }
 }  // namespace
 
+// The reveal's and the gift's sheets are the screen's largest pictures by far; they
+// are read when the gacha first opens, not with the screen, which then opens in
+// half the time. Their frames decode together, on several threads.
 void SceneUpgrade::initGachaEffects() {
+    if (cardEffect.count > 0 || giftEffect.count > 0) return;
+    TextureCache* textures = TextureCache::getInstance();
+    const bool decodeHere = !textures->isDeferringDecoding();
+    if (decodeHere) textures->deferDecoding();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (const char* sheet : kEffectSheets) frames->addSpriteFramesWithFile(sheet);
     fillEffect(cardEffect, kCardEffect, this);
     fillEffect(giftEffect, kGiftEffect, this);
+    if (decodeHere) textures->decodeDeferred();
 }
 
 void SceneUpgrade::callBackGather(Ref* sender) {
@@ -105,6 +114,7 @@ void SceneUpgrade::showPopupGetRandCard(bool show) {
     if (!popups.push(std::move(entry))) return;
     setEnableBack(false);
     spinPrice = 0;
+    initGachaEffects();
     buildGachaPopup();
     refreshCoin();
     getRandCardRefreshCoinBar();

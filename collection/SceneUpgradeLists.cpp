@@ -100,16 +100,13 @@ void SceneUpgrade::initScrollViewIcon() {
         const int column = slot % perRow, row = slot / perRow;
         const float x = AppManager::getInstance()->marginLeft + kIconLeft + kIconColumnStep * column;
         const float y = kIconTop - kIconRowStep * row;
-        const int type = levels->getTikocardTypeByLine(slot);
         iconBox[slot] = placedAt(iconLayer, "SceneUpgrade/chpage_box_card.png", x, y, kCellZ);
-        iconCard[slot] = placedAt(iconLayer, numbered("SceneUpgrade/Tikocard/%d.png", type).c_str(), x, y + 12, kCellZ);
-        iconShadow[slot] =
-            placedAt(iconLayer, numbered("SceneUpgrade/TikocardShadow/%d.png", type).c_str(), x, y + 12, kCellZ);
+        iconCard[slot] = iconShadow[slot] = nullptr;
+        iconName[slot] = nullptr;
+        showSlot(iconCell(slot), slot, UserOptions::getInstance()->getTikoCard(slot) > 0);
+        // the mark goes in after the pictures so that it lies on them
         iconNew[slot] = placedAt(iconLayer, "SceneUpgrade/chpage_icon_new.png", x - 53, y + 69, kCellZ);
         iconNew[slot]->setVisible(false);
-        iconName[slot] = nameLabel(type, iconNameSize(slot, type));
-        iconName[slot]->setPosition(x, y - 78);
-        iconLayer->addChild(iconName[slot], kNameZ);
     }
     iconView = collectionView(iconLayer, kIconHeight);
     addChild(iconView, kHudZ);
@@ -142,14 +139,9 @@ void SceneUpgrade::initScrollViewList() {
         const int count = std::min(levels->getTikocardCntByLine(theme), kTikoSlotCount - first);
         for (int c = 0; c < count; ++c) {
             const int slot = first + c;
-            const int type = levels->getTikocardTypeByLine(slot);
-            const float x = m->marginLeft + kListLeft + kListColumnStep * c;
-            listCard[slot] = placedAt(listLayer, numbered("SceneUpgrade/Tikocard/%d.png", type).c_str(), x, y + 15, kCellZ);
-            listShadow[slot] =
-                placedAt(listLayer, numbered("SceneUpgrade/TikocardShadow/%d.png", type).c_str(), x, y + 15, kCellZ);
-            listName[slot] = nameLabel(type, listNameSize(type));
-            listName[slot]->setPosition(x, y - 69);
-            listLayer->addChild(listName[slot], kNameZ);
+            listCard[slot] = listShadow[slot] = nullptr;
+            listName[slot] = nullptr;
+            showSlot(listCell(slot), slot, UserOptions::getInstance()->getTikoCard(slot) > 0);
         }
         refreshScrollViewListBtn(theme);
     }
@@ -157,22 +149,53 @@ void SceneUpgrade::initScrollViewList() {
     addChild(listView, kHudZ);
 }
 
-void SceneUpgrade::setSlotShown(Sprite* card, Sprite* shadow, LabelTTF* name, bool owned) {
-    if (card) card->setVisible(owned);
-    if (name) name->setVisible(owned);
-    if (shadow) shadow->setVisible(!owned);
+SceneUpgrade::SlotCell SceneUpgrade::iconCell(int slot) {
+    LevelManager* levels = LevelManager::getInstance();
+    const int perRow = std::max(1, levels->getTikocardCntByLine(0));
+    const float x = AppManager::getInstance()->marginLeft + kIconLeft + kIconColumnStep * (slot % perRow);
+    const float y = kIconTop - kIconRowStep * (slot / perRow);
+    const int type = levels->getTikocardTypeByLine(slot);
+    return {iconLayer, iconCard[slot], iconShadow[slot], iconName[slot], Vec2(x, y + 12), Vec2(x, y - 78),
+            iconNameSize(slot, type)};
+}
+
+SceneUpgrade::SlotCell SceneUpgrade::listCell(int slot) {
+    LevelManager* levels = LevelManager::getInstance();
+    const int perRow = std::max(1, levels->getTikocardCntByLine(0));
+    const int theme = slot / perRow;
+    const float x = AppManager::getInstance()->marginLeft + kListLeft + kListColumnStep * (slot % perRow);
+    const float y = rowY[std::min(theme, kThemeCount - 1)];
+    return {listLayer, listCard[slot], listShadow[slot], listName[slot], Vec2(x, y + 15), Vec2(x, y - 69),
+            listNameSize(levels->getTikocardTypeByLine(slot))};
+}
+
+void SceneUpgrade::showSlot(const SlotCell& cell, int slot, bool owned) {
+    if (!cell.parent) return;
+    const int type = LevelManager::getInstance()->getTikocardTypeByLine(slot);
+    if (owned && !cell.card) {
+        cell.card = placedAt(cell.parent, numbered("SceneUpgrade/Tikocard/%d.png", type).c_str(), cell.picture.x,
+                             cell.picture.y, kCellZ);
+        cell.name = nameLabel(type, cell.nameSize);
+        cell.name->setPosition(cell.label);
+        cell.parent->addChild(cell.name, kNameZ);
+    }
+    if (!owned && !cell.shadow) {
+        cell.shadow = placedAt(cell.parent, numbered("SceneUpgrade/TikocardShadow/%d.png", type).c_str(),
+                               cell.picture.x, cell.picture.y, kCellZ);
+    }
+    if (cell.card) cell.card->setVisible(owned);
+    if (cell.name) cell.name->setVisible(owned);
+    if (cell.shadow) cell.shadow->setVisible(!owned);
 }
 
 void SceneUpgrade::refreshScrollViewIcon() {
     const UserOptions* options = UserOptions::getInstance();
-    for (int slot = 0; slot < kTikoSlotCount; ++slot)
-        setSlotShown(iconCard[slot], iconShadow[slot], iconName[slot], options->getTikoCard(slot) > 0);
+    for (int slot = 0; slot < kTikoSlotCount; ++slot) showSlot(iconCell(slot), slot, options->getTikoCard(slot) > 0);
 }
 
 void SceneUpgrade::refreshScrollViewList() {
     const UserOptions* options = UserOptions::getInstance();
-    for (int slot = 0; slot < kTikoSlotCount; ++slot)
-        setSlotShown(listCard[slot], listShadow[slot], listName[slot], options->getTikoCard(slot) > 0);
+    for (int slot = 0; slot < kTikoSlotCount; ++slot) showSlot(listCell(slot), slot, options->getTikoCard(slot) > 0);
 }
 
 void SceneUpgrade::refreshScrollViewListBtn(int theme) {
