@@ -3,9 +3,7 @@
 using namespace engine;
 
 SessionBot::SessionBot(uint32_t seed, float tapsPerSecond, float missChance)
-    : pace_(seed, tapsPerSecond), game_(missChance) {
-    menu_.visitCollection = true;
-}
+    : pace_(seed, tapsPerSecond), game_(missChance) {}
 
 bool SessionBot::decide(Scene* scene, float dt, Vec2& tap) {
     if (!pace_.due(dt)) return false;

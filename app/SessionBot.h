@@ -14,8 +14,8 @@ class Scene;
 
 // Plays a whole session by itself, for tests, benchmarks and the desktop
 // program's autoplay: each screen's bot part answers on its own screen, at the
-// pace of one player. From the menu it visits the character collection first and
-// after every game, then starts the next game.
+// pace of one player. Back on the menu after a game it visits the character
+// collection, then starts the next game.
 class SessionBot {
 public:
     explicit SessionBot(uint32_t seed = 1, float tapsPerSecond = 6.0f, float missChance = 0.04f);
