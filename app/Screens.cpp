@@ -3,8 +3,8 @@
 #include "app/SceneGameRePlay.h"
 #include "app/SceneLoading.h"
 #include "app/ScreenLayout.h"
+#include "collection/SceneDanceList.h"
 #include "collection/SceneUpgrade.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
@@ -19,19 +19,12 @@ struct ScreenEntry {
     Scene* (*scene)();
 };
 
-// The dance card book is not on this build yet; it opens as the menu.
-Scene* menuInsteadOf(const char* name) {
-    log("Screens: the %s screen is not built yet, showing the menu", name);
-    return SceneMenu::scene();
-}
-Scene* danceListScene() { return menuInsteadOf("dance card book"); }
-
 const ScreenEntry kScreens[] = {
     {ScreenId::Loading, "loading", &SceneLoading::scene},
     {ScreenId::Menu, "menu", &SceneMenu::scene},
     {ScreenId::Game, "game", &GameLayer::scene},
     {ScreenId::GameRePlay, "replay", &SceneGameRePlay::scene},
-    {ScreenId::DanceList, "dance-list", &danceListScene},
+    {ScreenId::DanceList, "dance-list", &SceneDanceList::scene},
     {ScreenId::Upgrade, "upgrade", &SceneUpgrade::scene},
 };
 

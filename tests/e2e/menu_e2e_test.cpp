@@ -201,13 +201,10 @@ TEST_F(MenuTest, EveryMenuButtonIsDeadUnderEveryPopup) {
     }
 }
 
-// The character book button opens the collection (tests/e2e/upgrade_e2e_test.cpp).
-TEST_F(MenuTest, StartOpensTheGameAndTheDanceCardButtonLogsThatItsScreenIsNotBuilt) {
+// The two book buttons open their screens (tests/e2e/upgrade_e2e_test.cpp and the card book's tests).
+TEST_F(MenuTest, StartOpensTheGameOnceThroughItsFade) {
     SceneMenu* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
-    press(SceneMenu::kDanceCard);
-    EXPECT_TRUE(driver().logContains("SceneMenu: the dance card book is not built yet"));
-    EXPECT_EQ(clicks(), 1);
     driver().step(40);
     EXPECT_EQ(menu(), m);
 
@@ -216,7 +213,7 @@ TEST_F(MenuTest, StartOpensTheGameAndTheDanceCardButtonLogsThatItsScreenIsNotBui
     EXPECT_FALSE(UserOptions::getInstance()->getPause());
     press(m->menus[SceneMenu::kStart]);  // a second press during the fade changes nothing
     EXPECT_TRUE(driver().stepUntil([&] { return driver().runningLayer<GameLayer>() && !driver().isInTransition(); }, 60));
-    EXPECT_EQ(clicks(), 2);
+    EXPECT_EQ(clicks(), 1);
 }
 
 TEST_F(MenuTest, BackKeyAsksToExitClosesTheQuestionOnTheNextPressAndOkQuitsThroughTheHost) {

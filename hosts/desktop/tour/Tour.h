@@ -56,3 +56,4 @@ void addBoosterStates(std::vector<TourState>& states);
 void addResultStates(std::vector<TourState>& states);
 void addRewardPopupStates(std::vector<TourState>& states);
 void addUpgradeStates(std::vector<TourState>& states);
+void addDanceListStates(std::vector<TourState>& states);

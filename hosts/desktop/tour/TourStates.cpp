@@ -10,6 +10,6 @@ std::vector<TourState> tourStates() {
     addResultStates(states);
     addRewardPopupStates(states);
     addUpgradeStates(states);
-    addUpgradeStates(states);
+    addDanceListStates(states);
     return states;
 }
