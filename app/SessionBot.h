@@ -5,6 +5,7 @@
 #include "collection/UpgradeBot.h"
 #include "engine/Geometry.h"
 #include "game/GameBot.h"
+#include "game/PauseBot.h"
 #include "game/ResultBot.h"
 #include "menu/MenuBot.h"
 
@@ -30,11 +31,13 @@ public:
     int tapsMade() const { return taps_; }
     int missesMade() const { return game_.missesMade(); }
     const ResultBot& resultBot() const { return result_; }
+    const PauseBot& pauseBot() const { return pause_; }
     const UpgradeBot& upgradeBot() const { return upgrade_; }
 
 private:
     BotPace pace_;
     MenuBot menu_;
+    PauseBot pause_;
     GameBot game_;
     ResultBot result_;
     UpgradeBot upgrade_;
