@@ -33,8 +33,13 @@ std::string MenuBot::nextButton(const ScreenFace& menu) {
 bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     SceneMenu* menu = shownLayer<SceneMenu>(scene);
     if (!menu || menu->isLeaving) return false;
-    const std::string button = nextButton(*menu);
+    std::string button = nextButton(*menu);
+    const bool leaving = button == "start";
+    if (leaving && visitCollection) {
+        button = "character-book";
+        visitCollection = false;
+    }
     if (button.empty() || !menu->tapPoint(button, tap)) return false;
-    pace.holdFor(button == "start" ? kFadeSeconds : kReadingSeconds);
+    pace.holdFor(leaving ? kFadeSeconds : kReadingSeconds);
     return true;
 }

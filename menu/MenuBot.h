@@ -17,6 +17,9 @@ public:
     // False when the scene is not the menu or there is nothing to press.
     bool decide(engine::Scene* scene, BotPace& pace, engine::Vec2& tap);
 
+    // Set: the next press that would start a game opens the character collection instead.
+    bool visitCollection = false;
+
     // The name of the node the bot presses next on this menu's face; empty for none.
     static std::string nextButton(const ScreenFace& menu);
 };
