@@ -6,6 +6,7 @@
 
 #include "engine/testing/HeadlessDriver.h"
 
+class ScreenFace;
 class TourRun;
 
 // One state of the screen tour: from a fresh app (new writable directory, pinned
@@ -37,6 +38,9 @@ public:
     }
     // Taps a node at its centre, then steps one frame.
     void tapNode(const engine::Node* node);
+    // Taps a named node of a screen's face, then steps one frame; false (recorded)
+    // when it is not on show.
+    bool tapNamed(const ScreenFace& face, const std::string& name);
     bool fail(const std::string& why);
 
     engine::HeadlessDriver& driver;
