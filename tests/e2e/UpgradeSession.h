@@ -13,6 +13,7 @@
 #include "app/Screens.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
+#include "collection/SceneUpgrade.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Scene.h"
@@ -89,11 +90,12 @@ public:
 
     engine::HeadlessDriver& driver() { return session->driver; }
 
+    // The collection's face while it is the screen shown (other screens have faces too).
     ScreenFace* face() const {
         engine::Scene* scene = session->driver.contentScene();
         if (!scene) return nullptr;
         for (engine::Node* child : scene->getChildren())
-            if (auto* f = dynamic_cast<ScreenFace*>(child)) return f;
+            if (auto* upgrade = dynamic_cast<SceneUpgrade*>(child)) return upgrade;
         return nullptr;
     }
     bool isOpen(const char* popup) const { return face() && face()->isOpen(popup); }
