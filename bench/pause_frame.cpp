@@ -62,11 +62,12 @@ int main() {
 
     constexpr int kFrames = 1200;
     std::vector<double> plain, paused, howToPlay, danceCard;
-    for (int i = 0; i < kFrames && !game->isGameOver; ++i) {
-        if (game->time < 2.0f) game->time = game->maxTime;
-        if (!game->getIsPopupShow() && bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
+    // Frames under a mission, its tutorial or the bot's own pause are not the plain frame.
+    for (int i = 0; static_cast<int>(plain.size()) < kFrames && i < 6 * kFrames && !game->isGameOver; ++i) {
+        if (game->time < 4.0f) game->time = game->maxTime;
+        if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
         if (game->getIsPopupShow()) {
-            driver.step(1);  // the bot's own pause now and then is not the plain frame
+            driver.step(1);
             continue;
         }
         const auto start = BenchClock::now();
@@ -95,6 +96,7 @@ int main() {
     measureOpen(danceCard);
     game->showPopupTutorial(false, 2);
 
+    std::printf("  %s after the plain frames\n", game->isGameOver ? "game over" : "still in play");
     const double yardstick = summarise(plain).p99;
     print("(a) plain game frame", plain, 0);
     print("(b) pause popup open", paused, yardstick);
