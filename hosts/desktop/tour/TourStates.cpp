@@ -10,6 +10,7 @@ std::vector<TourState> tourStates() {
     addResultStates(states);
     addPauseStates(states);
     addRewardPopupStates(states);
+    addUpgradeStates(states);
     addDanceListStates(states);
     return states;
 }
