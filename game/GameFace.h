@@ -4,6 +4,7 @@
 
 class GameOverPopup;
 class GameRules;
+class ResultPopup;
 
 // The game screen as bots, the screen tour and tests see it: the common face
 // (open popups, named buttons, labels), the rules' state and its popups, read
@@ -16,6 +17,7 @@ class GameFace : public ScreenFace {
 public:
     virtual const GameRules& rules() const = 0;
     virtual const GameOverPopup& gameOverPopup() const = 0;
+    virtual const ResultPopup& resultPopup() const = 0;
 
     // Where a finger taps to take that lane.
     virtual engine::Vec2 laneTapPoint(int lane) const = 0;

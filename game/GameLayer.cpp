@@ -60,6 +60,7 @@ bool GameLayer::init() {
     popups.attach(this, [this] { callBackPopupResultGotoMenu(nullptr); });
     popups.setBusy([this] { return isScreenWaiting(); });
     initGameOverPopup();
+    initResultPopup();
     initRuleFieldsFirst();
 
     initCardList();
@@ -212,12 +213,14 @@ Vec2 GameLayer::laneTapPoint(int lane) const {
 
 const Node* GameLayer::namedNode(const std::string& name) const {
     if (const Node* node = gameOver.namedNode(name)) return node;
+    if (const Node* node = result.namedNode(name)) return node;
     return nullptr;
 }
 
 std::string GameLayer::labelText(const std::string& name) const {
     if (name == "score") return scoreLabel ? scoreLabel->getString() : std::string();
     if (name == "combo") return comboLabel ? comboLabel->getString() : std::string();
+    if (name.compare(0, 7, "result-") == 0) return result.labelText(name);
     return gameOver.labelText(name);
 }
 

@@ -9,7 +9,7 @@
 #include "game/GameOverPopup.h"
 #include "game/GameRules.h"
 #include "game/ItemPopupNodes.h"
-#include "game/ResultPopupNodes.h"
+#include "game/ResultPopup.h"
 #include "ui/EffectAni.h"
 
 namespace engine {
@@ -31,6 +31,7 @@ public:
     std::string labelText(const std::string& name) const override;
     const GameRules& rules() const override { return *this; }
     const GameOverPopup& gameOverPopup() const override { return gameOver; }
+    const ResultPopup& resultPopup() const override { return result; }
     bool isLeavingScreen() const override { return isLeaving; }
     bool isAwaitingVideo() const override { return isVideoWait; }
     GameRules& stageRules() override { return *this; }
@@ -53,8 +54,6 @@ public:
     static constexpr const char* kItemSelectPopup = "item-select";
     static constexpr const char* kItemGuidePopup = "item-guide";
     static constexpr const char* kDanceSkillPopup = "dance-skill";
-    static constexpr const char* kGameOverPopup = "game-over";
-    static constexpr const char* kResultPopup = "result";
 
     // True while any popup of the screen is open.
     bool getIsPopupShow() const;
@@ -245,22 +244,8 @@ public:
     EffectAni effects[kEffectPlayers];
 
     // Game over and result.
-    engine::Layer* resultLayer = nullptr;
-    double tierCoins[4] = {};
-    int countStage = 0;
-    float countTick = 0;
-    float countDelay = 0;
-    int shownFeverCnt[4] = {};
-    int shownBonusRate[4] = {};
-    double shownTierCoins[4] = {};
-    double shownCoins = 0;
-    double achieveCoins = 0;
-    double shownAchieveCoins = 0;
-    bool isCardEffectRun = false;
-    // Once per layer: the result counts the play and pays its coins once.
-    bool isResultShown = false;
     GameOverPopup gameOver;
-    ResultPopupNodes resultNodes;
+    ResultPopup result;
 
     // One motion of the dancer: frames pre-built hidden and switched by visibility.
     struct Motion {
@@ -322,6 +307,7 @@ private:
     void applyStageLook(StageSet& shown, StageSet& hidden);
     bool isScreenWaiting() const;
     void initGameOverPopup();
+    void initResultPopup();
     void buildItemSelectFrame();
     void buildItemSelectSlots();
     void buildItemSelectButtons();

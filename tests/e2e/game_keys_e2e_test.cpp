@@ -150,7 +150,7 @@ TEST_F(GameKeysE2ETest, ABackKeyDuringTheReplayFadeBelongsToNobody) {
     session.tapNamed("offer-pass");
     ASSERT_TRUE(game->isResultShow);
     session.driver.step(kSecond / 2);
-    press(game->resultNodes.replayMenu);
+    session.tapNamed("result-replay");
     ASSERT_TRUE(game->isLeaving);
     session.driver.step(5);
     session.driver.backKey();
