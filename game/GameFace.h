@@ -25,6 +25,8 @@ public:
     virtual bool isLeavingScreen() const = 0;
     // True while an advert is awaited: nothing of the game runs then.
     virtual bool isAwaitingVideo() const = 0;
+    // True while the result's menu button would give a milestone character first.
+    virtual bool isMilestoneWaiting() const = 0;
 
     // Staging, between frames: the rules as they stand, to be changed, then the
     // rows drawn again as the queue now reads.

@@ -31,7 +31,8 @@ bool ResultBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
 
     if (game->isOpen(ResultPopup::kName) && game->namedNode("result-replay") && game->resultPopup().isCounted()) {
         if (firstLook(game, Seen::Result, pace, 1.5f + pace.uniform())) return false;
-        const bool replay = pace.uniform() < replayChance_;
+        // The menu button while a milestone character waits: each press gives one.
+        const bool replay = !game->isMilestoneWaiting() && pace.uniform() < replayChance_;
         game->tapPoint(replay ? "result-replay" : "result-menu", tap);
         ++(replay ? replays_ : menus_);
         // This layer is done; the next game's layer may even reuse its address.

@@ -63,7 +63,12 @@ public:
     void share();
 
     // The combo record's coins, counted at the last stage.
-    void setAchieveCoins(double coins) { achieveCoins = coins; }
+    void setAchieveCoins(double coins) {
+        achieveCoins = coins;
+        shownAchieveCoins = 0;
+    }
+    double getAchieveCoins() const { return achieveCoins; }
+    double getShownAchieveCoins() const { return shownAchieveCoins; }
     int getCountStage() const { return countStage; }
     // The second before the count starts.
     bool isCountWaiting() const { return countDelay > 0; }
