@@ -4,6 +4,7 @@
 
 class GameOverPopup;
 class GameRules;
+class ItemSelectPopup;
 class ResultPopup;
 
 // The game screen as bots, the screen tour and tests see it: the common face
@@ -18,6 +19,7 @@ public:
     virtual const GameRules& rules() const = 0;
     virtual const GameOverPopup& gameOverPopup() const = 0;
     virtual const ResultPopup& resultPopup() const = 0;
+    virtual const ItemSelectPopup& itemSelectPopup() const = 0;
 
     // Where a finger taps to take that lane.
     virtual engine::Vec2 laneTapPoint(int lane) const = 0;

@@ -12,6 +12,7 @@
 #include "game/GameRules.h"
 #include "game/GameTutorial.h"
 #include "game/ItemPopupNodes.h"
+#include "game/ItemSelectPopup.h"
 #include "game/PausePopup.h"
 #include "game/ResultPopup.h"
 #include "ui/EffectAni.h"
@@ -36,6 +37,7 @@ public:
     const GameRules& rules() const override { return *this; }
     const GameOverPopup& gameOverPopup() const override { return gameOver; }
     const ResultPopup& resultPopup() const override { return result; }
+    const ItemSelectPopup& itemSelectPopup() const override { return itemPopup; }
     bool isLeavingScreen() const override { return isLeaving; }
     bool isAwaitingVideo() const override { return isVideoWait; }
     bool isMilestoneWaiting() const override;
@@ -56,8 +58,6 @@ public:
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The names its popups stand on the stack by (the automation face shows them).
-    static constexpr const char* kItemSelectPopup = "item-select";
-    static constexpr const char* kItemGuidePopup = "item-guide";
     static constexpr const char* kDanceSkillPopup = "dance-skill";
 
     // True while any popup of the screen is open.
@@ -150,8 +150,8 @@ public:
     void popupItemSelectRefreshMyItemList();
     void popupItemSelectRefreshMsg();
     void popupItemSelectShowStarEffect(bool on);
-    int popupItemSelectGetStartIndex() const { return openStartId; }
-    int popupItemSelectGetSetItemSlotNum() const { return openKind < 0 ? 0 : openKind; }
+    int popupItemSelectGetStartIndex() const { return itemPopup.getStartIndex(); }
+    int popupItemSelectGetSetItemSlotNum() const { return itemPopup.getOpenKind() < 0 ? 0 : itemPopup.getOpenKind(); }
     void callBackPopupItemSelectFreeItem(engine::Ref* sender);
     void callBackPopupItemSelectHome(engine::Ref* sender);
     void callBackPopupItemSelectPlay(engine::Ref* sender);
@@ -161,17 +161,8 @@ public:
     void setVedioViewReard();
     // The shoes' counters follow bananaPassCnt; at 0 the shoes' display goes.
     void refreshItemDisplayShoes();
-    bool isItemListShown() const;
-    // Where a finger taps a kind's slot or a level of the open list (bots, tests, tour).
-    engine::Vec2 itemSlotTapPoint(int kind) const;
-    engine::Vec2 itemEntryTapPoint(int level) const;
-    int openKind = -1;
-    int openStartId = 0;
-    int pickedEntry = -1;
-    // A free-item advert was asked for and its result has not come yet.
-    bool isFreeItemVideoAsked = false;
-    ItemSelectNodes itemSelect;
-    ItemGuideNodes itemGuide;
+    ItemSelectPopup itemPopup;
+    ItemGuidePopup itemGuidePopup;
     ItemDisplayNodes itemDisplay[kItemKinds];
     // Game over and result.
     void showPopupGameOver(bool show);
@@ -332,16 +323,9 @@ private:
     bool isScreenWaiting() const;
     void initGameOverPopup();
     void initResultPopup();
-    void buildItemSelectFrame();
-    void buildItemSelectSlots();
-    void buildItemSelectButtons();
-    void buildItemSelectList();
-    void buildItemSelectHighlight();
-    void buildItemGuideRows();
     void buildItemDisplay();
-    void rewardFreeItems();
-    void returnChosenItem(int kind);
-    bool isItemPopupBusy() const;
+    void initItemPopups();
+    void onPlay(const ItemChoice& choice);
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;
     void placeScoreLabel();

@@ -181,7 +181,7 @@ TEST_F(GameKeysE2ETest, AWatchedAnswerTheOfferDidNotAskForGivesNoContinue) {
 // continue and no free items.
 TEST_F(GameKeysE2ETest, TheFreeItemAdvertAnsweringLateGivesNeitherItemsNorAContinue) {
     openGame();
-    press(game->itemSelect.freeButton->getParent());
+    session.tapNamed("item-free");
     ASSERT_TRUE(host.isVideoPending());
     session.pressPlay(game);
     ASSERT_FALSE(game->isItemSelectShow);
