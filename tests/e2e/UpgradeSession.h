@@ -90,13 +90,10 @@ public:
 
     engine::HeadlessDriver& driver() { return session->driver; }
 
-    // The collection's face while it is the screen shown (other screens have faces too).
+    // The collection's face while the collection is on show, else null.
     ScreenFace* face() const {
-        engine::Scene* scene = session->driver.contentScene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* upgrade = dynamic_cast<SceneUpgrade*>(child)) return upgrade;
-        return nullptr;
+        SceneUpgrade* screen = session->driver.runningLayer<SceneUpgrade>();
+        return screen ? static_cast<ScreenFace*>(screen) : nullptr;
     }
     bool isOpen(const char* popup) const { return face() && face()->isOpen(popup); }
     std::string top() const { return face() ? face()->topPopup() : std::string(); }

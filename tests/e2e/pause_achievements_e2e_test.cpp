@@ -77,9 +77,7 @@ protected:
         ASSERT_TRUE(game->isResultShow);
     }
     void pressResultMenu() {
-        ASSERT_NE(game->resultNodes.menuMenu, nullptr);
-        session.driver.tap(game->resultNodes.menuMenu->convertToWorldSpace(Vec2()));
-        session.driver.step(1);
+        session.tapNamed("result-menu");
     }
     // The GET button of the reward popup over the game.
     void takeReward() {
@@ -236,7 +234,7 @@ TEST_F(PauseAchievementsE2ETest, SkippingTheBoosterTutorialOnItsFirstPageEndsIt)
 TEST_F(PauseAchievementsE2ETest, AFirstGameOfScore1200AndCombo400GrantsFourCharactersThenLeaves) {
     startGame();
     timeOutToResult(1200, 400);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
     const int expected[] = {64, 68, 65, 69};
     for (int slot : expected) {
         pressResultMenu();
@@ -259,7 +257,7 @@ TEST_F(PauseAchievementsE2ETest, SlotSixtySevenCompletesWinterAndItsMessageLeads
     startGame();
     UserOptions::getInstance()->setFeverCnt(3);
     timeOutToResult(10, 0);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
     pressResultMenu();
     ASSERT_TRUE(rewardPopupOpenOver(game));
     EXPECT_EQ(UserOptions::getInstance()->getRewardIndex(), 67);
@@ -304,7 +302,7 @@ TEST_F(PauseAchievementsE2ETest, ComboRecordsAcrossThreeGames) {
         host.clear();
         const double before = UserOptions::getInstance()->GetCoin();
         timeOutToResult(10, g.bestCombo);
-        ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
+        ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
         const double earned = UserOptions::getInstance()->GetCoin() - before;
         EXPECT_DOUBLE_EQ(earned, 10 + g.paid) << g.bestCombo;
         EXPECT_EQ(game->achievementLayer != nullptr, g.paid > 0) << g.bestCombo;
@@ -314,7 +312,7 @@ TEST_F(PauseAchievementsE2ETest, ComboRecordsAcrossThreeGames) {
                 reported.push_back(call);
         EXPECT_EQ(reported, g.reported) << g.bestCombo;
         session.driver.step(2 * kSecond);
-        EXPECT_EQ(game->resultNodes.coinLabel->getString(), std::to_string(10 + g.paid)) << g.bestCombo;
+        EXPECT_EQ(game->labelText("result-coins"), std::to_string(10 + g.paid)) << g.bestCombo;
     }
     EXPECT_EQ(storedComboRecord(), 600);
     EXPECT_EQ(key("achievementCombo500"), 0) << "one achievement per game";
@@ -344,11 +342,11 @@ TEST_F(PauseAchievementsE2ETest, TheResultCountsTheRecordsCoinsIntoItsLabelAndHa
     GameSession::finishMilestones();
     startGame();
     timeOutToResult(500, 240);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
-    EXPECT_DOUBLE_EQ(game->achieveCoins, 200);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->shownAchieveCoins >= game->achieveCoins; }, 10 * kSecond));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
+    EXPECT_DOUBLE_EQ(game->resultPopup().getAchieveCoins(), 200);
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getShownAchieveCoins() >= game->resultPopup().getAchieveCoins(); }, 10 * kSecond));
     session.driver.step(kSecond);
-    EXPECT_EQ(game->resultNodes.coinLabel->getString(), "700");
+    EXPECT_EQ(game->labelText("result-coins"), "700");
     EXPECT_EQ(linesContaining(session.driver, "the result is counted"), 1);
     ASSERT_NE(game->achievementLayer, nullptr);
     EXPECT_LT(game->achievementLayer->getPositionY(), 0) << "the banner slid down into view";
@@ -367,6 +365,33 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyMidGameLeavesWithoutAMilestoneCharact
         EXPECT_EQ(key(row.key), 0) << row.key;
         EXPECT_EQ(UserOptions::getInstance()->getTikoCard(row.slot), 0) << row.slot;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The back key while the game fades in over a new player's booster tutorial is
+// dropped; once the screen is shown each press turns one page.
+TEST_F(PauseAchievementsE2ETest, TheBackKeyDuringTheFadeInIsDroppedThenTurnsTheTutorialsPage) {
+    started = true;
+    session.keepGameTutorials = true;
+    session.start();
+    session.reachMenu();
+    SceneMenu* menu = session.driver.runningLayer<SceneMenu>();
+    session.driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<GameLayer>() != nullptr; }, 200));
+    game = session.driver.runningLayer<GameLayer>();
+    ASSERT_TRUE(session.driver.isInTransition());
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), 0) << "dropped while the screen fades in";
+    ASSERT_TRUE(session.driver.stepUntil([&] { return !session.driver.isInTransition(); }, 200));
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), 1);
+    EXPECT_TRUE(game->isTutorialShow);
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), -1);
+    EXPECT_EQ(game->topPopup(), "item-select");
 }
 
 }  // namespace
