@@ -1,15 +1,15 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppManager.h"
-#include "app/host/HostEventBridge.h"
 #include "app/Screens.h"
-#include "app/sound/BGMManager.h"
+#include "app/host/HostEventBridge.h"
 #include "app/sound/SoundPreload.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 
 using namespace engine;
 

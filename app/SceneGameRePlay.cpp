@@ -1,6 +1,7 @@
 #include "app/SceneGameRePlay.h"
 
 #include "app/Screens.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 using namespace engine;
@@ -13,11 +14,14 @@ bool SceneGameRePlay::init() {
     if (!Layer::init()) return false;
     elapsed = 0;
     isDone = false;
+    // A press between two games belongs to neither: dropped, not left for the next one.
+    popups.attach(this, [] { engine::log("SceneGameRePlay: back key dropped between two games"); });
     scheduleUpdate();
     return true;
 }
 
 void SceneGameRePlay::update(float dt) {
+    popups.runCheckBackKey();
     elapsed += dt;
     if (!isDone && elapsed >= kReplaySeconds) {
         showScreen(ScreenId::Game);

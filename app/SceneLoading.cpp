@@ -2,17 +2,18 @@
 
 #include <cstdio>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "app/Screens.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
+#include "data/MilestoneRewards.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 #include "ui/Progress.h"
 #include "ui/TutorialReward.h"
@@ -67,6 +68,8 @@ bool SceneLoading::init() {
     isDone = false;
     UserOptions::getInstance()->loadData();
     settleTutorialRewards();
+    settleMilestoneRewards();
+    settleComboRecord();
     ResourceMap::getInstance()->loadData();
     NativeUtils::showAd();
     scheduleUpdate();

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/AppManager.h"
-#include "engine/render/RecordingRenderer.h"
-#include "engine/testing/HeadlessDriver.h"
 #include "app/SessionBot.h"
 #include "bench/BotGameFrames.h"
 #include "bench/FrameFigures.h"
+#include "engine/render/RecordingRenderer.h"
+#include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 
 using namespace engine;
 using Clock = BenchClock;

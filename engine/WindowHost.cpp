@@ -7,6 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/FramePacer.h"
 #include "engine/Log.h"
 #include "engine/TouchInput.h"
 #include "engine/render/SdlWindowRenderer.h"
@@ -40,9 +41,8 @@ public:
     void run() {
         Director* director = Director::getInstance();
         director->setRenderer(&renderer_);
-        Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
-        double nextDeadline = 0;
+        FramePacer pacer(director->getAnimationInterval());
         double gameTime = 0;
         int frame = 0;
         while (!quit_ && !director->isEnded()) {
@@ -52,11 +52,12 @@ public:
                 // In the background: nothing to draw, wait for the window to come back.
                 SDL_WaitEventTimeout(nullptr, 100);
                 last = SDL_GetPerformanceCounter();
+                pacer.restart();
                 continue;
             }
             Uint64 now = SDL_GetPerformanceCounter();
             double interval = director->getAnimationInterval();
-            double dt = frame == 0 ? interval : std::min(double(now - last) / double(frequency), kLongestFrame);
+            double dt = frame == 0 ? interval : std::min(seconds(now - last), kLongestFrame);
             last = now;
             if (options_.beforeFrame) options_.beforeFrame(frame, static_cast<float>(gameTime));
             director->mainLoop(static_cast<float>(dt));
@@ -64,19 +65,41 @@ public:
             gameTime += dt;
             ++frame;
             if (options_.seconds > 0 && gameTime >= options_.seconds) break;
-            pace(nextDeadline, interval, frequency);
+            if (watchingPresents(frame, dt, interval)) continue;
+            pacer.setInterval(interval);
+            double deadline = pacer.nextDeadline(seconds(SDL_GetPerformanceCounter()));
+            if (!vsyncPaces_) sleepUntil(deadline);
         }
         director->setRenderer(nullptr);
     }
 
 private:
-    // Sleeps until the next frame is due; a loop that fell behind starts over from now.
-    void pace(double& nextDeadline, double interval, Uint64 frequency) {
-        double now = double(SDL_GetPerformanceCounter()) / double(frequency);
-        if (nextDeadline == 0 || now > nextDeadline + interval) nextDeadline = now;
-        nextDeadline += interval;
-        double wait = nextDeadline - now;
-        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    static double seconds(Uint64 counter) { return double(counter) / double(SDL_GetPerformanceFrequency()); }
+
+    // The renderer may be asked for vsync and still not wait for the display (a
+    // virtual display, a driver without it). Over the first frames the loop does
+    // not sleep and watches the pace the presents alone keep: only a present that
+    // really waits is left to pace the loop, so it never waits on two clocks.
+    bool watchingPresents(int frame, double dt, double interval) {
+        if (!renderer_.asksForVsync() || presentsWatched_ > kPresentsToWatch) return false;
+        if (frame > 1) periodSum_ += dt;  // the first frames carry the launch
+        if (++presentsWatched_ <= kPresentsToWatch) return true;
+        vsyncPaces_ = periodSum_ / (kPresentsToWatch - 1) > 0.85 * interval;
+        log("window: frames paced by %s", vsyncPaces_ ? "the display's vsync" : "the loop's clock");
+        return false;
+    }
+
+    // Sleeps in whole milliseconds while the deadline is far, then yields until it
+    // is reached: the system's sleep overshoots by up to a millisecond or more.
+    static void sleepUntil(double deadline) {
+        for (;;) {
+            double left = deadline - seconds(SDL_GetPerformanceCounter());
+            if (left <= 0) return;
+            if (left > 0.002)
+                SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000));
+            else
+                SDL_Delay(0);
+        }
     }
 
     void pumpEvents() {
@@ -144,6 +167,10 @@ private:
     bool mouseDown_ = false;
     bool focused_ = true;  // no window manager may ever give focus: start as if it had
     bool minimised_ = false;
+    static constexpr int kPresentsToWatch = 30;
+    int presentsWatched_ = 0;
+    double periodSum_ = 0;
+    bool vsyncPaces_ = false;
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "game/GameBot.h"
 
-#include "app/AppManager.h"
 #include "app/BotPace.h"
 #include "engine/ShownScene.h"
 #include "game/BoosterBot.h"
 #include "game/GameLayer.h"
+#include "services/AppManager.h"
 
 using namespace engine;
 

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
@@ -17,6 +16,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Touch.h"
 #include "engine/UserDefault.h"
+#include "services/AppManager.h"
+#include "ui/ReducedEffects.h"
 #include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
@@ -54,6 +55,9 @@ bool GameLayer::init() {
 
     isVideoWait = false;
     isLeaving = false;
+    // With nothing open the back key leaves for the menu, as the result's menu button.
+    popups.attach(this, [this] { callBackPopupResultGotoMenu(nullptr); });
+    popups.setBusy([this] { return isScreenWaiting(); });
     initRuleFieldsFirst();
 
     initCardList();
@@ -113,15 +117,20 @@ void GameLayer::initCardList() {
     cardCursor = cardCount;
 }
 
-bool GameLayer::reducedEffects() const { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
+bool GameLayer::reducedEffects() const { return isReducedEffects(); }
 
-bool GameLayer::getIsPopupShow() const {
-    return isResumeShow || isResultShow || isDanceSkillShow || isGameOverShow || isItemSelectShow ||
-           isItemGuideShow || isTutorialShow;
-}
+bool GameLayer::getIsPopupShow() const { return popups.isAnyOpen(); }
+
+// An advert awaited, the screen leaving, or a scripted step of the mission (the
+// card show, the success text, the fever title): no key and no touch belongs to
+// anything then.
+bool GameLayer::isScreenWaiting() const { return isVideoWait || isLeaving || isDanceCardInput; }
 
 void GameLayer::update(float dt) {
     UserOptions* options = UserOptions::getInstance();
+    // Taken in the frame it arrives, or dropped. A received-character popup over
+    // the game polls the key itself.
+    const bool backKey = !isRewardPopupOver(this) && popups.runCheckBackKey();
     if (options->getCheckRewardThemeMsg()) {
         if (isResultShow) setCheckGetAllMsg();
         options->setCheckRewardThemeMsg(false);
@@ -135,6 +144,7 @@ void GameLayer::update(float dt) {
         } else if (video == 2) {
             isVideoWait = false;
             isFreeItemVideoAsked = false;
+            isContinueVideoAsked = false;
             options->setVedioFlag(0);
         }
     }
@@ -149,13 +159,7 @@ void GameLayer::update(float dt) {
         options->setPause(false);
         return;
     }
-    if (options->getShowExit()) {
-        // A received-character popup over the game takes the key itself.
-        if (isRewardPopupOver(this)) return;
-        handleBackKey();
-        options->setShowExit(false);
-        return;
-    }
+    if (backKey) return;
     if (isTutorialShow) return;
 
     if (isDanceSkillShow) runCheckPopupDanceSkillTime(dt);
@@ -170,44 +174,26 @@ void GameLayer::update(float dt) {
     if (runFeverCountdown(dt)) setFeverEnd();
 }
 
-// The back key acts on the topmost thing on screen.
-void GameLayer::handleBackKey() {
-    if (isItemGuideShow) {
-        showPopupItemGuide(false);
-    } else if (isTutorialShow) {
-        callBackMenuPopupTutorialOk(nullptr);
-    } else if (isResumeShow) {
-        showPopupResume(false);
-    } else if (isGameOverShow) {
-        callBackPopupGameOverPass(nullptr);
-    } else if (isResultShow) {
-        callBackPopupResultGotoMenu(nullptr);
-    } else if (isDanceSkillShow) {
-        // the mission cannot be left
-    } else if (isItemSelectShow) {
-        callBackPopupItemSelectHome(nullptr);
-    } else {
-        callBackPopupResultGotoMenu(nullptr);
-    }
-}
-
+// A touch goes to the top popup only; a popup over another blocks it itself.
 void GameLayer::ccTouchesBegan(const TouchSet& touches, Event*) {
-    if (touches.empty() || isVideoWait || isTutorialShow || isDanceCardInput || isItemGuideShow) return;
+    if (touches.empty() || isScreenWaiting()) return;
     const Vec2 point = touches.front()->getLocation();
     touchBeginPos = point;
     pressedButton = -1;
-    if (isDanceSkillShow) clickDanceSkill(point);
-    if (isItemSelectShow) clickItemSelectSetItem(point);
+    const std::string top = popups.top();
+    if (top == kDanceSkillPopup) clickDanceSkill(point);
+    if (top == kItemSelectPopup) clickItemSelectSetItem(point);
     // Once the time has run out the play field is frozen, popup or not.
-    if (!getIsPopupShow() && !isGameOver) resolveTap(TapPoint{point.x, point.y});
+    if (top.empty() && !isGameOver) resolveTap(TapPoint{point.x, point.y});
 }
 
 void GameLayer::ccTouchesEnded(const TouchSet& touches, Event*) {
-    if (touches.empty() || isVideoWait || isTutorialShow || isDanceCardInput || isItemGuideShow) return;
+    if (touches.empty() || isScreenWaiting()) return;
     const Vec2 point = touches.front()->getLocation();
     const float distance = kEngineUtil::getInstance()->GetLength(touchBeginPos, point);
-    if (isDanceSkillShow) setDanceSkillFingerLift();
-    if (distance < kEngineUtil::kTapDistance && isItemSelectShow) clickItemSelectMyItem(point);
+    const std::string top = popups.top();
+    if (top == kDanceSkillPopup) setDanceSkillFingerLift();
+    if (distance < kEngineUtil::kTapDistance && top == kItemSelectPopup) clickItemSelectMyItem(point);
 }
 
 void GameLayer::onExit() {

@@ -36,7 +36,14 @@ public:
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
-    // The first set popup flag; false when none shows.
+    // The names its popups stand on the stack by (the automation face shows them).
+    static constexpr const char* kItemSelectPopup = "item-select";
+    static constexpr const char* kItemGuidePopup = "item-guide";
+    static constexpr const char* kDanceSkillPopup = "dance-skill";
+    static constexpr const char* kGameOverPopup = "game-over";
+    static constexpr const char* kResultPopup = "result";
+
+    // True while any popup of the screen is open.
     bool getIsPopupShow() const;
 
     // Rows.
@@ -97,6 +104,8 @@ public:
     int inputIndex = 0;
     float inputTime = 0;
     bool isInputAllOk = true;
+    // Won, failed by a wrong input or by the clock: no input counts any more.
+    bool isMissionOver = false;
     bool isInputRedTime = false;
     // The input popup's parts, held while it is up.
     struct DanceSkillPopup {
@@ -144,6 +153,8 @@ public:
     int pickedEntry = -1;
     // A free-item advert was asked for and its result has not come yet.
     bool isFreeItemVideoAsked = false;
+    // The game-over offer asked for its advert and no answer has come yet.
+    bool isContinueVideoAsked = false;
     ItemSelectNodes itemSelect;
     ItemGuideNodes itemGuide;
     ItemDisplayNodes itemDisplay[kItemKinds];
@@ -236,6 +247,8 @@ public:
     double achieveCoins = 0;
     double shownAchieveCoins = 0;
     bool isCardEffectRun = false;
+    // Once per layer: the result counts the play and pays its coins once.
+    bool isResultShown = false;
     GameOverPopupNodes gameOverNodes;
     ResultPopupNodes resultNodes;
 
@@ -297,7 +310,7 @@ private:
     Motion& activeMotion();
     Motion& basicMotion() { return motions[MotionBasic0 + motionSlot]; }
     void applyStageLook(StageSet& shown, StageSet& hidden);
-    void handleBackKey();
+    bool isScreenWaiting() const;
     void buildItemSelectFrame();
     void buildItemSelectSlots();
     void buildItemSelectButtons();

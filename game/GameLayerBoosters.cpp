@@ -1,7 +1,6 @@
-#include "app/Screens.h"
 #include "app/ScreenLayout.h"
+#include "app/Screens.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
 #include "engine/AudioEngine.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
@@ -13,6 +12,7 @@
 #include "game/GameLayer.h"
 #include "game/ItemPopupLayout.h"
 #include "game/ItemStock.h"
+#include "services/BGMManager.h"
 
 using namespace engine;
 
@@ -33,12 +33,12 @@ void GameLayer::showPopupItemSelect(bool show) {
     if (!show) {
         if (itemSelect.layer) itemSelect.layer->removeFromParentAndCleanup(true);
         itemSelect = ItemSelectNodes();
-        isItemSelectShow = false;
+        popups.pop(kItemSelectPopup);
         isFreeItemVideoAsked = false;
         return;
     }
     if (itemSelect.layer) return;
-    isItemSelectShow = true;
+    popups.push({kItemSelectPopup, [this] { callBackPopupItemSelectHome(nullptr); }, &isItemSelectShow});
     pickedEntry = -1;
     openKind = -1;
     openStartId = 0;

@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
 #include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 
 using namespace engine;

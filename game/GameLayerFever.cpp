@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/LevelManager.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
@@ -17,6 +16,7 @@
 #include "engine/TextureCache.h"
 #include "game/BoosterItems.h"
 #include "game/GameLayer.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 
 using namespace engine;
@@ -79,6 +79,9 @@ void GameLayer::setPopupDanceSkillLoadNewDanceSkill() {
     const Vec2 at = designPos(dancerPos.x, dancerPos.y - (feverMotionId == kLowDancerCard ? 30 : 0));
     buildMotion(motions[MotionCard], feverMotionId, at);
     showMotionFrame(motions[MotionCard], 0);
+    // A stumble still on show from a miss before the card would dance beside it.
+    isMissMotion = false;
+    hideMotion(motions[MotionStumble]);
 
     hideMotion(basicMotion());
     motionFrame = 0;

@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
@@ -14,6 +12,8 @@
 #include "engine/Sprite.h"
 #include "game/GameLayer.h"
 #include "game/PopupParts.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/PopupShade.h"
 
 using namespace engine;
@@ -43,11 +43,12 @@ void GameLayer::showPopupGameOver(bool show) {
         removeNode(nodes.passMenu);
         removeNode(nodes.message);
         removeNode(nodes.countdown);
-        isGameOverShow = false;
+        isContinueVideoAsked = false;
+        popups.pop(kGameOverPopup);
         return;
     }
     if (nodes.shade) return;
-    isGameOverShow = true;
+    popups.push({kGameOverPopup, [this] { callBackPopupGameOverPass(nullptr); }, &isGameOverShow});
     continueLeft = kContinueSeconds;
 
     nodes.shade = createPopupShade("ScenePopupGameOver/pop_shade_bg720x1180.png");
@@ -90,8 +91,9 @@ void GameLayer::callBackPopupGameOverAd(Ref*) {
     if (isVideoWait || !isGameOverShow) return;
     BGMManager::getInstance()->playEffect("sound/click.mp3");
     AudioEngine::getInstance()->setBackgroundMusicVolume(0);
-    NativeUtils::showChartboost();
+    isContinueVideoAsked = true;
     isVideoWait = true;
+    NativeUtils::showChartboost();
 }
 
 void GameLayer::callBackPopupGameOverPass(Ref*) {
@@ -102,8 +104,10 @@ void GameLayer::callBackPopupGameOverPass(Ref*) {
     showPopupResult(true);
 }
 
+// Only the answer to the offer's own request counts.
 bool GameLayer::setGameOverContinue() {
-    if (!isGameOverShow) return false;
+    if (!isGameOverShow || !isContinueVideoAsked) return false;
+    isContinueVideoAsked = false;
     log("GameLayer: advert watched, playing on with a full timer");
     continueAfterVideo();
     showPopupGameOver(false);

@@ -1,5 +1,4 @@
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
@@ -9,9 +8,9 @@
 #include "game/BoosterItems.h"
 #include "game/GameLayer.h"
 #include "game/ItemPopupLayout.h"
+#include "services/BGMManager.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"
-#include "ui/TouchBlocker.h"
 
 using namespace engine;
 using namespace ItemPopupLayout;
@@ -42,16 +41,15 @@ void GameLayer::showPopupItemGuide(bool show) {
     if (!show) {
         if (itemGuide.layer) itemGuide.layer->removeFromParentAndCleanup(true);
         itemGuide = ItemGuideNodes();
-        isItemGuideShow = false;
+        popups.pop(kItemGuidePopup);
         return;
     }
     if (itemGuide.layer) return;
-    isItemGuideShow = true;
     itemGuide.layer = Layer::create();
     addChild(itemGuide.layer, kGuideZ);
     Layer* layer = itemGuide.layer;
     // Nothing under the guide hears a touch; its close button, drawn above, does.
-    layer->addChild(TouchBlocker::create(), 0);
+    popups.push({kItemGuidePopup, [this] { showPopupItemGuide(false); }, &isItemGuideShow, layer, 0});
     layer->addChild(createPopupShade(), 0);
     placeSprite(layer, imageSprite("ScenePopupItemGuide/buster_board.png"), kGuideBoard.x, kGuideBoard.y, 0);
     placeSprite(layer, imageSprite("ScenePopupItemGuide/buster_title_bg.png"), kGuideTitle.x, kGuideTitle.y, 0);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
@@ -14,6 +13,7 @@
 #include "engine/UserDefault.h"
 #include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
+#include "services/BGMManager.h"
 
 using namespace engine;
 
@@ -203,6 +203,8 @@ void GameLayer::setPopupDanceSkillSuccess() {
 }
 
 void GameLayer::setPopupDanceSkillFail() {
+    if (isMissionOver) return;
+    isMissionOver = true;
     effects[FailText].start();
     feverDancePreload.reset();
 }

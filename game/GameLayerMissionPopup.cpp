@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/LevelManager.h"
 #include "engine/Sprite.h"
 #include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 
 using namespace engine;
@@ -89,17 +89,19 @@ void GameLayer::showPopupDanceSkill(bool show) {
             for (Sprite*& look : button) removeNode(look);
         for (auto& cells : popup.clock)
             for (Sprite*& cell : cells) removeNode(cell);
-        isDanceSkillShow = false;
+        popups.pop(kDanceSkillPopup);
         pressedButton = -1;
         return;
     }
     if (isDanceSkillShow) return;
 
     inputIndex = 0;
-    isDanceSkillShow = true;
+    // The mission cannot be left: the back key is refused while it is up.
+    popups.push({kDanceSkillPopup, {}, &isDanceSkillShow});
     danceCardShade->setOpacity(0);
     isInputRedTime = false;
     isInputAllOk = true;
+    isMissionOver = false;
     inputTime = LevelManager::getInstance()->getLevelDanceInputTime(level);
 
     popup.shade = placeSprite(this, imageSprite(kPopupShade), 360, 640, kShadeZ);
@@ -151,7 +153,7 @@ void GameLayer::clickDanceSkill(const Vec2& point) {
     int button = -1;
     for (int d = 0; d < kDirections && button < 0; ++d)
         if (popup.buttons[d][0] && popup.buttons[d][0]->getBoundingBox().containsPoint(local)) button = d;
-    if (button < 0) return;
+    if (button < 0 || isMissionOver) return;
 
     pressedButton = button;
     popup.buttons[button][0]->setVisible(false);
@@ -180,6 +182,7 @@ void GameLayer::clickDanceSkill(const Vec2& point) {
 
     if (inputIndex >= kMissionInputs && isInputAllOk && !isDanceCardInput) {
         isDanceCardInput = true;
+        isMissionOver = true;
         setPopupDanceSkillSuccess();
         BGMManager::getInstance()->playEffect("sound/danceInput_sAll.mp3");
     }
@@ -193,7 +196,7 @@ void GameLayer::setDanceSkillFingerLift() {
         if (button[1]) button[1]->setVisible(false);
     }
     pressedButton = -1;
-    if (!isInputAllOk) {
+    if (!isInputAllOk && !isMissionOver) {
         BGMManager::getInstance()->playEffect("sound/danceInput_fAll.mp3");
         setPopupDanceSkillFail();
     }
@@ -205,6 +208,7 @@ void GameLayer::runCheckPopupDanceSkillTime(float dt) {
     inputTime -= dt;
     if (inputTime <= 0) {
         inputTime = 0;
+        isInputAllOk = false;
         setPopupDanceSkillFail();
     }
     if (!isInputRedTime && inputTime <= kRedClockSeconds) {

@@ -2,13 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "app/Screens.h"
 #include "app/SharePicture.h"
 #include "app/host/GameServiceIds.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -18,13 +16,16 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "engine/actions/Actions.h"
 #include "engine/UserDefault.h"
+#include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
 #include "game/PopupParts.h"
 #include "game/ResultSteps.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 #include "ui/PopupShade.h"
+#include "ui/ReducedEffects.h"
 
 using namespace engine;
 
@@ -52,8 +53,6 @@ std::vector<std::string> numberedFiles(const char* prefix, int first, int last, 
     for (int i = first; i <= last; ++i) files.push_back(prefix + std::to_string(i) + suffix);
     return files;
 }
-
-bool isReducedEffects() { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
 
 // A character or badge that loops for ever; with reduced effects it holds its first frame.
 void loopPictures(Sprite* sprite, const std::vector<std::string>& files, float secondsPerFrame) {
@@ -166,16 +165,18 @@ void GameLayer::showResultNow() { showPopupResult(true); }
 // counting in runCheckPopupResultBackEffect only animates the labels.
 void GameLayer::showPopupResult(bool show) {
     if (!show) {
-        // The flag stays: this layer has shown its one result and pays nothing again.
+        // This layer has shown its one result and pays nothing again.
         // The best icon goes too, so it does not hang alone over the fade.
         removeNode(resultNodes.shade);
         removeNode(resultNodes.bestIcon);
         removeNode(resultLayer);
         resultNodes = ResultPopupNodes{};
+        popups.pop(kResultPopup);
         return;
     }
-    if (isResultShow) return;
-    isResultShow = true;
+    if (isResultShown) return;
+    isResultShown = true;
+    popups.push({kResultPopup, [this] { callBackPopupResultGotoMenu(nullptr); }, &isResultShow});
     UserOptions* options = UserOptions::getInstance();
     options->setPlayCnt(options->getPlayCnt() + 1);
 

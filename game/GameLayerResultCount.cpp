@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/UserOptions.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
@@ -12,6 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
 #include "game/ResultSteps.h"
+#include "services/BGMManager.h"
 #include "ui/FrameLoop.h"
 
 using namespace engine;

@@ -1,11 +1,11 @@
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
-#include "app/sound/BGMManager.h"
 #include "data/UserOptions.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
 #include "engine/actions/Actions.h"
 #include "game/GameLayer.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
 
 using namespace engine;
 

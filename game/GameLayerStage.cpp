@@ -1,6 +1,5 @@
 #include <string>
 
-#include "app/AppManager.h"
 #include "app/ScreenLayout.h"
 #include "data/UserOptions.h"
 #include "engine/LabelBMFont.h"
@@ -8,6 +7,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "game/GameLayer.h"
+#include "services/AppManager.h"
 #include "ui/FrameLoop.h"
 #include "ui/PopupShade.h"
 #include "ui/Progress.h"

@@ -3,16 +3,13 @@
 #include "app/ScreenLayout.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
+#include "ui/ImageButton.h"
 
 using namespace engine;
 
 Menu* placeButton(Node* parent, const char* normal, const char* pressed, float x, float y, int z,
                   std::function<void(Ref*)> callback) {
-    Menu* menu = Menu::create(MenuItemImage::create(normal, pressed, std::move(callback)));
-    menu->setPosition(designPos(x, y));
-    parent->addChild(menu, z);
-    return menu;
+    return addImageButton(parent, normal, pressed, designPos(x, y), z, std::move(callback));
 }
 
 LabelTTF* placeBoxLabel(Node* parent, const std::string& text, const char* font, float size, const Size& box,

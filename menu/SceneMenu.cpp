@@ -1,11 +1,11 @@
 #include "menu/SceneMenu.h"
 
 #include "app/Screens.h"
-#include "app/sound/BGMManager.h"
 #include "data/UserOptions.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/NotificationCenter.h"
+#include "ui/ClickSound.h"
 
 using namespace engine;
 
@@ -64,7 +64,7 @@ Node* SceneMenu::startButton() const {
 
 void SceneMenu::callBackMenuStartGame(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     UserOptions::getInstance()->setPause(false);
     isLeaving = true;
     showScreen(ScreenId::Game, 0.6f);
@@ -72,14 +72,14 @@ void SceneMenu::callBackMenuStartGame(Ref*) {
 
 void SceneMenu::callBackMenuBookList(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     // The character collection opens here once it is built.
     log("SceneMenu: the character collection is not built yet; the button does nothing");
 }
 
 void SceneMenu::callBackMenuCardList(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     // The dance card book opens here once it is built.
     log("SceneMenu: the dance card book is not built yet; the button does nothing");
 }

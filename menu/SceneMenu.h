@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Screen.h"
 #include "ui/BackKeyTable.h"
+#include "ui/CoinBar.h"
 #include "ui/PopupTutorial.h"
 
 namespace engine {
@@ -120,7 +121,8 @@ public:
     engine::Sprite* backEffect2 = nullptr;
     engine::Sprite* backEffect3 = nullptr;
 
-    // Coin bar.
+    // Coin bar: the bar's own nodes under their documented names.
+    CoinBar coinBar;
     engine::Sprite* coinIcon = nullptr;
     engine::Sprite* coinEffect = nullptr;
     engine::Sprite* coinBarMiddle = nullptr;

@@ -1,14 +1,14 @@
 #include <string>
 
-#include "app/sound/BGMManager.h"
 #include "data/Languages.h"
 #include "data/ResourceMap.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "menu/MenuButton.h"
 #include "menu/SceneMenu.h"
+#include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
 
 using namespace engine;
@@ -84,10 +84,10 @@ void SceneMenu::showLanPopup(bool show) {
         const LanguageButton& button = kLanguageGrid[i];
         const std::string picture = buttonPicture(button);
         const int number = i + 1;
-        lanButtons[i] = addMenuButton(this, picture, picture, designPos(button.x, button.y), kLanButtonZ,
+        lanButtons[i] = addImageButton(this, picture, picture, designPos(button.x, button.y), kLanButtonZ,
                                       [this, number](Ref*) { callBackMenuPopupLanSel(number); });
     }
-    lanCloseButton = addMenuButton(this, "SceneSetup/setting_btn_cancle.png", "SceneSetup/setting_btn_cancle_on.png",
+    lanCloseButton = addImageButton(this, "SceneSetup/setting_btn_cancle.png", "SceneSetup/setting_btn_cancle_on.png",
                                    designPos(601, 908), kLanButtonZ,
                                    [this](Ref* sender) { callBackMenuPopupLanClose(sender); });
     for (int i = 0; i < kLanguageButtons; ++i) {
@@ -108,7 +108,7 @@ void SceneMenu::refreshPopupLanSetting() {
 
 void SceneMenu::callBackMenuPopupLanSel(int number) {
     if (number < 1 || number > kLanguageButtons) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     const LanguageButton& button = kLanguageGrid[number - 1];
     UserDefault* defaults = UserDefault::getInstance();
     if (button.sub >= 0) defaults->setIntegerForKey("lanSub", button.sub);
@@ -119,6 +119,6 @@ void SceneMenu::callBackMenuPopupLanSel(int number) {
 }
 
 void SceneMenu::callBackMenuPopupLanClose(Ref*) {
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     showLanPopup(false);
 }

@@ -1,13 +1,13 @@
-#include "app/AppManager.h"
 #include "app/host/NativeUtils.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "menu/MenuButton.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
+#include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
 
 using namespace engine;
@@ -19,8 +19,6 @@ constexpr int kBoardZ = 120;
 constexpr int kRankFrontZ = 125;
 // The two game-service buttons and their captions stand this far either side of the middle.
 constexpr float kColumn = 90;
-
-void click() { BGMManager::getInstance()->playEffect("sound/click.mp3"); }
 
 // Only Korean has captions of its own.
 const char* captionPicture(bool ranking) {
@@ -63,15 +61,15 @@ void SceneMenu::showPopupRank(bool show) {
     rankCaptionRight->setPosition(middle + kColumn, captionY);
     rankLayer->addChild(rankCaptionRight, kRankFrontZ);
 
-    leaderboardButton = addMenuButton(rankLayer, "SceneMenu/Rank/ranking_btn_1.png", "SceneMenu/Rank/ranking_btn_1_on.png",
+    leaderboardButton = addImageButton(rankLayer, "SceneMenu/Rank/ranking_btn_1.png", "SceneMenu/Rank/ranking_btn_1_on.png",
                                       Vec2(middle - kColumn, 0), kRankFrontZ,
                                       [this](Ref* sender) { callBackMenuPopupRank1(sender); });
     const float buttonHeight = leaderboardButton->getChildren().front()->getContentSize().height;
     leaderboardButton->setPositionY(board.getMaxY() - 51 - buttonHeight / 2);
-    achievementButton = addMenuButton(rankLayer, "SceneMenu/Rank/ranking_btn_2.png", "SceneMenu/Rank/ranking_btn_2_on.png",
+    achievementButton = addImageButton(rankLayer, "SceneMenu/Rank/ranking_btn_2.png", "SceneMenu/Rank/ranking_btn_2_on.png",
                                       Vec2(middle + kColumn, leaderboardButton->getPositionY()), kRankFrontZ,
                                       [this](Ref* sender) { callBackMenuPopupRank2(sender); });
-    rankCloseButton = addMenuButton(rankLayer, "SceneMenu/Rank/setting_btn_cancle.png",
+    rankCloseButton = addImageButton(rankLayer, "SceneMenu/Rank/setting_btn_cancle.png",
                                     "SceneMenu/Rank/setting_btn_cancle_on.png",
                                     Vec2(middle + 202, rankBoard->getPositionY() + 126), kRankFrontZ,
                                     [this](Ref* sender) { callBackMenuPopupRankClose(sender); });
@@ -83,23 +81,23 @@ void SceneMenu::showPopupRank(bool show) {
 void SceneMenu::callBackMenuRanking(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
     showPopupRank(true);
-    click();
+    playClickSound();
 }
 
 // Signed out, the popup just closes: the game never asks the host to sign in.
 void SceneMenu::callBackMenuPopupRank1(Ref*) {
-    click();
+    playClickSound();
     showPopupRank(false);
     if (NativeUtils::isSignedIn()) NativeUtils::showLeaderboards();
 }
 
 void SceneMenu::callBackMenuPopupRank2(Ref*) {
-    click();
+    playClickSound();
     showPopupRank(false);
     if (NativeUtils::isSignedIn()) NativeUtils::showAchievements();
 }
 
 void SceneMenu::callBackMenuPopupRankClose(Ref*) {
-    click();
+    playClickSound();
     showPopupRank(false);
 }

@@ -1,7 +1,5 @@
 #include <string>
 
-#include "app/AppManager.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
@@ -11,9 +9,13 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/UserDefault.h"
-#include "menu/MenuButton.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
+#include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
+#include "ui/ReducedEffects.h"
 
 using namespace engine;
 
@@ -33,12 +35,10 @@ int toggleKey(const char* key, int fallback) {
     return value;
 }
 
-void click() { BGMManager::getInstance()->playEffect("sound/click.mp3"); }
-
 // A button of the settings popup, on the popup's layer.
 Menu* setupButton(SceneMenu* menu, Layer* layer, const std::string& normal, const std::string& pressed,
                   const Vec2& at, void (SceneMenu::*callback)(Ref*)) {
-    return addMenuButton(layer, normal, pressed, at, kSetupButtonZ, [menu, callback](Ref* sender) { (menu->*callback)(sender); });
+    return addImageButton(layer, normal, pressed, at, kSetupButtonZ, [menu, callback](Ref* sender) { (menu->*callback)(sender); });
 }
 }  // namespace
 
@@ -114,17 +114,17 @@ void SceneMenu::refreshPopupSettingSound() {
 }
 
 void SceneMenu::refreshPopupSettingMode() {
-    if (modeCheck) modeCheck->setVisible(readKey("mode", 0) == 1);
+    if (modeCheck) modeCheck->setVisible(readKey(kReducedEffectsKey, 0) == 1);
 }
 
 void SceneMenu::callBackMenuSetting(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
-    click();
+    playClickSound();
     showSetupPopup(true);
 }
 
 void SceneMenu::callBackMenuBGM(Ref*) {
-    click();
+    playClickSound();
     const int bgm = toggleKey("bgm", 1);
     refreshPopupSettingBGM();
     if (bgm > 0)
@@ -140,11 +140,10 @@ void SceneMenu::callBackMenuSound(Ref*) {
 }
 
 void SceneMenu::callBackMenuMode(Ref*) {
-    click();
-    const int old = readKey("mode", 0);
-    toggleKey("mode", 0);
+    playClickSound();
+    toggleKey(kReducedEffectsKey, 0);
     refreshPopupSettingMode();
-    if (old == 1) {
+    if (!isReducedEffects()) {
         // The effects' sheet may have been purged since the menu opened.
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SceneMenu/mainEffect.plist");
         runAllActions();
@@ -155,12 +154,12 @@ void SceneMenu::callBackMenuMode(Ref*) {
 }
 
 void SceneMenu::callBackMenuLanguage(Ref*) {
-    click();
+    playClickSound();
     showSetupPopup(false);
     showLanPopup(true);
 }
 
 void SceneMenu::callBackMenuClose(Ref*) {
-    click();
+    playClickSound();
     showSetupPopup(false);
 }

@@ -2,18 +2,17 @@
 #include <string>
 #include <vector>
 
-#include "app/AppManager.h"
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
-#include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
 #include "engine/actions/Actions.h"
-#include "menu/MenuButton.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 #include "ui/FrameLoop.h"
+#include "ui/ImageButton.h"
+#include "ui/ReducedEffects.h"
 
 using namespace engine;
 
@@ -22,13 +21,6 @@ constexpr const char* kMascotSheet = "SceneMenu/mainChar/mainChar.plist";
 constexpr const char* kEffectSheet = "SceneMenu/mainEffect.plist";
 constexpr float kDesignTop = 1280;
 constexpr int kStageZ = 0;
-constexpr int kCoinEffectZ = 112;
-// The bar's picture: its rounded end is the first 38 points, the column after it the body.
-constexpr const char* kCoinBar = "SceneMenu/main_bar_coin.png";
-constexpr float kCoinBarEndWidth = 38;
-constexpr float kCoinBarBodyX = 38;
-// The label starts this far right of the icon's centre; the body reaches that far past it.
-constexpr float kCoinLabelIndent = 54;
 
 // Where a stage node sits: at a fixed y, on the bottom edge, or a distance below the top.
 enum class Rest { At, OnBottom, BelowTop };
@@ -100,16 +92,6 @@ const std::vector<StageLoop>& backLoops() {
     return loops;
 }
 
-// The sparkle over the coin: six pictures at once, then two seconds of rest.
-Action* coinSparkle() {
-    std::vector<std::string> pictures;
-    for (int i = 1; i <= 6; ++i) pictures.push_back("SceneMenu/main_effect_coin" + std::to_string(i) + ".png");
-    return RepeatForever::create(Sequence::create(FadeIn::create(0), imagesOnce(pictures, 0.085f),
-                                                  FadeOut::create(0), DelayTime::create(2.0f)));
-}
-
-bool reducedEffects() { return UserDefault::getInstance()->getIntegerForKey("mode", 0) != 0; }
-
 void runLoops(SceneMenu* menu, const std::vector<StageLoop>& loops) {
     for (const StageLoop& loop : loops) {
         Sprite* node = menu->*loop.node;
@@ -119,12 +101,6 @@ void runLoops(SceneMenu* menu, const std::vector<StageLoop>& loops) {
     }
 }
 
-Sprite* coinBarPiece(float x, float width) {
-    Sprite* piece = imageSprite(kCoinBar);
-    const float height = piece->getContentSize().height;
-    if (height > 0) piece->setTextureRect(Rect(x, 0, width, height));
-    return piece;
-}
 }  // namespace
 
 void SceneMenu::initStage() {
@@ -136,36 +112,30 @@ void SceneMenu::initStage() {
         this->*row.node = placeSprite(this, sprite, 360, y, kStageZ);
     }
 
-    // The bar goes in first so that the icon covers its left end.
-    coinBarMiddle = coinBarPiece(kCoinBarBodyX, 1);
-    addChild(coinBarMiddle, kHudZ);
-    coinBarEnd = coinBarPiece(0, kCoinBarEndWidth);
-    coinBarEnd->setFlipX(true);
-    addChild(coinBarEnd, kHudZ);
-    coinIcon = placeSprite(this, imageSprite("SceneMenu/main_icon_coin.png"), 66, 1116, kHudZ);
-    coinEffect = imageSprite("SceneMenu/main_effect_coin1.png");
-    coinEffect->setPosition(coinIcon->getPosition());
-    addChild(coinEffect, kCoinEffectZ);
-    coinLabel = LabelBMFont::create("", "fonts/coin_num.fnt", LabelBMFont::AUTOMATIC_WIDTH, TextHAlignment::LEFT);
-    addChild(coinLabel, kHudZ);
+    coinBar.build(this);
+    coinIcon = coinBar.icon();
+    coinEffect = coinBar.sparkle();
+    coinBarMiddle = coinBar.middle();
+    coinBarEnd = coinBar.end();
+    coinLabel = coinBar.label();
 }
 
 void SceneMenu::initMenuNormal() {
     for (const ButtonRow& row : kButtons) {
         auto callback = row.callback;
-        menus[row.button] = addMenuButton(this, row.normal, row.pressed, designPos(row.x, row.y), kHudZ,
+        menus[row.button] = addImageButton(this, row.normal, row.pressed, designPos(row.x, row.y), kHudZ,
                                           [this, callback](Ref* sender) { (this->*callback)(sender); });
     }
 }
 
 void SceneMenu::runAllActions() {
-    if (reducedEffects()) return;
+    if (isReducedEffects()) return;
     runLoops(this, frontLoops());
-    if (coinEffect) coinEffect->runAction(coinSparkle());
+    coinBar.startSparkle();
 }
 
 void SceneMenu::initBackEffect() {
-    if (reducedEffects()) return;
+    if (isReducedEffects()) return;
     runLoops(this, backLoops());
 }
 
@@ -174,22 +144,9 @@ void SceneMenu::stopAllStageActions() {
         if (node) node->stopAllActions();
 }
 
-void SceneMenu::refreshCoin() {
-    char text[256];
-    UserOptions::addComma(UserOptions::getInstance()->GetCoin(), text, 0);
-    coinLabel->setString(text);
-    refreshCoinBar();
-}
+void SceneMenu::refreshCoin() { coinBar.refresh(UserOptions::getInstance()->GetCoin()); }
 
-void SceneMenu::refreshCoinBar() {
-    const Vec2 icon = coinIcon->getPosition();
-    const float width = coinLabel->getContentSize().width;
-    const float body = width + kCoinLabelIndent;
-    coinBarMiddle->setScaleX(body);
-    coinBarMiddle->setPosition(icon.x + body / 2, icon.y);
-    coinBarEnd->setPosition(icon.x + body + kCoinBarEndWidth / 2, icon.y);
-    coinLabel->setPosition(icon.x + kCoinLabelIndent + width / 2, icon.y);
-}
+void SceneMenu::refreshCoinBar() { coinBar.layout(); }
 
 void SceneMenu::initMotion() {
     SpriteManager* sprites = SpriteManager::getInstance();

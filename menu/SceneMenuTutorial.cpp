@@ -1,10 +1,10 @@
 #include "app/Screens.h"
-#include "app/sound/BGMManager.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/UserDefault.h"
 #include "menu/MenuTutorial.h"
 #include "menu/SceneMenu.h"
+#include "ui/ClickSound.h"
 
 using namespace engine;
 
@@ -68,7 +68,7 @@ void SceneMenu::setTutorialHideMenu() {
 }
 
 void SceneMenu::callBackMenuGameInfo(Ref*) {
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     showSetupPopup(false);
     UserDefault* defaults = UserDefault::getInstance();
     for (const char* key : kReplayedTutorialKeys) defaults->setIntegerForKey(key, 0);

@@ -1,7 +1,5 @@
-#include "app/AppManager.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/StorePage.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/Director.h"
@@ -10,8 +8,10 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "menu/MenuButton.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
+#include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"
 
@@ -21,8 +21,6 @@ namespace {
 constexpr int kYesNoZ = 125;
 constexpr int kYesNoButtonZ = 126;
 constexpr float kExitTextSize = 30;
-
-void click() { BGMManager::getInstance()->playEffect("sound/click.mp3"); }
 
 // The review text runs longer in some languages.
 float reviewTextSize() {
@@ -67,10 +65,10 @@ void SceneMenu::showYesNo(const char* textKey, float fontSize, float raise, void
     addChild(yesNoShade, kYesNoZ);
     yesNoBox = placeSprite(this, imageSprite("ScenePopup/popup_box_m_506x285.png"), 360, 632, kYesNoZ);
     const float buttonY = yesNoBox->getPositionY() - 132;
-    yesButton = addMenuButton(this, "ScenePopup/popup_btn_ok.png", "ScenePopup/popup_btn_ok_on.png",
+    yesButton = addImageButton(this, "ScenePopup/popup_btn_ok.png", "ScenePopup/popup_btn_ok_on.png",
                               Vec2(middle + 92, buttonY), kYesNoButtonZ,
                               [this, onYes](Ref* sender) { (this->*onYes)(sender); });
-    noButton = addMenuButton(this, "ScenePopup/popup_btn_cancle.png", "ScenePopup/popup_btn_cancle_on.png",
+    noButton = addImageButton(this, "ScenePopup/popup_btn_cancle.png", "ScenePopup/popup_btn_cancle_on.png",
                              Vec2(middle - 92, buttonY), kYesNoButtonZ,
                              [this](Ref* sender) { callBackMenuPopupNo(sender); });
     yesNoLabel = createPopupLabel(ResourceMap::getInstance()->getStr(textKey), fontSize, Size(400, 260));
@@ -88,7 +86,7 @@ void SceneMenu::hideYesNo() {
 
 void SceneMenu::callBackMenuPopupYes(Ref*) {
     hideYesNo();
-    click();
+    playClickSound();
     log("SceneMenu: exit confirmed");
     NativeUtils::exitapp();
     Director::getInstance()->end();
@@ -96,12 +94,12 @@ void SceneMenu::callBackMenuPopupYes(Ref*) {
 
 void SceneMenu::callBackMenuPopupReviewYes(Ref*) {
     hideYesNo();
-    click();
+    playClickSound();
     NativeUtils::openUrl(storePageAddress());
 }
 
 void SceneMenu::callBackMenuPopupNo(Ref*) {
-    click();
+    playClickSound();
     hideYesNo();
 }
 

@@ -2,17 +2,18 @@
 
 #include <string>
 
-#include "app/AppManager.h"
-#include "app/sound/BGMManager.h"
 #include "data/LevelManager.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/LabelTTF.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "services/AppManager.h"
+#include "services/BGMManager.h"
+#include "ui/ClickSound.h"
 #include "ui/FrameLoop.h"
+#include "ui/ImageButton.h"
 #include "ui/Numbered.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"
@@ -62,12 +63,10 @@ bool SceneRewardPopup::init() {
     initEffects(character->getPosition());
     initTexts(top, bottom, type);
 
-    MenuItemImage* get = MenuItemImage::create("SceneTutorial/rewardPopup/tutorial_btn_get.png",
-                                               "SceneTutorial/rewardPopup/tutorial_btn_get_on.png",
-                                               [this](Ref* sender) { callBackMenuExit(sender); });
-    Menu* menu = Menu::create(get);
-    menu->setPosition(360, bottom + 52 + get->getContentSize().height / 2);
-    addChild(menu, kFrontZ);
+    Menu* get = addImageButton(this, "SceneTutorial/rewardPopup/tutorial_btn_get.png",
+                               "SceneTutorial/rewardPopup/tutorial_btn_get_on.png", Vec2(), kFrontZ,
+                               [this](Ref* sender) { callBackMenuExit(sender); });
+    get->setPosition(360, bottom + 52 + imageButtonItem(get)->getContentSize().height / 2);
 
     scheduleUpdate();
     BGMManager::getInstance()->playEffect("sound/tikocard_getCard.mp3");
@@ -104,7 +103,7 @@ void SceneRewardPopup::update(float) {
 
 void SceneRewardPopup::callBackMenuExit(Ref*) {
     if (!getParent()) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     // Removing the popup may free it; it lives on until the frame's pool drains.
     retain();
     autorelease();

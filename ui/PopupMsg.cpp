@@ -1,11 +1,11 @@
 #include "ui/PopupMsg.h"
 
-#include "app/AppManager.h"
 #include "engine/LabelTTF.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
+#include "services/AppManager.h"
+#include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"
 
@@ -51,10 +51,8 @@ void PopupMsg::build(const char* text) {
     msgBox->setPosition(360 + m->marginLeft, 632 + m->marginBottom);
     screen->addChild(msgBox, config_.shadeZ);
 
-    MenuItemImage* ok = MenuItemImage::create(kOkPicture, kOkPressedPicture, [this](Ref*) { close(); });
-    msgMenu = Menu::create(ok);
-    msgMenu->setPosition(m->canvasWidth * 0.5f, msgBox->getPositionY() - 132);
-    screen->addChild(msgMenu, config_.buttonZ);
+    const Vec2 okAt(m->canvasWidth * 0.5f, msgBox->getPositionY() - 132);
+    msgMenu = addImageButton(screen, kOkPicture, kOkPressedPicture, okAt, config_.buttonZ, [this](Ref*) { close(); });
 
     msgLabel = createPopupLabel(text, 30, Size(400, 260));
     msgLabel->setPosition(msgBox->getPosition());

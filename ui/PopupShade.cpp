@@ -1,7 +1,7 @@
 #include "ui/PopupShade.h"
 
-#include "app/AppManager.h"
 #include "engine/Sprite.h"
+#include "services/AppManager.h"
 
 using namespace engine;
 

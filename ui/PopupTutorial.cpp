@@ -1,7 +1,5 @@
 #include "ui/PopupTutorial.h"
 
-#include "app/AppManager.h"
-#include "app/sound/BGMManager.h"
 #include "data/ResourceMap.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
@@ -10,6 +8,8 @@
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "services/AppManager.h"
+#include "ui/ClickSound.h"
 #include "ui/Numbered.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupText.h"
@@ -126,7 +126,7 @@ void PopupTutorial::refresh() {
 }
 
 void PopupTutorial::next() {
-    BGMManager::getInstance()->playEffect(kClickSound);
+    playClickSound();
     const int following = stepAfter(getStep());
     if (following < 0) {
         finish(true);
@@ -138,7 +138,7 @@ void PopupTutorial::next() {
 }
 
 void PopupTutorial::skip() {
-    if (tutorial_.clickOnSkip) BGMManager::getInstance()->playEffect(kClickSound);
+    if (tutorial_.clickOnSkip) playClickSound();
     finish(false);
 }
 

@@ -61,7 +61,6 @@ public:
     static constexpr const char* kSkipPressedPicture = "SceneTutorial/tutorial_btn_skip_on.png";
     static constexpr const char* kNextPicture = "SceneTutorial/tutorial_btn_next.png";
     static constexpr const char* kNextPressedPicture = "SceneTutorial/tutorial_btn_next_on.png";
-    static constexpr const char* kClickSound = "sound/click.mp3";
 
     // Flag false, no layer; config and tutorial stay for later shows.
     void init(PopupTutorialConfig config, TutorialPlan tutorial);

@@ -20,6 +20,11 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, bool vsync) : SdlRender
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) log("%s: cannot draw into the window: %s", name(), SDL_GetError());
+    SDL_RendererInfo info;
+    // SDL's software renderer reports vsync it cannot keep: only a driver's counts.
+    vsync_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+             SDL_strcmp(info.name, "software") != 0;
+    if (renderer) log("%s: drawing with SDL's %s renderer%s", name(), info.name, vsync_ ? ", vsync asked" : "");
     attach(renderer);
 }
 

@@ -28,6 +28,9 @@ public:
     // Each finished frame's canvas area is read back before it is shown (costly;
     // for screenshots of the desktop program). Off by default.
     void setKeepFrames(bool keep) { keepFrames_ = keep; }
+    // The renderer was made to wait for the display at each present; whether it
+    // really does is for the loop to find out.
+    bool asksForVsync() const { return vsync_; }
     bool readFrame(Image& out) override;
 
     // A point in window coordinates (as mouse events give it) as a canvas point,
@@ -40,6 +43,7 @@ private:
     bool ownsWindow_ = false;
     bool inFrame_ = false;
     bool keepFrames_ = false;
+    bool vsync_ = false;
     Image lastFrame_;
 };
 

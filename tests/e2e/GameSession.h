@@ -4,13 +4,13 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/AppManager.h"
 #include "app/SceneLoading.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 
 // One app under the headless driver: start at a device size, reach the menu, start a game.
 struct GameSession {

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/AppManager.h"
 #include "app/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
@@ -13,6 +12,7 @@
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "services/AppManager.h"
 #include "tests/e2e/GameSession.h"
 
 using namespace engine;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/BGMManager.h"
 #include "data/Languages.h"
 #include "data/ResourceMap.h"
 #include "data/lang/LangTable.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/TextLayout.h"
+#include "services/BGMManager.h"
 #include "tests/e2e/MenuSession.h"
 #include "ui/RewardPopupMark.h"
 

@@ -14,9 +14,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The app services that build below ui (zibbo_services in CMakeLists.txt): their
-# files stand in app/ but count as a layer of their own.
-services=(app/AppManager app/sound/BGMManager)
 # Folder: the project folders its files may include. Screens sit side by side:
 # one reaches another only through app/Screens.h.
 declare -A may_include=(
@@ -43,16 +40,11 @@ declare -A header_owner=(
 # they use the log alone.
 rule_files=(game/GameRules.h game/GameRules.cpp data/LevelManager.h data/LevelManager.cpp)
 rule_engine_headers=" engine/Log.h "
-code_folders=(engine data ui app game menu collection hosts)
+code_folders=(engine data services ui app game menu collection hosts)
 screen_folders=(app game menu collection)
 
-# engine/render/Renderer.h -> engine, hosts/desktop/tour/Tour.h -> hosts/desktop,
-# app/AppManager.h -> services.
+# engine/render/Renderer.h -> engine, hosts/desktop/tour/Tour.h -> hosts/desktop.
 folder_of() {
-  local service
-  for service in "${services[@]}"; do
-    [[ $1 == "$service".* ]] && { echo services; return; }
-  done
   case $1 in
     hosts/*/*) local rest=${1#hosts/}; echo "hosts/${rest%%/*}" ;;
     */*) echo "${1%%/*}" ;;

@@ -26,12 +26,12 @@ put menu/SceneMenu.h '#include "app/Screen.h"' 'class SceneMenu : public Screen<
 put menu/SceneMenu.cpp '#include "menu/SceneMenu.h"' '#include "ui/Popup.h"' '#include "data/UserOptions.h"'
 put menu/MenuBot.cpp '#include "menu/SceneMenu.h"'
 put app/SceneLoading.h 'class SceneLoading : public Screen<SceneLoading> {};'
-put app/SceneLoading.cpp '#include "app/SceneLoading.h"'
+put app/SceneLoading.cpp '#include "app/SceneLoading.h"' '#include "services/AppManager.h"'
 put app/Screens.cpp '#include "game/GameLayer.h"' '#include "menu/SceneMenu.h"' '#include "app/SceneLoading.h"'
 put app/SessionBot.h '#include "game/GameBot.h"' '#include "menu/MenuBot.h"'
-put ui/Popup.cpp '#include "data/UserOptions.h"' '#include "engine/Node.h"' '#include "app/AppManager.h"' \
-    '#include "app/sound/BGMManager.h"'
-put app/sound/BGMManager.cpp '#include "app/sound/BGMManager.h"' '#include "engine/AudioEngine.h"'
+put ui/Popup.cpp '#include "data/UserOptions.h"' '#include "engine/Node.h"' '#include "services/AppManager.h"' \
+    '#include "services/BGMManager.h"'
+put services/BGMManager.cpp '#include "services/BGMManager.h"' '#include "engine/AudioEngine.h"'
 put engine/Window.cpp '#include <SDL.h>' '#include "engine/Node.h"'
 put engine/render/Surface.cpp '#include <SDL2/SDL_image.h>'
 put data/Store.cpp '#include <sqlite3.h>'
@@ -57,10 +57,11 @@ put menu/SceneMenuPopups.cpp '#include "game/GameLayer.h"'
 put game/GameRules.cpp '#include "game/GameRules.h"' '#include "engine/Sprite.h"'
 put hosts/desktop/Window.cpp '#include <jni.h>'
 put hosts/desktop/Tools.cpp '#include "hosts/android/Jni.h"'
-put data/Metrics.cpp '#include "app/AppManager.h"'
-put app/AppManager.cpp '#include "app/AppManager.h"' '#include "ui/Popup.h"'
+put data/Metrics.cpp '#include "services/AppManager.h"'
+put services/AppManager.cpp '#include "services/AppManager.h"' '#include "ui/Popup.h"'
+put services/Music.cpp '#include "app/Screens.h"'
+put services/Store.cpp '#include "data/UserOptions.h"'
 expected="app/AppDelegate.cpp:1
-app/AppManager.cpp:2
 data/Levels.cpp:1
 data/Metrics.cpp:1
 data/Widgets.cpp:1
@@ -70,6 +71,9 @@ hosts/desktop/Tools.cpp:1
 hosts/desktop/Window.cpp:1
 menu/SceneMenuPopups.cpp:1
 menu/SceneShop.cpp:2
+services/AppManager.cpp:2
+services/Music.cpp:1
+services/Store.cpp:1
 ui/Frame.cpp:1
 ui/Save.cpp:1"
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppManager.h"
 #include "app/Screen.h"
 #include "app/Screens.h"
 #include "app/host/HostEventBridge.h"
@@ -22,6 +21,7 @@
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "menu/MenuTutorial.h"
+#include "services/AppManager.h"
 #include "ui/BackKeyTable.h"
 #include "ui/PopupMsg.h"
 #include "ui/PopupTutorial.h"

@@ -2,7 +2,6 @@
 // a finished tutorial over the menu, a milestone over the game.
 #include <string>
 
-#include "app/AppManager.h"
 #include "app/Screens.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
@@ -11,6 +10,7 @@
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 #include "ui/Numbered.h"
 #include "ui/TutorialReward.h"
 

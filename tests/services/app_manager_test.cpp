@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 
 TEST(AppManagerTest, FitsDevicesOfEveryShape) {
     struct Case {

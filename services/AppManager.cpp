@@ -1,4 +1,4 @@
-#include "app/AppManager.h"
+#include "services/AppManager.h"
 
 AppManager* AppManager::getInstance() {
     static AppManager* instance = new AppManager();

@@ -1,4 +1,4 @@
-#include "app/sound/BGMManager.h"
+#include "services/BGMManager.h"
 
 #include <gtest/gtest.h>
 
