@@ -20,6 +20,8 @@ if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
   echo "build.sh: JOBS wants a positive whole number, not '$jobs'" >&2
   exit 2
 fi
+# Builds of the same sources in other folders (the parent-project test) share objects.
+export CCACHE_NOHASHDIR=true
 
 # The cached value of NAME in DIR's CMakeCache.txt, empty when it is not there.
 cached() {

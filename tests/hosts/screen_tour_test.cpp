@@ -19,9 +19,12 @@ int runTour(const fs::path& dir, const std::string& lang) {
 
 }  // namespace
 
-// Every state is reached in both languages, with its picture named in the index.
-TEST(ScreenTourTest, EveryStateHasItsPictureInTheIndexInTwoLanguages) {
-    for (const std::string lang : {"en", "ko"}) {
+// Every state is reached, with its picture named in the index: in Korean in the
+// plain build (its own fonts and wider texts), in English under the sanitizers,
+// so the two builds together see both languages at half the cost.
+TEST(ScreenTourTest, EveryStateHasItsPictureInTheIndex) {
+    const std::string lang = std::string(ZIBBO_TEST_SANITIZER).empty() ? "ko" : "en";
+    {
         const fs::path dir = fs::path(ZIBBO_TEST_BINARY_DIR) / ("tour-" + lang);
         ASSERT_EQ(runTour(dir, lang), 0) << readFile(dir.string() + ".log");
 
