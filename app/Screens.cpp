@@ -3,6 +3,7 @@
 #include "app/SceneGameRePlay.h"
 #include "app/SceneLoading.h"
 #include "app/ScreenLayout.h"
+#include "collection/SceneDanceList.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/GameLayer.h"
@@ -18,12 +19,11 @@ struct ScreenEntry {
     Scene* (*scene)();
 };
 
-// The collection screens are not on this build yet; they open as the menu.
+// The character collection is not on this build yet; it opens as the menu.
 Scene* menuInsteadOf(const char* name) {
     log("Screens: the %s screen is not built yet, showing the menu", name);
     return SceneMenu::scene();
 }
-Scene* danceListScene() { return menuInsteadOf("dance card book"); }
 Scene* upgradeScene() { return menuInsteadOf("character collection"); }
 
 const ScreenEntry kScreens[] = {
@@ -31,7 +31,7 @@ const ScreenEntry kScreens[] = {
     {ScreenId::Menu, "menu", &SceneMenu::scene},
     {ScreenId::Game, "game", &GameLayer::scene},
     {ScreenId::GameRePlay, "replay", &SceneGameRePlay::scene},
-    {ScreenId::DanceList, "dance-list", &danceListScene},
+    {ScreenId::DanceList, "dance-list", &SceneDanceList::scene},
     {ScreenId::Upgrade, "upgrade", &upgradeScene},
 };
 

@@ -80,6 +80,6 @@ void SceneMenu::callBackMenuBookList(Ref*) {
 void SceneMenu::callBackMenuCardList(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
     playClickSound();
-    // The dance card book opens here once it is built.
-    log("SceneMenu: the dance card book is not built yet; the button does nothing");
+    isLeaving = true;
+    showScreen(ScreenId::DanceList, 0.6f);
 }

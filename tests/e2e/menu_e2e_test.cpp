@@ -201,14 +201,12 @@ TEST_F(MenuTest, EveryMenuButtonIsDeadUnderEveryPopup) {
     }
 }
 
-TEST_F(MenuTest, StartOpensTheGameAndTheCollectionButtonsLogThatTheirScreensAreNotBuilt) {
+TEST_F(MenuTest, StartOpensTheGameAndTheCharacterBookButtonLogsThatItsScreenIsNotBuilt) {
     SceneMenu* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
     press(SceneMenu::kCharacterBook);
-    press(SceneMenu::kDanceCard);
     EXPECT_TRUE(driver().logContains("SceneMenu: the character collection is not built yet"));
-    EXPECT_TRUE(driver().logContains("SceneMenu: the dance card book is not built yet"));
-    EXPECT_EQ(clicks(), 2);
+    EXPECT_EQ(clicks(), 1);
     driver().step(40);
     EXPECT_EQ(menu(), m);
 
@@ -217,7 +215,7 @@ TEST_F(MenuTest, StartOpensTheGameAndTheCollectionButtonsLogThatTheirScreensAreN
     EXPECT_FALSE(UserOptions::getInstance()->getPause());
     press(m->menus[SceneMenu::kStart]);  // a second press during the fade changes nothing
     EXPECT_TRUE(driver().stepUntil([&] { return driver().runningLayer<GameLayer>() && !driver().isInTransition(); }, 60));
-    EXPECT_EQ(clicks(), 3);
+    EXPECT_EQ(clicks(), 2);
 }
 
 TEST_F(MenuTest, BackKeyAsksToExitClosesTheQuestionOnTheNextPressAndOkQuitsThroughTheHost) {

@@ -15,7 +15,8 @@ struct Job {
 // Frame sizes the screens place these frames by.
 constexpr int kDancerWidth = 270, kDancerHeight = 380;
 constexpr int kMascotWidth = 360, kMascotHeight = 440;
-constexpr int kPreviewWidth = 200, kPreviewHeight = 220;
+// The book's two dancers stand on its light bar, under the coin bar.
+constexpr int kPreviewWidth = 130, kPreviewHeight = 120;
 
 void addCatalogueJobs(std::vector<Job>& jobs);
 

@@ -55,3 +55,4 @@ void addMissionStates(std::vector<TourState>& states);
 void addBoosterStates(std::vector<TourState>& states);
 void addResultStates(std::vector<TourState>& states);
 void addRewardPopupStates(std::vector<TourState>& states);
+void addDanceListStates(std::vector<TourState>& states);

@@ -9,5 +9,6 @@ std::vector<TourState> tourStates() {
     addMissionStates(states);
     addResultStates(states);
     addRewardPopupStates(states);
+    addDanceListStates(states);
     return states;
 }
