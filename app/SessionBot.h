@@ -4,6 +4,7 @@
 #include "app/BotPace.h"
 #include "engine/Geometry.h"
 #include "game/GameBot.h"
+#include "game/PauseBot.h"
 #include "game/ResultBot.h"
 #include "menu/MenuBot.h"
 
@@ -28,10 +29,12 @@ public:
     int tapsMade() const { return taps_; }
     int missesMade() const { return game_.missesMade(); }
     const ResultBot& resultBot() const { return result_; }
+    const PauseBot& pauseBot() const { return pause_; }
 
 private:
     BotPace pace_;
     MenuBot menu_;
+    PauseBot pause_;
     GameBot game_;
     ResultBot result_;
     int taps_ = 0;
