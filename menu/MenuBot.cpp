@@ -35,11 +35,9 @@ bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     if (!menu || menu->isLeaving) return false;
     std::string button = nextButton(*menu);
     const bool leaving = button == "start";
-    if (leaving && visitCollection) {
-        button = "character-book";
-        visitCollection = false;
-    }
+    if (leaving && visitCollection_) button = "character-book";
     if (button.empty() || !menu->tapPoint(button, tap)) return false;
+    if (leaving) visitCollection_ = !visitCollection_;
     pace.holdFor(leaving ? kFadeSeconds : kReadingSeconds);
     return true;
 }

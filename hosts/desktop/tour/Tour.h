@@ -47,9 +47,16 @@ public:
     std::string failure;
 };
 
-// Every state of every screen, in the order a player meets them. Each screen
-// adds its own in a file of its own (LoadingTour.cpp, GameTour.cpp, ...).
+// Every state of every screen, in the order of the screen records
+// (app/ScreenRecords.h). Each screen adds its own in a file of its own
+// (LoadingTour.cpp, MenuTour.cpp, ...), through the function its record names.
 std::vector<TourState> tourStates();
+
+// A screen whose record names no tour states of its own (its states are reached
+// from the screens around it).
+inline void NoTourStates(std::vector<TourState>&) {}
+// The game screen's: the booster popup, play, the mission, the result, the pause.
+void addGameScreenStates(std::vector<TourState>& states);
 
 // The states of one screen; tourStates() lists them all.
 void addLoadingStates(std::vector<TourState>& states);
