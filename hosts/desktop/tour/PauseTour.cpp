@@ -2,9 +2,9 @@
 
 #include "data/UserOptions.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
 #include "engine/UserDefault.h"
 #include "game/GameLayer.h"
+#include "game/ResultPopup.h"
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "ui/Placement.h"
@@ -17,13 +17,6 @@ constexpr int kSecond = 60;
 void setKey(const char* key, int value) {
     engine::UserDefault::getInstance()->setIntegerForKey(key, value);
     engine::UserDefault::getInstance()->flush();
-}
-
-// A one-button menu holds its button centred on its origin.
-void tapMenu(TourRun& run, const engine::Menu* menu) {
-    if (!menu) return;
-    run.driver.tap(menu->convertToWorldSpace(engine::Vec2()));
-    run.driver.step(1);
 }
 
 bool tapNamed(TourRun& run, GameLayer* game, const char* name) {
@@ -72,7 +65,7 @@ bool howToPlay(TourRun& run) {
     if (!game) return false;
     for (int p = 0; p < 2; ++p)
         if (!tapNamed(run, game, "tutorial-next")) return false;
-    run.tapNode(game->itemSelect.playButton);
+    if (!tapNamed(run, game, "item-play")) return false;
     run.driver.step(10);
     return (game->isTutorialShow && game->gameTutorial.getType() == GameTutorial::GamePlay) ||
            run.fail("no how-to-play page when play started");
@@ -85,7 +78,7 @@ bool danceCardTutorial(TourRun& run) {
     setKey("tutorialGamePlay", -1);
     GameLayer* game = openGame(run, true);
     if (!game) return false;
-    run.tapNode(game->itemSelect.playButton);
+    if (!tapNamed(run, game, "item-play")) return false;
     playFor(run, 1.0f);
     const int lane = 1 - game->wantedLane();
     game->stageRules().rows[0][lane] = DanceCard;
@@ -107,7 +100,7 @@ GameLayer* countedResult(TourRun& run, double score, int bestCombo) {
     game->stageRules().bestComboCnt = bestCombo;
     if (!run.until([game] { return game->isGameOver; }, 20 * kSecond, "game over")) return nullptr;
     if (game->isGameOverShow && !tapNamed(run, game, "offer-pass")) return nullptr;
-    if (!run.until([game] { return game->countStage == 12; }, 30 * kSecond, "the count's end")) return nullptr;
+    if (!run.until([game] { return game->resultPopup().isCounted(); }, 30 * kSecond, "the count's end")) return nullptr;
     return game;
 }
 
@@ -131,7 +124,7 @@ bool milestoneReward(TourRun& run) {
     GameLayer* game = countedResult(run, 1200, 160);
     if (!game) return false;
     run.driver.step(kSecond);
-    tapMenu(run, game->resultNodes.menuMenu);
+    if (!tapNamed(run, game, "result-menu")) return false;
     run.driver.step(40);
     return isRewardPopupOver(game) || run.fail("no milestone character for combo 160");
 }
@@ -142,7 +135,7 @@ bool themeMessage(TourRun& run) {
     GameLayer* game = countedResult(run, 60, 0);
     if (!game) return false;
     UserOptions::getInstance()->setPlayCnt(3);
-    tapMenu(run, game->resultNodes.menuMenu);
+    if (!tapNamed(run, game, "result-menu")) return false;
     run.driver.step(20);
     if (!isRewardPopupOver(game)) return run.fail("no reward popup for three games played");
     run.driver.backKey();
