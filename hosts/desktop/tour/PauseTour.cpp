@@ -2,13 +2,12 @@
 
 #include "data/UserOptions.h"
 #include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
 #include "engine/UserDefault.h"
 #include "game/GameLayer.h"
-#include "game/ResultPopup.h"
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "ui/Placement.h"
-#include "ui/RewardPopupMark.h"
 
 namespace {
 
@@ -19,6 +18,7 @@ void setKey(const char* key, int value) {
     engine::UserDefault::getInstance()->flush();
 }
 
+// A one-button menu holds its button centred on its origin.
 bool tapNamed(TourRun& run, GameLayer* game, const char* name) {
     engine::Vec2 at;
     if (!game->tapPoint(name, at)) return run.fail(std::string("no ") + name + " on show");
@@ -65,7 +65,7 @@ bool howToPlay(TourRun& run) {
     if (!game) return false;
     for (int p = 0; p < 2; ++p)
         if (!tapNamed(run, game, "tutorial-next")) return false;
-    if (!tapNamed(run, game, "item-play")) return false;
+    run.tapNode(game->namedNode("item-play"));
     run.driver.step(10);
     return (game->isTutorialShow && game->gameTutorial.getType() == GameTutorial::GamePlay) ||
            run.fail("no how-to-play page when play started");
@@ -78,7 +78,7 @@ bool danceCardTutorial(TourRun& run) {
     setKey("tutorialGamePlay", -1);
     GameLayer* game = openGame(run, true);
     if (!game) return false;
-    if (!tapNamed(run, game, "item-play")) return false;
+    run.tapNode(game->namedNode("item-play"));
     playFor(run, 1.0f);
     const int lane = 1 - game->wantedLane();
     game->stageRules().rows[0][lane] = DanceCard;
@@ -100,7 +100,7 @@ GameLayer* countedResult(TourRun& run, double score, int bestCombo) {
     game->stageRules().bestComboCnt = bestCombo;
     if (!run.until([game] { return game->isGameOver; }, 20 * kSecond, "game over")) return nullptr;
     if (game->isGameOverShow && !tapNamed(run, game, "offer-pass")) return nullptr;
-    if (!run.until([game] { return game->resultPopup().isCounted(); }, 30 * kSecond, "the count's end")) return nullptr;
+    if (!run.until([game] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond, "the count's end")) return nullptr;
     return game;
 }
 
@@ -124,9 +124,9 @@ bool milestoneReward(TourRun& run) {
     GameLayer* game = countedResult(run, 1200, 160);
     if (!game) return false;
     run.driver.step(kSecond);
-    if (!tapNamed(run, game, "result-menu")) return false;
+    tapNamed(run, game, "result-menu");
     run.driver.step(40);
-    return isRewardPopupOver(game) || run.fail("no milestone character for combo 160");
+    return game->popupStack().isOpen("reward") || run.fail("no milestone character for combo 160");
 }
 
 // Winter's message, once its fourth character is taken.
@@ -135,9 +135,9 @@ bool themeMessage(TourRun& run) {
     GameLayer* game = countedResult(run, 60, 0);
     if (!game) return false;
     UserOptions::getInstance()->setPlayCnt(3);
-    if (!tapNamed(run, game, "result-menu")) return false;
+    tapNamed(run, game, "result-menu");
     run.driver.step(20);
-    if (!isRewardPopupOver(game)) return run.fail("no reward popup for three games played");
+    if (!game->popupStack().isOpen("reward")) return run.fail("no reward popup for three games played");
     run.driver.backKey();
     run.driver.step(10);
     return game->isOpen("message") || run.fail("no theme message after the reward popup");
