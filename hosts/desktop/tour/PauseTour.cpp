@@ -14,7 +14,6 @@
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "ui/Placement.h"
-#include "ui/RewardPopupMark.h"
 
 namespace {
 
@@ -133,7 +132,7 @@ bool milestoneReward(TourRun& run) {
     run.driver.step(kSecond);
     tapNamed(run, game, "result-menu");
     run.driver.step(40);
-    return isRewardPopupOver(dynamic_cast<const engine::Node*>(game)) || run.fail("no milestone character for combo 160");
+    return game->isOpen("reward") || run.fail("no milestone character for combo 160");
 }
 
 // Winter's message, once its fourth character is taken.
@@ -144,7 +143,7 @@ bool themeMessage(TourRun& run) {
     UserOptions::getInstance()->setPlayCnt(3);
     tapNamed(run, game, "result-menu");
     run.driver.step(20);
-    if (!isRewardPopupOver(dynamic_cast<const engine::Node*>(game))) return run.fail("no reward popup for three games played");
+    if (!game->isOpen("reward")) return run.fail("no reward popup for three games played");
     run.driver.backKey();
     run.driver.step(10);
     return game->isOpen("message") || run.fail("no theme message after the reward popup");
