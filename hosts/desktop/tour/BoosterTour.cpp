@@ -97,7 +97,7 @@ bool bananaPass(TourRun& run) {
     GameLayer* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 3, 1);
-    run.tapNode(game->itemSelect.playButton);
+    run.tapNode(game->namedNode("item-play"));
     if (game->isItemSelectShow) return run.fail("play did not start the game");
     playFor(run, 1.0f);
     for (int taps = 0; game->rows[0][1 - game->wantedLane()] != Banana; ++taps) {
