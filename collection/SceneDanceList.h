@@ -34,7 +34,7 @@ enum class ScreenId;
 // (the content layer), "light", "title", "light-bar", "preview-book" and "preview-cat" (the frame on show),
 // "detail-share", "detail-upgrade", "detail-close", "detail-lv-back",
 // "detail-card-image", "detail-lv-mark", "upgrade-do", "upgrade-close",
-// "upgrade-card-image", "upgrade-lv-mark", "success-frame" and "fail-frame" (the
+// "detail-name-label", "detail-desc-label", "upgrade-card-image", "upgrade-lv-mark", "success-frame" and "fail-frame" (the
 // effect frame on show), "message-ok", "tutorial-next", "tutorial-skip".
 // Labels: "coins", "have", "have-count", "have-total", "detail-title",
 // "detail-name", "detail-desc", "price", "rate", "upgrade-coins", "upgrade-title",
@@ -72,6 +72,8 @@ public:
 
     // Detail popup (SceneDanceListDetail.cpp).
     void initPopupDetail();
+    // Selects the card and opens its detail, as a tap on an owned card does.
+    void showCardDetail(int id);
     void showPopupDetail(bool show);
     void refreshPopupDetailCard();
     void callBackPopupDetailShare(engine::Ref* sender);
