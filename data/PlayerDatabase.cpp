@@ -44,6 +44,14 @@ bool PlayerDatabase::hasTable(const std::string& name) {
     return statement.nextRow();
 }
 
+std::set<std::string> PlayerDatabase::columnsOf(const std::string& table) {
+    std::set<std::string> names;
+    PlayerStatement statement(*this, "SELECT name FROM pragma_table_info(?)");
+    statement.bindText(1, table);
+    while (statement.nextRow()) names.insert(statement.columnText(0));
+    return names;
+}
+
 int PlayerDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
 const char* PlayerDatabase::errorMessage() const {
@@ -111,6 +119,12 @@ int PlayerStatement::run() {
 
 void PlayerStatement::reset() {
     if (statement_) sqlite3_reset(statement_);
+}
+
+bool PlayerStatement::columnIsNumber(int column) const {
+    if (!statement_) return false;
+    const int type = sqlite3_column_type(statement_, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
 int64_t PlayerStatement::columnInt(int column) const {

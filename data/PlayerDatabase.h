@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -26,6 +27,8 @@ public:
     // Reads the file's header and schema: tells a database from other bytes.
     int check();
     bool hasTable(const std::string& name);
+    // The names of a table's columns; empty when it has none or cannot be read.
+    std::set<std::string> columnsOf(const std::string& table);
     int changes() const;
     const char* errorMessage() const;
 
@@ -62,6 +65,8 @@ public:
     // Runs a statement without rows; returns the code (kDone on success).
     int run();
     void reset();
+    // The column holds an integer or a real, not text, a blob or NULL.
+    bool columnIsNumber(int column) const;
     int64_t columnInt(int column) const;
     double columnDouble(int column) const;
     std::string columnText(int column) const;

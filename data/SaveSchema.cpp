@@ -34,6 +34,15 @@ std::string selectRowSql(const char* name, int intCount, int doubleCount) {
            " FROM " + name;
 }
 
+std::string selectPresentColumnsSql(const char* name, int intCount, int doubleCount,
+                                    const std::set<std::string>& present) {
+    auto column = [&present](const std::string& column) { return present.count(column) ? column : "NULL"; };
+    std::string sql = "SELECT " + column("temp");
+    for (int i = 0; i < intCount; ++i) sql += "," + column("int1_" + std::to_string(i));
+    for (int i = 0; i < doubleCount; ++i) sql += "," + column("double1_" + std::to_string(i));
+    return sql + " FROM " + name;
+}
+
 std::string updateRowSql(const char* name, int doubleCount, int intCount) {
     return std::string("UPDATE ") + name + " set temp=0" + columns("double1_", doubleCount, " = ?") +
            columns("int1_", intCount, " = ?") + " where temp = 0";

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ extern const SaveTable kSaveTables[kSaveGroupCount];
 std::string createTableSql(const char* name, int intCount, int doubleCount);
 std::string insertRowSql(const char* name, int intCount, int doubleCount);
 std::string selectRowSql(const char* name, int intCount, int doubleCount);
+// The same select for a table that lacks some of the columns: each missing one reads NULL.
+std::string selectPresentColumnsSql(const char* name, int intCount, int doubleCount,
+                                    const std::set<std::string>& present);
 // Doubles come first, then integers, each column set from a bound parameter.
 std::string updateRowSql(const char* name, int doubleCount, int intCount);
 

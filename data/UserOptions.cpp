@@ -1,5 +1,6 @@
 #include "data/UserOptions.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +90,14 @@ int UserOptions::getTikoCard(int index) const {
 
 void UserOptions::setTikoCard(int index, int value) {
     if (inTable(tikoCards, index)) tikoCards[index] = value;
+}
+
+void UserOptions::countPlay() {
+    if (playCnt < INT_MAX) ++playCnt;
+}
+
+void UserOptions::countFever() {
+    if (feverCnt < INT_MAX) ++feverCnt;
 }
 
 int UserOptions::getTikoCardTotal() const {

@@ -42,6 +42,16 @@ public:
     void setPlayCnt(int value) { playCnt = value; }
     int getFeverCnt() const { return feverCnt; }
     void setFeverCnt(int value) { feverCnt = value; }
+    // One more finished game, one more fever; a count at the top of its range stays there.
+    void countPlay();
+    void countFever();
+
+    // The best score, "highScore" in the settings, kept together with the coins of
+    // its game: it reaches the settings only with a save of the record that lands,
+    // so the settings never hold a best whose coins were lost. Until then it waits
+    // here, counts as the best, and goes out with the next save that lands.
+    double getHighScore() const;
+    void saveHighScore(double score);
 
     // Written by host callbacks on another thread, polled by the running screen.
     bool getShowExit() const { return showExit.load(); }
@@ -107,19 +117,31 @@ private:
     enum class LoadResult { kLanded, kReadNotWritten, kNotRead };
     enum class GroupsLoaded { kRead, kRepaired, kNotRead };
     enum class RowRead { kFound, kMissing, kFailed };
+    struct RowValues;
     LoadResult loadOnce(bool newPlayer);
     GroupsLoaded loadGroups(bool newPlayer);
     RowRead readRow(int group, const char* name, int intCount, int doubleCount);
     bool storedProgressExists() const;
     bool updateGroups();
     void takeGroupDefaults(const SaveTable& table);
-    bool takeValuesRead(int group, const std::vector<int64_t>& ints,
-                        const std::vector<double>& doubles);
+    void resetGroup(int group);
+    bool takeValuesRead(int group, const RowValues& row);
     SaveValues valuesToWrite(int group) const;
+    // A table that is there but cannot be read or written as the save needs it
+    // (damaged pages, a column renamed): what the file is cannot be mended in place.
+    void noteDamage(const char* table, int code, const char* message);
+    // Keeps the damaged file aside and goes on with a new one holding the record.
+    bool replaceDamagedFile();
+    void writeHighScoreWaiting();
 
     PlayerDatabase* session_ = nullptr;
     // The file holds progress this launch could not read: saving would write over it.
     bool progressUnread_ = false;
+    // What was found damaged in the running load or save; empty when nothing.
+    std::string damage_;
+    // The damaged file is replaced at most once per launch.
+    bool replaceTried_ = false;
+    double highScoreWaiting_ = 0;
     int intColumnCursor = 0;
     int doubleColumnCursor = 0;
     std::atomic<int> vedioFlag{0};

@@ -1,9 +1,11 @@
 // Loading and saving the player record: one SQLite file of four one-row tables.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -20,6 +22,7 @@ namespace {
 
 const char* const kDatabaseFileName = "testdb.sqlite";
 const char* const kSavedKey = "saved";
+const char* const kHighScoreKey = "highScore";
 const char* const kOpenFailedOnLoad = "SELECT ERR %d %s";
 const char* const kOpenFailedOnSave = "update open %d %s";
 const char* const kOpenFailedOnInsert = "insert open Error %d %s";
@@ -50,6 +53,7 @@ public:
         return kept;
     }
     int changed = 0;
+    int wrongType = 0;
 };
 
 bool exists(const std::string& path) {
@@ -64,8 +68,16 @@ std::string unusedAsideName(const std::string& path) {
     return candidate;
 }
 
-// Keeps the unreadable file for inspection; its journal goes with it so that it
-// is never played back into the fresh file.
+// The journal and other companions of a file go with it, so that they are never
+// played back into the file that takes its place.
+void moveCompanions(const std::string& path, const std::string& aside) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::string companion = path + suffix;
+        if (exists(companion)) std::rename(companion.c_str(), (aside + suffix).c_str());
+    }
+}
+
+// Keeps the unreadable file for inspection.
 void moveAside(const std::string& path) {
     std::string aside = unusedAsideName(path);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
@@ -73,10 +85,13 @@ void moveAside(const std::string& path) {
         return;
     }
     engine::log("==== DB FILE UNREADABLE, moved aside to %s", aside.c_str());
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::string companion = path + suffix;
-        if (exists(companion)) std::rename(companion.c_str(), (aside + suffix).c_str());
-    }
+    moveCompanions(path, aside);
+}
+
+bool isRegularOrAbsent(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -122,8 +137,18 @@ void UserOptions::loadData() {
     engine::log("==== LOAD DATA");
     resetTransient();
     progressUnread_ = false;
+    replaceTried_ = false;
+    highScoreWaiting_ = 0;
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
     bool newPlayer = defaults->getIntegerForKey(kSavedKey, 0) <= 0;
+    if (!isRegularOrAbsent(getUserDBFilePath())) {
+        // A pipe would hold the launch in its first read; whatever it is, it is not ours to replace.
+        resetProgress();
+        progressUnread_ = true;
+        engine::log("==== LOAD DATA: %s is not a regular file; it is kept, and progress is played in memory",
+                    getUserDBFilePath().c_str());
+        return;
+    }
 
     for (int attempt = 1;; ++attempt) {
         resetProgress();
@@ -163,15 +188,21 @@ UserOptions::LoadResult UserOptions::loadOnce(bool newPlayer) {
         return LoadResult::kNotRead;
     }
     session_ = &db;
+    damage_.clear();
     // Tables, rows and the first record land in this one transaction, or none of them does.
     if (newPlayer) initOptions();
     GroupsLoaded groups = loadGroups(newPlayer);
     bool written = true;
-    if (groups == GroupsLoaded::kRepaired) written = saveData();
+    if (groups == GroupsLoaded::kRepaired && damage_.empty()) written = saveData();
     session_ = nullptr;
     if (groups == GroupsLoaded::kNotRead) {
         db.exec("ROLLBACK");
         return LoadResult::kNotRead;
+    }
+    if (!damage_.empty()) {
+        db.exec("ROLLBACK");
+        db.close();
+        return replaceDamagedFile() ? LoadResult::kLanded : LoadResult::kReadNotWritten;
     }
     if (written) {
         code = db.exec("COMMIT");
@@ -192,30 +223,38 @@ UserOptions::GroupsLoaded UserOptions::loadGroups(bool newPlayer) {
         if (row == RowRead::kFound) continue;
         if (row == RowRead::kFailed) return GroupsLoaded::kNotRead;
         if (!newPlayer) engine::log("==== LOAD: %s has no saved row, using defaults", table.name);
+        loaded = GroupsLoaded::kRepaired;
+        if (!damage_.empty()) {
+            // The file is replaced as a whole; nothing more is written into it.
+            resetGroup(table.group);
+            continue;
+        }
         if (!session_->hasTable(table.name)) {
             engine::log("==== LOAD: table %s is missing, creating it", table.name);
             createDB(table.name, table.intCount, table.doubleCount);
         }
         insertDB(table.name, table.intCount, table.doubleCount);
         takeGroupDefaults(table);
-        loaded = GroupsLoaded::kRepaired;
     }
     return loaded;
 }
 
-void UserOptions::takeGroupDefaults(const SaveTable& table) {
-    switch (table.group) {
+void UserOptions::resetGroup(int group) {
+    switch (group) {
         case kItemGroup: initItems(); break;
         case kDanceCardGroup: initDanceCard(); break;
         case kTikoCardGroup: initTikoCard(); break;
         case kDataGroup:
-            // The fresh row of zeros is read back, as a first launch does.
-            if (!selectDB(table.group, table.name, table.intCount, table.doubleCount)) {
-                coin = tikoCardSumCoin = 0;
-                playCnt = feverCnt = tikoCardMissCnt = 0;
-            }
+            coin = tikoCardSumCoin = 0;
+            playCnt = feverCnt = tikoCardMissCnt = 0;
             break;
     }
+}
+
+void UserOptions::takeGroupDefaults(const SaveTable& table) {
+    // The fresh row of zeros of DATA1 is read back, as a first launch does.
+    if (table.group == kDataGroup && selectDB(table.group, table.name, table.intCount, table.doubleCount)) return;
+    resetGroup(table.group);
 }
 
 bool UserOptions::createDB(const char* name, int intCount, int doubleCount) {
@@ -248,65 +287,104 @@ bool UserOptions::selectDB(int group, const char* name, int intCount, int double
     return readRow(group, name, intCount, doubleCount) == RowRead::kFound;
 }
 
+// One row as read: the values, and for each whether the file held a number there.
+struct UserOptions::RowValues {
+    RowValues(int intCount, int doubleCount)
+        : ints(intCount), doubles(doubleCount), intIsNumber(intCount), doubleIsNumber(doubleCount) {}
+    std::vector<int64_t> ints;
+    std::vector<double> doubles;
+    std::vector<bool> intIsNumber;
+    std::vector<bool> doubleIsNumber;
+};
+
 UserOptions::RowRead UserOptions::readRow(int group, const char* name, int intCount, int doubleCount) {
     std::unique_ptr<PlayerDatabase> own;
     PlayerDatabase* db = connection(own, kOpenFailedOnLoad);
     if (!db) return RowRead::kFailed;
 
-    PlayerStatement select(*db, selectRowSql(name, intCount, doubleCount));
+    auto select = std::make_unique<PlayerStatement>(*db, selectRowSql(name, intCount, doubleCount));
     // A missing table is no row; a locked file or a failing read says nothing about the row.
     bool failed = false;
-    if (!select.isPrepared()) {
-        engine::log("SELECT ERR %d %s", select.code(), db->errorMessage());
-        failed = PlayerDatabase::isPassingFailure(select.code());
+    if (!select->isPrepared()) {
+        const int code = select->code();
+        const std::string message = db->errorMessage();
+        engine::log("SELECT ERR %d %s", code, message.c_str());
+        failed = PlayerDatabase::isPassingFailure(code);
+        if (!failed && db->hasTable(name)) {
+            // There, but not in the save's shape (a column renamed or gone): what it still has is read.
+            noteDamage(name, code, message.c_str());
+            select = std::make_unique<PlayerStatement>(
+                *db, selectPresentColumnsSql(name, intCount, doubleCount, db->columnsOf(name)));
+        }
     }
-    std::vector<int64_t> ints(intCount);
-    std::vector<double> doubles(doubleCount);
+    RowValues row(intCount, doubleCount);
     int rows = 0;
-    while (select.nextRow()) {
-        for (int i = 0; i < intCount; ++i) ints[i] = select.columnInt(1 + i);
-        for (int i = 0; i < doubleCount; ++i) doubles[i] = select.columnDouble(1 + intCount + i);
+    while (select->nextRow()) {
+        for (int i = 0; i < intCount; ++i) {
+            row.ints[i] = select->columnInt(1 + i);
+            row.intIsNumber[i] = select->columnIsNumber(1 + i);
+        }
+        for (int i = 0; i < doubleCount; ++i) {
+            row.doubles[i] = select->columnDouble(1 + intCount + i);
+            row.doubleIsNumber[i] = select->columnIsNumber(1 + intCount + i);
+        }
         ++rows;
     }
-    if (select.isPrepared() && select.code() != PlayerDatabase::kDone) {
-        engine::log("SELECT ERR %d %s", select.code(), db->errorMessage());
-        failed = PlayerDatabase::isPassingFailure(select.code());
+    if (select->isPrepared() && select->code() != PlayerDatabase::kDone) {
+        engine::log("SELECT ERR %d %s", select->code(), db->errorMessage());
+        failed = PlayerDatabase::isPassingFailure(select->code());
+        if (PlayerDatabase::isUnreadableFile(select->code())) noteDamage(name, select->code(), db->errorMessage());
     }
     if (failed) return RowRead::kFailed;
-    bool found = rows > 0 && takeValuesRead(group, ints, doubles);
+    bool found = rows > 0 && takeValuesRead(group, row);
     engine::log(found ? "=== LOAD SUCCESS %d" : "=== LOAD FAIL DATA NOT FOUND %d", group);
     return found ? RowRead::kFound : RowRead::kMissing;
 }
 
-bool UserOptions::takeValuesRead(int group, const std::vector<int64_t>& ints,
-                                 const std::vector<double>& doubles) {
+bool UserOptions::takeValuesRead(int group, const RowValues& row) {
     Clamp clamp;
+    // A value that is no number (text, a blob, NULL) leaves its field at the default.
+    auto takeInt = [&](int& field, int column, int64_t lowest, int64_t highest) {
+        if (!row.intIsNumber[column]) {
+            ++clamp.wrongType;
+            return;
+        }
+        field = clamp(row.ints[column], lowest, highest);
+    };
+    auto takeCoins = [&](double& field, int column) {
+        if (!row.doubleIsNumber[column]) {
+            ++clamp.wrongType;
+            return;
+        }
+        field = clamp.coins(row.doubles[column]);
+    };
+    const size_t ints = row.ints.size();
     switch (group) {
         case kItemGroup:
-            if (ints.size() < static_cast<size_t>(kItemCount)) return false;
-            for (int i = 0; i < kItemCount; ++i) items[i] = clamp(ints[i], 0, INT_MAX);
+            if (ints < static_cast<size_t>(kItemCount)) return false;
+            for (int i = 0; i < kItemCount; ++i) takeInt(items[i], i, 0, INT_MAX);
             intColumnCursor = kItemCount;
             break;
         case kDanceCardGroup:
-            if (ints.size() < static_cast<size_t>(kDanceCardCount)) return false;
-            for (int i = 0; i < kDanceCardCount; ++i) danceCards[i] = clamp(ints[i], 0, kMaxCardLevel);
+            if (ints < static_cast<size_t>(kDanceCardCount)) return false;
+            for (int i = 0; i < kDanceCardCount; ++i) takeInt(danceCards[i], i, 0, kMaxCardLevel);
             intColumnCursor = kDanceCardCount;
             break;
         case kTikoCardGroup:
-            if (ints.size() < static_cast<size_t>(kTikoSlotCount)) return false;
-            for (int i = 0; i < kTikoSlotCount; ++i) tikoCards[i] = clamp(ints[i], 0, 1);
+            if (ints < static_cast<size_t>(kTikoSlotCount)) return false;
+            for (int i = 0; i < kTikoSlotCount; ++i) takeInt(tikoCards[i], i, 0, 1);
             intColumnCursor = kTikoSlotCount;
             break;
         case kDataGroup:
-            if (ints.size() < static_cast<size_t>(kReservedDataInts + 3) ||
-                doubles.size() < static_cast<size_t>(kDataDoubles)) {
+            if (ints < static_cast<size_t>(kReservedDataInts + 3) ||
+                row.doubles.size() < static_cast<size_t>(kDataDoubles)) {
                 return false;
             }
-            coin = clamp.coins(doubles[0]);
-            tikoCardSumCoin = clamp.coins(doubles[1]);
-            playCnt = clamp(ints[kReservedDataInts], 0, INT_MAX);
-            feverCnt = clamp(ints[kReservedDataInts + 1], 0, INT_MAX);
-            tikoCardMissCnt = clamp(ints[kReservedDataInts + 2], 0, INT_MAX);
+            takeCoins(coin, 0);
+            takeCoins(tikoCardSumCoin, 1);
+            takeInt(playCnt, kReservedDataInts, 0, INT_MAX);
+            takeInt(feverCnt, kReservedDataInts + 1, 0, INT_MAX);
+            takeInt(tikoCardMissCnt, kReservedDataInts + 2, 0, INT_MAX);
             intColumnCursor = kReservedDataInts + 3;
             doubleColumnCursor = kDataDoubles;
             break;
@@ -315,6 +393,9 @@ bool UserOptions::takeValuesRead(int group, const std::vector<int64_t>& ints,
     }
     if (clamp.changed > 0) {
         engine::log("=== LOAD %d: %d values out of range were clamped", group, clamp.changed);
+    }
+    if (clamp.wrongType > 0) {
+        engine::log("=== LOAD %d: %d values were not numbers and were read as their defaults", group, clamp.wrongType);
     }
     return true;
 }
@@ -325,7 +406,10 @@ bool UserOptions::saveData() {
         engine::log("==== SAVE DATA refused: the stored progress could not be read at launch");
         return false;
     }
-    return updateDB();
+    const bool saved = updateDB();
+    // Inside the load's transaction nothing has landed yet.
+    if (saved && !session_) writeHighScoreWaiting();
+    return saved;
 }
 
 bool UserOptions::updateDB() {
@@ -339,16 +423,95 @@ bool UserOptions::updateDB() {
         engine::log("update err %d %s", code, db.errorMessage());
         return false;
     }
+    damage_.clear();
     session_ = &db;
     bool saved = updateGroups();
     session_ = nullptr;
     if (saved) {
         code = db.exec("COMMIT");
         saved = code == PlayerDatabase::kOk;
-        if (!saved) engine::log("update err %d %s", code, db.errorMessage());
+        if (!saved) {
+            engine::log("update err %d %s", code, db.errorMessage());
+            if (PlayerDatabase::isUnreadableFile(code)) noteDamage("(commit)", code, db.errorMessage());
+        }
     }
     if (!saved) db.exec("ROLLBACK");
+    if (!saved && !damage_.empty()) {
+        db.close();
+        saved = replaceDamagedFile();
+    }
     return saved;
+}
+
+void UserOptions::noteDamage(const char* table, int code, const char* message) {
+    if (!damage_.empty()) return;
+    damage_ = std::string(table) + ": " + std::to_string(code) + " " + (message ? message : "");
+}
+
+// The new file is made whole beside the old one and renamed over it; the old one
+// is linked aside first, so a crash at any point leaves a save in place.
+bool UserOptions::replaceDamagedFile() {
+    const std::string damage = damage_;
+    damage_.clear();
+    if (replaceTried_) return false;
+    replaceTried_ = true;
+    const std::string path = getUserDBFilePath();
+    const std::string fresh = path + ".new";
+    for (const std::string& stale : {fresh, fresh + "-journal"}) std::remove(stale.c_str());
+
+    PlayerDatabase db;
+    int code = db.open(fresh);
+    if (code == PlayerDatabase::kOk) code = db.exec("BEGIN IMMEDIATE");
+    bool written = code == PlayerDatabase::kOk;
+    if (written) {
+        session_ = &db;
+        for (const SaveTable& table : kSaveTables) {
+            written = written && createDB(table.name, table.intCount, table.doubleCount) &&
+                      insertDB(table.name, table.intCount, table.doubleCount);
+        }
+        written = written && updateGroups();
+        session_ = nullptr;
+        code = written ? db.exec("COMMIT") : PlayerDatabase::kOk;
+        written = written && code == PlayerDatabase::kOk;
+    }
+    if (!written) engine::log("update err %d %s", code, db.errorMessage());
+    db.close();
+
+    const std::string aside = unusedAsideName(path);
+    bool kept = written && (::link(path.c_str(), aside.c_str()) == 0 || std::rename(path.c_str(), aside.c_str()) == 0);
+    if (kept) moveCompanions(path, aside);
+    if (!kept || std::rename(fresh.c_str(), path.c_str()) != 0) {
+        std::remove(fresh.c_str());
+        engine::log("==== DB TABLE DAMAGED (%s); the file could not be replaced, progress is not saved", damage.c_str());
+        return false;
+    }
+    engine::log("==== DB TABLE DAMAGED (%s): the file is kept as %s, what could be read goes on in a new file",
+                damage.c_str(), aside.c_str());
+    return true;
+}
+
+double UserOptions::getHighScore() const {
+    return std::max(engine::UserDefault::getInstance()->getDoubleForKey(kHighScoreKey, 0), highScoreWaiting_);
+}
+
+void UserOptions::saveHighScore(double score) {
+    if (!(score > getHighScore())) return;
+    highScoreWaiting_ = score;
+    // Saved again with the record, so that the best goes out only beside its coins.
+    if (!saveData()) engine::log("==== the best score %.0f waits for a save of its coins", score);
+}
+
+void UserOptions::writeHighScoreWaiting() {
+    if (highScoreWaiting_ <= 0) return;
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    if (highScoreWaiting_ > defaults->getDoubleForKey(kHighScoreKey, 0)) {
+        defaults->setDoubleForKey(kHighScoreKey, highScoreWaiting_);
+        if (!defaults->flush()) {
+            engine::log("==== the best score %.0f is not saved yet", highScoreWaiting_);
+            return;
+        }
+    }
+    highScoreWaiting_ = 0;
 }
 
 bool UserOptions::updateGroups() {
@@ -395,8 +558,14 @@ bool UserOptions::updateDB(int group, const char* name, int intCount, int double
                                    static_cast<int>(values.ints.size()));
     auto update = std::make_unique<PlayerStatement>(*db, sql);
     if (!update->isPrepared()) {
-        engine::log("update err %d %s", update->code(), db->errorMessage());
-        if (db->hasTable(name) || !createDB(name, intCount, doubleCount)) return false;
+        const int code = update->code();
+        const std::string message = db->errorMessage();
+        engine::log("update err %d %s", code, message.c_str());
+        if (db->hasTable(name)) {
+            if (!PlayerDatabase::isPassingFailure(code)) noteDamage(name, code, message.c_str());
+            return false;
+        }
+        if (!createDB(name, intCount, doubleCount)) return false;
         engine::log("==== UPDATE: table %s was missing, created it", name);
         update = std::make_unique<PlayerStatement>(*db, sql);
         if (!update->isPrepared()) return false;
@@ -421,6 +590,7 @@ bool UserOptions::updateDB(int group, const char* name, int intCount, int double
     }
     if (code != PlayerDatabase::kDone) {
         engine::log("update err %d %s", code, db->errorMessage());
+        if (PlayerDatabase::isUnreadableFile(code)) noteDamage(name, code, db->errorMessage());
         return false;
     }
     engine::log("--- UPDATE SUCCESS");

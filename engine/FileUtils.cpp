@@ -1,9 +1,11 @@
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,6 +148,61 @@ bool FileUtils::readAbsolute(const std::string& absolutePath, std::vector<char>&
     out.resize(static_cast<size_t>(size));
     if (size > 0) in.read(out.data(), size);
     return static_cast<bool>(in) || in.eof();
+}
+
+namespace {
+// Why a file of this kind and size is not read; empty when it may be.
+std::string refusal(const struct stat& st, size_t maxBytes) {
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file";
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        return std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " it may have";
+    return "";
+}
+}  // namespace
+
+FileUtils::FileRead FileUtils::readRegularFile(const std::string& absolutePath, size_t maxBytes, std::string& out,
+                                               std::string& why) {
+    out.clear();
+    // Looked at before opening: opening a pipe for reading waits for a writer.
+    struct stat st;
+    if (::stat(absolutePath.c_str(), &st) != 0) {
+        if (errno == ENOENT) return FileRead::kAbsent;
+        why = std::strerror(errno);
+        return FileRead::kRefused;
+    }
+    why = refusal(st, maxBytes);
+    if (!why.empty()) return FileRead::kRefused;
+    // Non-blocking all the same, and looked at again, for a file swapped in between.
+    int fd = ::open(absolutePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return FileRead::kAbsent;
+        why = std::strerror(errno);
+        return FileRead::kRefused;
+    }
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else {
+        why = refusal(st, maxBytes);
+    }
+    char buffer[8192];
+    while (why.empty()) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            out.append(buffer, static_cast<size_t>(got));
+            // A file still growing stops at the cap.
+            if (out.size() > maxBytes) why = "more than " + std::to_string(maxBytes) + " bytes";
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            why = std::strerror(errno);
+        }
+    }
+    ::close(fd);
+    if (!why.empty()) {
+        out.clear();
+        return FileRead::kRefused;
+    }
+    return FileRead::kRead;
 }
 
 bool FileUtils::writeAtomically(const std::string& absolutePath, const std::string& contents) {

@@ -30,6 +30,12 @@ public:
     static std::string directoryOf(const std::string& relativePath);
 
     static bool readAbsolute(const std::string& absolutePath, std::vector<char>& out);
+    enum class FileRead { kRead, kAbsent, kRefused };
+    // Reads a whole regular file of at most maxBytes. Anything else in its place (a
+    // pipe, a device, a directory, a file too big) is refused before a byte is read,
+    // with `why` saying so; nothing here waits on a writer that never comes.
+    static FileRead readRegularFile(const std::string& absolutePath, size_t maxBytes, std::string& out,
+                                    std::string& why);
     // Writes to a temporary file beside the target and renames it over the target.
     static bool writeAtomically(const std::string& absolutePath, const std::string& contents);
     static bool createDirectories(const std::string& absolutePath);

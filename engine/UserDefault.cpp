@@ -1,10 +1,10 @@
 #include "engine/UserDefault.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,37 +35,8 @@ std::string asideName(const std::string& path) {
     return candidate;
 }
 
-enum class FileRead { kRead, kAbsent, kCannotOpen };
-
-// Tells a missing file from one that is there but cannot be opened or read.
-FileRead readWholeFile(const std::string& path, std::string& out, std::string& why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return FileRead::kAbsent;
-        why = std::strerror(errno);
-        return FileRead::kCannotOpen;
-    }
-    struct stat st;
-    FileRead result = FileRead::kRead;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "not a regular file";
-        result = FileRead::kCannotOpen;
-    }
-    char buffer[8192];
-    while (result == FileRead::kRead) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            out.append(buffer, static_cast<size_t>(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            why = std::strerror(errno);
-            result = FileRead::kCannotOpen;
-        }
-    }
-    ::close(fd);
-    return result;
-}
+// A settings file is a few kilobytes; anything far bigger is not ours to load.
+const size_t kMaxFileBytes = 1 << 20;
 
 bool parseInt(const std::string& text, int& out) {
     if (text.empty()) return false;
@@ -81,7 +52,8 @@ bool parseDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0') return false;
+    // "nan" or "inf" would stand for ever as a best score nothing beats.
+    if (*end != '\0' || !std::isfinite(value)) return false;
     out = value;
     return true;
 }
@@ -108,6 +80,12 @@ void UserDefault::forget() {
     loaded_ = false;
     unreadable_ = false;
     values_.clear();
+    reported_.clear();
+}
+
+void UserDefault::reportUnreadable(const std::string& key, const std::string& value, const char* expected) {
+    if (!reported_.insert(key).second) return;
+    log("UserDefault: \"%s\" holds \"%.40s\", not %s; read as absent", key.c_str(), value.c_str(), expected);
 }
 
 void UserDefault::loadIfNeeded() {
@@ -117,9 +95,9 @@ void UserDefault::loadIfNeeded() {
     std::string path = filePath();
     std::string bytes;
     std::string why;
-    FileRead read = readWholeFile(path, bytes, why);
-    if (read == FileRead::kAbsent) return;
-    if (read == FileRead::kCannotOpen) {
+    FileUtils::FileRead read = FileUtils::readRegularFile(path, kMaxFileBytes, bytes, why);
+    if (read == FileUtils::FileRead::kAbsent) return;
+    if (read == FileUtils::FileRead::kRefused) {
         unreadable_ = true;
         log("UserDefault: %s cannot be opened (%s); playing on with settings in memory, the file is kept",
             path.c_str(), why.c_str());
@@ -149,7 +127,10 @@ int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
     loadIfNeeded();
     auto found = values_.find(key);
     int value = defaultValue;
-    if (found != values_.end() && !parseInt(found->second, value)) return defaultValue;
+    if (found != values_.end() && !parseInt(found->second, value)) {
+        reportUnreadable(found->first, found->second, "a whole number");
+        return defaultValue;
+    }
     return value;
 }
 
@@ -158,7 +139,10 @@ double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
     loadIfNeeded();
     auto found = values_.find(key);
     double value = defaultValue;
-    if (found != values_.end() && !parseDouble(found->second, value)) return defaultValue;
+    if (found != values_.end() && !parseDouble(found->second, value)) {
+        reportUnreadable(found->first, found->second, "a finite number");
+        return defaultValue;
+    }
     return value;
 }
 
@@ -198,6 +182,7 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
     if (!key || !*key) return;
     loadIfNeeded();
     values_[key] = value;
+    reported_.erase(key);
 }
 
 bool UserDefault::flush() {

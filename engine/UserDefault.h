@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -9,7 +10,10 @@ namespace engine {
 // opens but does not parse is renamed aside (never deleted), logged, and the
 // store starts empty. A file that cannot be opened at all is left alone: the
 // store works in memory and flush() refuses to write over it until a reload
-// reads it.
+// reads it; so is anything that is not a regular file of sane size (a pipe, a
+// device, a file of more than a megabyte), which is never opened for reading.
+// A value that does not read as the kind asked for (text for a number, "nan",
+// "inf") reads as absent, and is logged once.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -34,10 +38,13 @@ public:
 private:
     UserDefault();
     void loadIfNeeded();
+    // Logs a value that does not read as its kind, once per key until it is written.
+    void reportUnreadable(const std::string& key, const std::string& value, const char* expected);
     bool loaded_ = false;
     // The file is there but could not be opened or read: it still holds the player's settings.
     bool unreadable_ = false;
     std::map<std::string, std::string> values_;
+    std::set<std::string> reported_;
 };
 
 }  // namespace engine

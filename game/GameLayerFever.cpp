@@ -50,7 +50,7 @@ void GameLayer::startFeverPreload() {
 
 void GameLayer::setFireDanceSkill() {
     UserOptions* options = UserOptions::getInstance();
-    options->setFeverCnt(options->getFeverCnt() + 1);
+    options->countFever();
     BGMManager::getInstance()->playBackgroundMusic("sound/bgmFever.mp3", true);
     feverDanceEffect->setVisible(true);
     feverTime = feverLength;

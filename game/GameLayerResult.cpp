@@ -128,9 +128,7 @@ void payResultCoins(GameLayer& game) {
 }
 
 void setResultNewBest(GameLayer& game) {
-    UserDefault* defaults = UserDefault::getInstance();
-    defaults->setDoubleForKey("highScore", game.score);
-    if (!defaults->flush()) log("GameLayer: the best score %.0f is not saved yet", game.score);
+    UserOptions::getInstance()->saveHighScore(game.score);
 
     Sprite* icon = placeSprite(&game, imageSprite("ScenePopupResult/score_icon_best.png"), 159, 721, kContentZ);
     loopPictures(icon, numberedFiles("ScenePopupResult/scroe_best/", 1, 5, "best_effect_100.png"), 0.1f);
@@ -178,7 +176,7 @@ void GameLayer::showPopupResult(bool show) {
     isResultShown = true;
     popups.push({kResultPopup, [this] { callBackPopupResultGotoMenu(nullptr); }, &isResultShow});
     UserOptions* options = UserOptions::getInstance();
-    options->setPlayCnt(options->getPlayCnt() + 1);
+    options->countPlay();
 
     // The result's pictures are its own; the game's nodes keep the textures they hold.
     Director::getInstance()->purgeCachedData();
@@ -189,7 +187,7 @@ void GameLayer::showPopupResult(bool show) {
 
     buildPopupResult(*this);
     payResultCoins(*this);
-    const double stored = UserDefault::getInstance()->getDoubleForKey("highScore", 0);
+    const double stored = options->getHighScore();
     const bool isNewBest = score > stored;
     if (isNewBest) setResultNewBest(*this);
     setResultBestLabel(*this, isNewBest ? score : stored);

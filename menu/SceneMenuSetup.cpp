@@ -24,15 +24,15 @@ constexpr int kSetupZ = 125;
 constexpr int kSetupButtonZ = 126;
 constexpr const char* kCheckPicture = "SceneSetup/setting_icon_check.png";
 
-int readKey(const char* key, int fallback) { return UserDefault::getInstance()->getIntegerForKey(key, fallback); }
-
-// Flips a 0/1 switch and keeps it; returns the new value.
-int toggleKey(const char* key, int fallback) {
+// Flips a switch from the state the game reads it as, and keeps it as 1 or 0: a
+// stored 2 or -1 (an edited or old file) would otherwise flip between 2 and -1
+// for ever. Returns the new state.
+bool toggleKey(const char* key, bool wasOn) {
     UserDefault* defaults = UserDefault::getInstance();
-    const int value = 1 - defaults->getIntegerForKey(key, fallback);
-    defaults->setIntegerForKey(key, value);
-    if (!defaults->flush()) log("SceneMenu: \"%s\" = %d not flushed", key, value);
-    return value;
+    const bool on = !wasOn;
+    defaults->setIntegerForKey(key, on ? 1 : 0);
+    if (!defaults->flush()) log("SceneMenu: \"%s\" = %d not flushed", key, on ? 1 : 0);
+    return on;
 }
 
 // A button of the settings popup, on the popup's layer.
@@ -100,7 +100,7 @@ void SceneMenu::refreshPopupSettingBGM() {
     const Vec2 at = bgmButton->getPosition();
     bgmButton->removeFromParentAndCleanup(true);
     const char* picture =
-        readKey("bgm", 1) == 1 ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png";
+        BGMManager::isMusicOn() ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png";
     bgmButton = setupButton(this, setupLayer, picture, picture, at, &SceneMenu::callBackMenuBGM);
 }
 
@@ -108,13 +108,13 @@ void SceneMenu::refreshPopupSettingSound() {
     if (!setupLayer || !soundButton) return;
     const Vec2 at = soundButton->getPosition();
     soundButton->removeFromParentAndCleanup(true);
-    const char* picture = readKey("sound", 1) == 1 ? "SceneSetup/setting_btn_sound-effect_on.png"
+    const char* picture = BGMManager::isSoundOn() ? "SceneSetup/setting_btn_sound-effect_on.png"
                                                     : "SceneSetup/setting_btn_sound-effect_of.png";
     soundButton = setupButton(this, setupLayer, picture, picture, at, &SceneMenu::callBackMenuSound);
 }
 
 void SceneMenu::refreshPopupSettingMode() {
-    if (modeCheck) modeCheck->setVisible(readKey(kReducedEffectsKey, 0) == 1);
+    if (modeCheck) modeCheck->setVisible(isReducedEffects());
 }
 
 void SceneMenu::callBackMenuSetting(Ref*) {
@@ -125,9 +125,9 @@ void SceneMenu::callBackMenuSetting(Ref*) {
 
 void SceneMenu::callBackMenuBGM(Ref*) {
     playClickSound();
-    const int bgm = toggleKey("bgm", 1);
+    const bool bgm = toggleKey("bgm", BGMManager::isMusicOn());
     refreshPopupSettingBGM();
-    if (bgm > 0)
+    if (bgm)
         BGMManager::getInstance()->restoreBGM();
     else
         AudioEngine::getInstance()->stopBackgroundMusic();
@@ -135,13 +135,13 @@ void SceneMenu::callBackMenuBGM(Ref*) {
 
 // No click: the switch itself is the feedback.
 void SceneMenu::callBackMenuSound(Ref*) {
-    toggleKey("sound", 1);
+    toggleKey("sound", BGMManager::isSoundOn());
     refreshPopupSettingSound();
 }
 
 void SceneMenu::callBackMenuMode(Ref*) {
     playClickSound();
-    toggleKey(kReducedEffectsKey, 0);
+    toggleKey(kReducedEffectsKey, isReducedEffects());
     refreshPopupSettingMode();
     if (!isReducedEffects()) {
         // The effects' sheet may have been purged since the menu opened.

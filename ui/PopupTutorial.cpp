@@ -143,16 +143,24 @@ void PopupTutorial::skip() {
 }
 
 void PopupTutorial::finish(bool finished) {
-    writeStep(-1);
+    const bool rewarded = finished && tutorial_.rewardKey;
+    // The character is saved before the tutorial is marked done: the grant writes both, in that order.
+    const int count =
+        rewarded ? grantTutorialReward(tutorial_.rewardKey, tutorial_.rewardSlot, {}, tutorial_.key) : 0;
+    if (count == 0) writeStep(-1);
     show(false);
     if (config_.onEnded) config_.onEnded();
-    if (finished && tutorial_.rewardKey) grantReward();
+    if (count > 0) openRewardPopup(count);
 }
 
 bool PopupTutorial::grantReward() {
     if (!tutorial_.rewardKey) return false;
     const int count = grantTutorialReward(tutorial_.rewardKey, tutorial_.rewardSlot);
     if (count == 0) return false;
+    return openRewardPopup(count);
+}
+
+bool PopupTutorial::openRewardPopup(int count) {
     Node* popup = config_.createRewardPopup ? config_.createRewardPopup() : nullptr;
     if (popup && config_.screen) {
         AppManager* m = AppManager::getInstance();

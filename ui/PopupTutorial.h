@@ -42,7 +42,7 @@ struct PopupTutorialConfig {
     std::function<engine::Node*()> createRewardPopup;
     // After each refresh: highlight what the step talks about.
     std::function<void(int step)> onRefresh;
-    // After the popup closed for good (finished or skipped), before any reward.
+    // After the popup closed for good (finished or skipped), before any reward popup.
     std::function<void()> onEnded;
     // After a reward popup was opened, with the reward's number n of 4.
     std::function<void(int count)> onRewardGranted;
@@ -97,6 +97,7 @@ public:
 private:
     void buildStandardLayout(int step);
     void finish(bool finished);
+    bool openRewardPopup(int count);
     void writeStep(int step);
     int stepAfter(int step) const;
 

@@ -15,14 +15,23 @@ extern const TutorialRewardRow kTutorialRewards[kTutorialRewardCount];
 // The caption of the reward popup: "Tutorial completed(n/4)".
 std::string tutorialRewardCaption(int count);
 
-// Grants a finished tutorial's character once: the slot and the popup's values
-// are saved first, then the "granted" key is written and flushed, so a crash in
-// between never leaves the key without the character. betweenSaves runs after
-// the slot is saved (tests stop there). Returns the reward's number n of 4, or 0
-// when this reward was granted before.
-int grantTutorialReward(const char* rewardKey, int slot, const std::function<void()>& betweenSaves = {});
+// A reward key holds 1 once granted, and -1 while the reward is owed: the tutorial
+// was finished but its character could not be saved.
+constexpr int kTutorialRewardOwed = -1;
 
-// Run after the player state is loaded: a tutorial character that is owned while
-// its "granted" key is unset (the app ended between the two writes above) gets
-// its key, so the next caption counts it and the reward is never granted twice.
+// Grants a finished tutorial's character once. The slot and the popup's values are
+// saved first; then the "granted" key, and the tutorial's own key (-1, done) when
+// one is named, are written in one flush. A crash in between leaves the character
+// saved and the tutorial open, which settleTutorialRewards closes at the next start;
+// never a finished tutorial without its character. When the save fails the tutorial
+// is marked done all the same and the reward owed, to be granted at a start whose
+// save lands. betweenSaves runs after the slot is saved (tests stop there). Returns
+// the reward's number n of 4, or 0 when this reward was granted before.
+int grantTutorialReward(const char* rewardKey, int slot, const std::function<void()>& betweenSaves = {},
+                        const char* tutorialKey = nullptr);
+
+// Run after the player state is loaded. A tutorial character that is owned while
+// its "granted" key is unset (the app ended between the two writes above) gets its
+// key, and its tutorial is marked done; an owed reward is granted once its save
+// lands. The next caption counts them, and no reward is granted twice.
 void settleTutorialRewards();

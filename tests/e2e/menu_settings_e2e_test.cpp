@@ -206,6 +206,56 @@ TEST_F(MenuSettingsTest, TheModeSwitchStopsAndRestartsTheStageAtOnce) {
     EXPECT_EQ(driver().missingAssetCount(), 0) << driver().missingAssetNames();
 }
 
+// An edited or old file may hold any number under a switch. Each reads as the
+// state the game gives it (music is on above 0, effects and reduced effects on
+// when not 0), the popup shows that state, and a press stores 0 or 1 from then on.
+TEST_F(MenuSettingsTest, ASwitchStoredAsAnotherNumberReadsAsItsNearestStateAndSwitches) {
+    for (int stored : {2, 7, -1}) {
+        SCOPED_TRACE("stored " + std::to_string(stored));
+        const bool music = stored > 0;
+        const bool sound = stored != 0;
+        const bool reduced = stored != 0;
+        SceneMenu* m = launchPastTutorial([stored] {
+            setKey("sound", stored);
+            setKey("bgm", stored);
+            setKey("mode", stored);
+        });
+        ASSERT_NE(m, nullptr);
+        AudioEngine* audio = AudioEngine::getInstance();
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), music);
+        EXPECT_EQ(m->backEffect1->getNumberOfRunningActions() > 0, !reduced);
+        press(SceneMenu::kSetting);
+        driver().step(15);
+        ASSERT_TRUE(m->isSetupShowing);
+        auto musicLook = [](bool on) { return on ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png"; };
+        auto soundLook = [](bool on) {
+            return on ? "SceneSetup/setting_btn_sound-effect_on.png" : "SceneSetup/setting_btn_sound-effect_of.png";
+        };
+        EXPECT_TRUE(buttonShows(m->bgmButton, musicLook(music)));
+        EXPECT_TRUE(buttonShows(m->soundButton, soundLook(sound)));
+        EXPECT_EQ(m->modeCheck->isVisible(), reduced);
+
+        for (bool flipped : {true, false}) {
+            press(m->soundButton);
+            press(m->bgmButton);
+            press(m->modeButton);
+            const bool musicNow = music != flipped, soundNow = sound != flipped, reducedNow = reduced != flipped;
+            EXPECT_EQ(key("bgm", 99), musicNow ? 1 : 0);
+            EXPECT_EQ(key("sound", 99), soundNow ? 1 : 0);
+            EXPECT_EQ(key("mode", 99), reducedNow ? 1 : 0);
+            EXPECT_TRUE(buttonShows(m->bgmButton, musicLook(musicNow)));
+            EXPECT_TRUE(buttonShows(m->soundButton, soundLook(soundNow)));
+            EXPECT_EQ(audio->isBackgroundMusicPlaying(), musicNow);
+            EXPECT_EQ(m->modeCheck->isVisible(), reducedNow);
+            EXPECT_EQ(m->backEffect1->getNumberOfRunningActions() > 0, !reducedNow);
+            const int before = clicks();
+            press(m->modeButton);  // twice: mode stays as it is
+            press(m->modeButton);
+            EXPECT_EQ(clicks() - before, soundNow ? 2 : 0) << "effects follow the sound switch";
+        }
+    }
+}
+
 TEST_F(MenuSettingsTest, TheLanguageGridMarksTheChosenLanguageAndChineseKeepsItsScript) {
     SceneMenu* m = openSettings();
     ASSERT_NE(m, nullptr);

@@ -253,4 +253,67 @@ TEST_F(UserDefaultTest, AFileThatCannotBeOpenedIsKeptAndNeverWrittenOver) {
     }
 }
 
+// What stands in the settings file's place is looked at before it is opened: a
+// pipe would hold the launch for ever, a huge file would fill the memory. Either
+// is kept where it is, never read, never written over; the game plays on with
+// settings in memory.
+TEST_F(UserDefaultTest, APipeOrAHugeFileInThePlaceOfTheSettingsIsKeptAndNotRead) {
+    const std::string entry = "<entry key=\"lan\" value=\"3\"/>";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(file().c_str(), 0644), 0); }, "not a regular file"},
+        {"two megabytes of settings",
+         [&] { writeFile(file(), "<userDefault>" + entry + std::string(2 << 20, ' ') + "</userDefault>"); },
+         "more than the 1048576"},
+        {"a device", [&] { fs::create_symlink("/dev/zero", file()); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const std::vector<std::string> before = filesInDir();
+        // In a child that an alarm ends: a launch that waits on the pipe fails the case instead of the run.
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(5);
+            sandbox.clearLog();
+            store()->reload();
+            if (store()->getIntegerForKey("lan", -1) != -1) _exit(1);
+            if (!logged(c.why) || !logged("playing on with settings in memory, the file is kept")) _exit(2);
+            store()->setIntegerForKey("lan", 1);
+            if (store()->getIntegerForKey("lan", -1) != 1) _exit(3);
+            if (store()->flush()) _exit(4);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the launch hung or died (signal " << WTERMSIG(status) << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(filesInDir(), before) << "nothing moved aside, nothing written beside it";
+        fs::remove(file());
+    }
+}
+
+TEST_F(UserDefaultTest, NonFiniteNumbersReadAsAbsentAndAreLoggedOnce) {
+    for (const char* text : {"nan", "NaN", "inf", "-inf", "1e400", "-nan"}) {
+        SCOPED_TRACE(text);
+        sandbox.clearLog();
+        store()->setStringForKey("highScore", text);
+        ASSERT_TRUE(store()->flush());
+        store()->reload();
+        EXPECT_EQ(store()->getDoubleForKey("highScore", 0), 0);
+        EXPECT_EQ(store()->getDoubleForKey("highScore", 7), 7);
+        const std::vector<std::string> lines = sandbox.logLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("\"highScore\" holds") != std::string::npos; }),
+                  1);
+        store()->setDoubleForKey("highScore", 12.5);
+        EXPECT_EQ(store()->getDoubleForKey("highScore", 0), 12.5);
+    }
+}
+
 }  // namespace
