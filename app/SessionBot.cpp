@@ -1,5 +1,7 @@
 #include "app/SessionBot.h"
 
+#include "data/UserOptions.h"
+
 using namespace engine;
 
 SessionBot::SessionBot(uint32_t seed, float tapsPerSecond, float missChance)
@@ -7,8 +9,15 @@ SessionBot::SessionBot(uint32_t seed, float tapsPerSecond, float missChance)
 
 bool SessionBot::decide(Scene* scene, float dt, Vec2& tap) {
     if (!pace_.due(dt)) return false;
-    if (!menu_.decide(scene, pace_, tap) && !game_.decide(scene, pace_, tap) && !result_.decide(scene, pace_, tap))
-        return false;
+    const int plays = UserOptions::getInstance()->getPlayCnt();
+    // Counted from the session's start, or from a new player's record.
+    if (playsAtBookVisit_ < 0 || plays < playsAtBookVisit_) playsAtBookVisit_ = plays;
+    menu_.setBookDue(plays > playsAtBookVisit_);
+    const int visits = book_.visitsMade();
+    const bool acted = menu_.decide(scene, pace_, tap) || game_.decide(scene, pace_, tap) ||
+                       result_.decide(scene, pace_, tap) || book_.decide(scene, pace_, tap);
+    if (book_.visitsMade() > visits) playsAtBookVisit_ = plays;
+    if (!acted) return false;
     ++taps_;
     return true;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/BotPace.h"
+#include "collection/DanceListBot.h"
 #include "engine/Geometry.h"
 #include "game/GameBot.h"
 #include "game/ResultBot.h"
@@ -28,11 +29,15 @@ public:
     int tapsMade() const { return taps_; }
     int missesMade() const { return game_.missesMade(); }
     const ResultBot& resultBot() const { return result_; }
+    const DanceListBot& danceListBot() const { return book_; }
 
 private:
     BotPace pace_;
     MenuBot menu_;
     GameBot game_;
     ResultBot result_;
+    DanceListBot book_;
+    // The card book is visited once after every game played.
+    int playsAtBookVisit_ = -1;
     int taps_ = 0;
 };

@@ -42,7 +42,9 @@ bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     SceneMenu* menu = shownLayer<SceneMenu>(scene);
     Node* button = nextButton(menu);
     if (!button) return false;
+    if (bookDue_ && button == menu->startButton()) button = itemOf(menu->menus[SceneMenu::kDanceCard]);
     tap = button->convertToWorldSpaceAR(Vec2());
-    pace.holdFor(button == menu->startButton() ? kFadeSeconds : kReadingSeconds);
+    const bool leaves = button == menu->startButton() || button == itemOf(menu->menus[SceneMenu::kDanceCard]);
+    pace.holdFor(leaves ? kFadeSeconds : kReadingSeconds);
     return true;
 }

@@ -18,4 +18,11 @@ public:
 
     // The button the bot presses next on this menu, or null.
     static engine::Node* nextButton(const SceneMenu* menu);
+
+    // With no popup open the bot presses the dance card button instead of start
+    // while this is set (the session bot visits the card book between games).
+    void setBookDue(bool due) { bookDue_ = due; }
+
+private:
+    bool bookDue_ = false;
 };
