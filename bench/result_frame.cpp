@@ -96,11 +96,12 @@ void countingAndShare(int maxFrames, std::vector<double>& counting, std::vector<
     }
     game->score = 45000;
     run.driver.stepUntil([&] { return game->isGameOver; }, 20 * 60);
-    if (!game->gameOverNodes.passMenu) {
+    Vec2 pass;
+    if (!game->tapPoint("offer-pass", pass)) {
         std::printf("  no continue offer came; nothing to measure\n");
         return;
     }
-    run.driver.tap(game->gameOverNodes.passMenu->convertToWorldSpace(Vec2()));
+    run.driver.tap(pass);
     run.driver.step(1);
     run.driver.stepUntil([&] { return game->countDelay <= 0; }, 120);
     while (game->isResultShow && game->countStage < 12 && static_cast<int>(counting.size()) < maxFrames)

@@ -9,6 +9,7 @@
 #include "data/SpriteManager.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -58,6 +59,7 @@ bool GameLayer::init() {
     // With nothing open the back key leaves for the menu, as the result's menu button.
     popups.attach(this, [this] { callBackPopupResultGotoMenu(nullptr); });
     popups.setBusy([this] { return isScreenWaiting(); });
+    initGameOverPopup();
     initRuleFieldsFirst();
 
     initCardList();
@@ -144,7 +146,7 @@ void GameLayer::update(float dt) {
         } else if (video == 2) {
             isVideoWait = false;
             isFreeItemVideoAsked = false;
-            isContinueVideoAsked = false;
+            gameOver.videoClosed();
             options->setVedioFlag(0);
         }
     }
@@ -206,4 +208,20 @@ float GameLayer::canvasWidthForLanes() const { return AppManager::getInstance()-
 Vec2 GameLayer::laneTapPoint(int lane) const {
     AppManager* m = AppManager::getInstance();
     return Vec2(lane == LaneLeft ? m->canvasWidth * 0.25f : m->canvasWidth * 0.75f, m->canvasHeight * 0.35f);
+}
+
+const Node* GameLayer::namedNode(const std::string& name) const {
+    if (const Node* node = gameOver.namedNode(name)) return node;
+    return nullptr;
+}
+
+std::string GameLayer::labelText(const std::string& name) const {
+    if (name == "score") return scoreLabel ? scoreLabel->getString() : std::string();
+    if (name == "combo") return comboLabel ? comboLabel->getString() : std::string();
+    return gameOver.labelText(name);
+}
+
+void GameLayer::stageRowsShown() {
+    initIconList();
+    initIconListPos();
 }

@@ -5,6 +5,8 @@
 
 #include "app/Screen.h"
 #include "engine/SheetPreload.h"
+#include "game/GameFace.h"
+#include "game/GameOverPopup.h"
 #include "game/GameRules.h"
 #include "game/ItemPopupNodes.h"
 #include "game/ResultPopupNodes.h"
@@ -21,8 +23,19 @@ class Progress;
 // The dance game's screen: the stage, the five visible rows of two lanes, the
 // dancer, score, combo and time bar, the touch routing and the per-frame order of
 // checks. The rules it plays are GameRules; one layer lives for one game.
-class GameLayer : public Screen<GameLayer>, private GameRulesHooks, public GameRules {
+class GameLayer : public Screen<GameLayer>, public GameFace, private GameRulesHooks, public GameRules {
 public:
+    // The automation face.
+    std::vector<std::string> openPopups() const override { return popups.openNames(); }
+    const engine::Node* namedNode(const std::string& name) const override;
+    std::string labelText(const std::string& name) const override;
+    const GameRules& rules() const override { return *this; }
+    const GameOverPopup& gameOverPopup() const override { return gameOver; }
+    bool isLeavingScreen() const override { return isLeaving; }
+    bool isAwaitingVideo() const override { return isVideoWait; }
+    GameRules& stageRules() override { return *this; }
+    void stageRowsShown() override;
+
     static constexpr int kMotionFrames = 70;
     static constexpr int kMaxCards = 25;
     static constexpr int kEffectPlayers = 5;
@@ -153,8 +166,6 @@ public:
     int pickedEntry = -1;
     // A free-item advert was asked for and its result has not come yet.
     bool isFreeItemVideoAsked = false;
-    // The game-over offer asked for its advert and no answer has come yet.
-    bool isContinueVideoAsked = false;
     ItemSelectNodes itemSelect;
     ItemGuideNodes itemGuide;
     ItemDisplayNodes itemDisplay[kItemKinds];
@@ -234,7 +245,6 @@ public:
     EffectAni effects[kEffectPlayers];
 
     // Game over and result.
-    float continueLeft = 0;
     engine::Layer* resultLayer = nullptr;
     double tierCoins[4] = {};
     int countStage = 0;
@@ -249,7 +259,7 @@ public:
     bool isCardEffectRun = false;
     // Once per layer: the result counts the play and pays its coins once.
     bool isResultShown = false;
-    GameOverPopupNodes gameOverNodes;
+    GameOverPopup gameOver;
     ResultPopupNodes resultNodes;
 
     // One motion of the dancer: frames pre-built hidden and switched by visibility.
@@ -276,7 +286,7 @@ public:
     engine::Sprite* sideLights[2] = {};
 
     // Where a finger taps to take that lane (the bots and tests use it).
-    engine::Vec2 laneTapPoint(int lane) const;
+    engine::Vec2 laneTapPoint(int lane) const override;
 
 private:
     // Rule hooks answered by the screen.
@@ -311,6 +321,7 @@ private:
     Motion& basicMotion() { return motions[MotionBasic0 + motionSlot]; }
     void applyStageLook(StageSet& shown, StageSet& hidden);
     bool isScreenWaiting() const;
+    void initGameOverPopup();
     void buildItemSelectFrame();
     void buildItemSelectSlots();
     void buildItemSelectButtons();

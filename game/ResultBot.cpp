@@ -24,10 +24,10 @@ bool ResultBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     GameLayer* game = shownLayer<GameLayer>(scene);
     if (!game || game->isLeaving || game->isVideoWait) return false;
 
-    if (game->isGameOverShow && game->gameOverNodes.adMenu) {
+    if (game->isOpen(GameOverPopup::kName) && game->namedNode("offer-advert")) {
         if (firstLook(game, Seen::Offer, pace, 1.0f + pace.uniform())) return false;
         const bool watch = pace.uniform() < continueChance_;
-        tap = buttonPoint(watch ? game->gameOverNodes.adMenu : game->gameOverNodes.passMenu);
+        game->tapPoint(watch ? "offer-advert" : "offer-pass", tap);
         ++(watch ? adverts_ : passes_);
         pace.holdFor(1.0f);
         return true;

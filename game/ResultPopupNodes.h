@@ -10,18 +10,6 @@ class ProgressTimer;
 class Sprite;
 }  // namespace engine
 
-// The game-over popup's nodes, all children of the game layer while it shows.
-struct GameOverPopupNodes {
-    engine::Sprite* shade = nullptr;
-    engine::Sprite* title = nullptr;
-    engine::Sprite* gaugeFrame = nullptr;
-    engine::ProgressTimer* gauge = nullptr;
-    engine::Menu* adMenu = nullptr;
-    engine::Menu* passMenu = nullptr;
-    engine::LabelTTF* message = nullptr;
-    engine::LabelTTF* countdown = nullptr;
-};
-
 // The result popup's nodes: the shade and the best icon on the game layer, the
 // rest on resultLayer.
 struct ResultPopupNodes {

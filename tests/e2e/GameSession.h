@@ -11,6 +11,7 @@
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
 #include "services/AppManager.h"
+#include "ui/ScreenFace.h"
 
 // One app under the headless driver: start at a device size, reach the menu, start a game.
 struct GameSession {
@@ -55,6 +56,16 @@ struct GameSession {
         GameLayer* game = openGame();
         if (game) pressPlay(game);
         return game;
+    }
+
+    // Taps a named button of the running screen's face and steps one frame.
+    void tapNamed(const std::string& name) { tapNamed(driver, name); }
+    static void tapNamed(engine::HeadlessDriver& on, const std::string& name) {
+        ScreenFace* face = on.runningLayer<ScreenFace>();
+        engine::Vec2 at;
+        ASSERT_TRUE(face && face->tapPoint(name, at)) << "no " << name << " on show";
+        on.tap(at);
+        on.step(1);
     }
 
     // Taps a button of a popup and steps one frame.

@@ -80,7 +80,7 @@ protected:
 TEST_F(GameKeysE2ETest, ABackKeyWhileTheContinueAdvertPlaysIsDroppedAndTheGamePlaysOn) {
     startGame();
     timeOutAt(10);
-    press(game->gameOverNodes.adMenu);
+    session.tapNamed("offer-advert");
     ASSERT_TRUE(game->isVideoWait);
     session.driver.backKey();
     session.driver.step(kSecond);
@@ -96,7 +96,7 @@ TEST_F(GameKeysE2ETest, ABackKeyWhileTheContinueAdvertPlaysIsDroppedAndTheGamePl
 TEST_F(GameKeysE2ETest, ABackKeyInTheFrameTheAdvertIsWatchedIsDroppedToo) {
     startGame();
     timeOutAt(10);
-    press(game->gameOverNodes.adMenu);
+    session.tapNamed("offer-advert");
     session.driver.backKey();
     ASSERT_TRUE(host.finishVideo(1));
     session.driver.step(kSecond);
@@ -147,7 +147,7 @@ TEST_F(GameKeysE2ETest, TheMissionRefusesTheBackKeyAndPlayLeavesWithIt) {
 TEST_F(GameKeysE2ETest, ABackKeyDuringTheReplayFadeBelongsToNobody) {
     startGame();
     timeOutAt(60);
-    press(game->gameOverNodes.passMenu);
+    session.tapNamed("offer-pass");
     ASSERT_TRUE(game->isResultShow);
     session.driver.step(kSecond / 2);
     press(game->resultNodes.replayMenu);

@@ -105,7 +105,7 @@ protected:
 
     void passToResult() {
         ASSERT_TRUE(game->isGameOverShow);
-        press(game->gameOverNodes.passMenu);
+        session.tapNamed("offer-pass");
         ASSERT_TRUE(game->isResultShow);
     }
 
@@ -157,8 +157,7 @@ TEST(ResultBestScoreE2ETest, FortyNineIsANewBestWithTheSadCharacterPostedOnlyWhe
         fresh.tapLane(GameSession::correctLane(played));
         played->score = 49;
         ASSERT_TRUE(fresh.driver.stepUntil([&] { return played->isGameOver; }, 20 * kSecond));
-        fresh.driver.tap(buttonPoint(played->gameOverNodes.passMenu));
-        fresh.driver.step(1);
+        GameSession::tapNamed(fresh.driver, "offer-pass");
         ASSERT_TRUE(played->isResultShow);
 
         EXPECT_DOUBLE_EQ(UserDefault::getInstance()->getDoubleForKey("highScore", 0), 49);
@@ -233,34 +232,34 @@ TEST_F(ResultE2ETest, TheOfferCountsDownFromFiveToZeroThenOpensTheResult) {
     startGame();
     timeOutAt(10);
     ASSERT_TRUE(game->isGameOverShow);
-    std::vector<std::string> shown{game->gameOverNodes.countdown->getString()};
+    std::vector<std::string> shown{game->labelText("offer-countdown")};
     int frames = 0;
     while (game->isGameOverShow && frames < 10 * kSecond) {
         session.driver.step(1);
         ++frames;
-        if (game->gameOverNodes.countdown && game->gameOverNodes.countdown->getString() != shown.back())
-            shown.push_back(game->gameOverNodes.countdown->getString());
+        const std::string countdown = game->labelText("offer-countdown");
+        if (!countdown.empty() && countdown != shown.back()) shown.push_back(countdown);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
     EXPECT_NEAR(frames, 5.5 * kSecond, 1);
-    EXPECT_FLOAT_EQ(game->continueLeft, 0);
+    EXPECT_FLOAT_EQ(game->gameOverPopup().secondsLeft(), 0);
     EXPECT_TRUE(game->isResultShow);
-    EXPECT_EQ(game->gameOverNodes.shade, nullptr);
+    EXPECT_FALSE(game->gameOverPopup().isShowing());
 }
 
 TEST_F(ResultE2ETest, AWatchedAdvertContinuesOnceAndTheNextTimeOutGoesStraightToTheResult) {
     startGame();
     timeOutAt(10);
     session.driver.step(kSecond);
-    press(game->gameOverNodes.adMenu);
+    session.tapNamed("offer-advert");
     EXPECT_TRUE(game->isVideoWait);
     EXPECT_TRUE(host.isVideoPending());
     EXPECT_FLOAT_EQ(AudioEngine::getInstance()->getBackgroundMusicVolume(), 0);
     // The countdown waits for the advert, and a second press asks for nothing more.
-    const float left = game->continueLeft;
-    press(game->gameOverNodes.adMenu);
+    const float left = game->gameOverPopup().secondsLeft();
+    session.tapNamed("offer-advert");
     session.driver.step(2 * kSecond);
-    EXPECT_FLOAT_EQ(game->continueLeft, left);
+    EXPECT_FLOAT_EQ(game->gameOverPopup().secondsLeft(), left);
     EXPECT_EQ(host.count("showChartboost"), 1);
 
     ASSERT_TRUE(host.finishVideo(1));
@@ -268,7 +267,7 @@ TEST_F(ResultE2ETest, AWatchedAdvertContinuesOnceAndTheNextTimeOutGoesStraightTo
     EXPECT_FALSE(game->isVideoWait);
     EXPECT_FALSE(game->isGameOver);
     EXPECT_FALSE(game->isGameOverShow);
-    EXPECT_EQ(game->gameOverNodes.shade, nullptr);
+    EXPECT_FALSE(game->gameOverPopup().isShowing());
     EXPECT_NEAR(game->time, game->maxTime, 0.05f);
     EXPECT_FLOAT_EQ(AudioEngine::getInstance()->getBackgroundMusicVolume(), 1);
     session.tapLane(GameSession::correctLane(game));
@@ -285,15 +284,15 @@ TEST_F(ResultE2ETest, AnAdvertClosedEarlyLeavesTheOfferRunningWhereItStopped) {
     startGame();
     timeOutAt(10);
     session.driver.step(2 * kSecond);
-    press(game->gameOverNodes.adMenu);
-    const float left = game->continueLeft;
+    session.tapNamed("offer-advert");
+    const float left = game->gameOverPopup().secondsLeft();
     session.driver.step(kSecond);
     ASSERT_TRUE(host.finishVideo(2));
     session.driver.step(1);
     EXPECT_FALSE(game->isVideoWait);
     EXPECT_TRUE(game->isGameOverShow);
     EXPECT_TRUE(game->isGameOver);
-    EXPECT_NEAR(game->continueLeft, left, 2.0f / kSecond);
+    EXPECT_NEAR(game->gameOverPopup().secondsLeft(), left, 2.0f / kSecond);
     EXPECT_TRUE(session.driver.stepUntil([&] { return game->isResultShow; }, 4 * kSecond));
 }
 
@@ -321,8 +320,7 @@ TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARest
         driver.step(1);
         played->score = 777;
         ASSERT_TRUE(driver.stepUntil([&] { return played->isGameOver; }, 20 * kSecond));
-        driver.tap(buttonPoint(played->gameOverNodes.passMenu));
-        driver.step(1);
+        GameSession::tapNamed(driver, "offer-pass");
         ASSERT_TRUE(played->isResultShow);
         // 777 + 777 x (5 + 10 + 15 + 20) %.
         expectedCoins = coins + 777 + 777 * 0.5;
@@ -459,8 +457,8 @@ TEST(ResultNoHostE2ETest, TheAdvertButtonWithoutAHostLeavesTheOfferRunning) {
     ASSERT_NE(game, nullptr);
     session.tapLane(GameSession::correctLane(game));
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
-    session.driver.tap(buttonPoint(game->gameOverNodes.adMenu));
-    session.driver.step(2);
+    session.tapNamed("offer-advert");
+    session.driver.step(1);
     EXPECT_FALSE(game->isVideoWait);
     EXPECT_TRUE(game->isGameOverShow);
     EXPECT_TRUE(session.driver.stepUntil([&] { return game->isResultShow; }, 6 * kSecond));

@@ -39,7 +39,7 @@ protected:
         game->score = score;
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
         ASSERT_TRUE(game->isGameOverShow);
-        press(game->gameOverNodes.passMenu);
+        session.tapNamed("offer-pass");
         ASSERT_TRUE(game->isResultShow);
     }
 

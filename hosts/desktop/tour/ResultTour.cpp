@@ -44,8 +44,12 @@ GameLayer* reachResult(TourRun& run, double score) {
         run.fail("no continue offer at the first game over");
         return nullptr;
     }
-    // A one-button menu holds its button centred on its origin.
-    run.driver.tap(game->gameOverNodes.passMenu->convertToWorldSpace(engine::Vec2()));
+    engine::Vec2 pass;
+    if (!game->tapPoint("offer-pass", pass)) {
+        run.fail("the offer has no pass button");
+        return nullptr;
+    }
+    run.driver.tap(pass);
     run.driver.step(1);
     if (!game->isResultShow) {
         run.fail("pass did not open the result");
@@ -57,7 +61,7 @@ GameLayer* reachResult(TourRun& run, double score) {
 bool offerMidCountdown(TourRun& run) {
     GameLayer* game = playUntilGameOver(run, 120);
     if (!game) return false;
-    return run.until([game] { return game->continueLeft < 3.2f; }, 6 * 60, "the countdown at 3");
+    return run.until([game] { return game->gameOverPopup().secondsLeft() < 3.2f; }, 6 * 60, "the countdown at 3");
 }
 
 void addVariantStates(std::vector<TourState>& states, const ResultVariant& variant) {

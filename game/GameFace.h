@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/Geometry.h"
+#include "ui/ScreenFace.h"
+
+class GameOverPopup;
+class GameRules;
+
+// The game screen as bots, the screen tour and tests see it: the common face
+// (open popups, named buttons, labels), the rules' state and its popups, read
+// only, and a few ways to stage a state between frames.
+//
+// Popups: "item-select", "item-guide", "tutorial", "dance-skill", "pause",
+// "game-over", "result", "message". Named nodes and labels are listed by each
+// popup object (GameOverPopup::namedNode, ...).
+class GameFace : public ScreenFace {
+public:
+    virtual const GameRules& rules() const = 0;
+    virtual const GameOverPopup& gameOverPopup() const = 0;
+
+    // Where a finger taps to take that lane.
+    virtual engine::Vec2 laneTapPoint(int lane) const = 0;
+    // True once the screen has asked for the next one (a fade may still run).
+    virtual bool isLeavingScreen() const = 0;
+    // True while an advert is awaited: nothing of the game runs then.
+    virtual bool isAwaitingVideo() const = 0;
+
+    // Staging, between frames: the rules as they stand, to be changed, then the
+    // rows drawn again as the queue now reads.
+    virtual GameRules& stageRules() = 0;
+    virtual void stageRowsShown() = 0;
+};
