@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Collectables.h"
+#include "engine/Ref.h"
 
 namespace engine {
 class Layer;
@@ -75,8 +76,9 @@ public:
     // The popup show animation; defined with the popup frame (ui/).
     void setActionPopup(engine::Layer* popup);
     void setActionPopup(engine::Sprite* shade, engine::Layer* popup);
-    engine::Sprite* getPopupShade() const { return popupShade; }
-    engine::Layer* getPopupLayer() const { return popupLayer; }
+    // The last shade and popup shown; null once they are gone.
+    engine::Sprite* getPopupShade() const { return popupShade.get(); }
+    engine::Layer* getPopupLayer() const { return popupLayer.get(); }
 
     // Persistence. Both log what they do and never fail the caller; the bool
     // reports whether the file now holds the record.
@@ -159,6 +161,6 @@ private:
     int feverCnt = 0;
     int rewardIndex = 0;
     char rewardName[kRewardNameBytes + 1] = {};
-    engine::Sprite* popupShade = nullptr;
-    engine::Layer* popupLayer = nullptr;
+    engine::WeakRef<engine::Sprite> popupShade;
+    engine::WeakRef<engine::Layer> popupLayer;
 };

@@ -6,7 +6,14 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::~Ref() {
+    if (alive_) *alive_ = false;
+}
+
+std::shared_ptr<const bool> Ref::aliveFlag() const {
+    if (!alive_) alive_ = std::make_shared<bool>(true);
+    return alive_;
+}
 
 void Ref::retain() { ++referenceCount_; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 
 namespace engine {
 
@@ -15,9 +16,12 @@ public:
     void release();
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount_; }
+    // True while this object lives, false from its destruction on; made on first use.
+    std::shared_ptr<const bool> aliveFlag() const;
 
 private:
     unsigned referenceCount_ = 1;
+    mutable std::shared_ptr<bool> alive_;
 };
 
 // Holds a retained reference for the lifetime of a C++ object (screens keep
@@ -41,6 +45,21 @@ public:
 
 private:
     T* p_ = nullptr;
+};
+
+// Names an object without keeping it: reads null once the object is gone, so a
+// record that only remembers a node (the last popup shown, say) never outlives it.
+template <typename T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(T* p) : p_(p), alive_(p ? p->aliveFlag() : nullptr) {}
+    T* get() const { return alive_ && *alive_ ? p_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* p_ = nullptr;
+    std::shared_ptr<const bool> alive_;
 };
 
 }  // namespace engine

@@ -136,3 +136,24 @@ TEST_F(NodeTest, ReplaceSceneTakesOverNextFrame) {
     EXPECT_FALSE(first->isRunning());
     first->release();
 }
+
+// A weak reference names a node while it lives and nothing after; a new node made
+// at the freed address is not taken for the old one.
+TEST(WeakRef, ReadsNullOnceTheNodeIsGone) {
+    Node* node = new Node();
+    WeakRef<Node> first(node);
+    WeakRef<Node> second(node);
+    WeakRef<Node> none;
+    EXPECT_EQ(first.get(), node);
+    EXPECT_EQ(none.get(), nullptr);
+    node->retain();
+    node->release();
+    EXPECT_EQ(second.get(), node) << "a release that leaves a reference keeps it";
+    node->release();
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_EQ(second.get(), nullptr);
+    Node* next = new Node();
+    EXPECT_EQ(first.get(), nullptr) << "whatever address the next node has";
+    EXPECT_FALSE(first);
+    next->release();
+}

@@ -105,6 +105,33 @@ TEST_F(PopupFrameTest, ShowAnimationGrowsThePopupAndFadesTheShadeIn) {
     EXPECT_FLOAT_EQ(popup->getScale(), 0.5f);
 }
 
+// The record only remembers the last shade and popup shown: once they are gone,
+// closed or gone with their screen, it names nothing rather than freed memory.
+TEST_F(PopupFrameTest, TheLastPopupShownIsForgottenWhenItGoes) {
+    start();
+    UserOptions* options = UserOptions::getInstance();
+    for (bool withTheScreen : {false, true}) {
+        SCOPED_TRACE(withTheScreen ? "the screen replaced" : "the popup closed");
+        Layer* popup = Layer::create();
+        Sprite* shade = createPopupShade();
+        screen->addChild(shade, 120);
+        screen->addChild(popup, 125);
+        options->setActionPopup(shade, popup);
+        driver->step(1);
+        ASSERT_EQ(options->getPopupShade(), shade);
+        ASSERT_EQ(options->getPopupLayer(), popup);
+        if (withTheScreen) {
+            restartScreen();
+        } else {
+            shade->removeFromParentAndCleanup(true);
+            popup->removeFromParentAndCleanup(true);
+            driver->step(1);
+        }
+        EXPECT_EQ(options->getPopupShade(), nullptr);
+        EXPECT_EQ(options->getPopupLayer(), nullptr);
+    }
+}
+
 // The message popup's z-orders by screen: {shade and box, OK, text}.
 struct MsgRow {
     const char* screens;
