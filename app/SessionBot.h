@@ -5,6 +5,7 @@
 #include "collection/DanceListBot.h"
 #include "engine/Geometry.h"
 #include "game/GameBot.h"
+#include "game/PauseBot.h"
 #include "game/ResultBot.h"
 #include "menu/MenuBot.h"
 
@@ -30,10 +31,12 @@ public:
     int missesMade() const { return game_.missesMade(); }
     const ResultBot& resultBot() const { return result_; }
     const DanceListBot& danceListBot() const { return book_; }
+    const PauseBot& pauseBot() const { return pause_; }
 
 private:
     BotPace pace_;
     MenuBot menu_;
+    PauseBot pause_;
     GameBot game_;
     ResultBot result_;
     DanceListBot book_;

@@ -92,6 +92,10 @@ bool GameLayer::init() {
     refreshGameBack(false);
     initAniBgLight();
 
+    initPopupResume();
+    initPopupAchivement();
+    initPopupTutorial();
+    initPopupMsg();
     showPopupItemSelect(true);
     if (UserDefault::getInstance()->getIntegerForKey("tutorialItemSelect", 0) >= 0) showPopupTutorial(true, 0);
 
@@ -212,12 +216,16 @@ Vec2 GameLayer::laneTapPoint(int lane) const {
 
 const Node* GameLayer::namedNode(const std::string& name) const {
     if (const Node* node = gameOver.namedNode(name)) return node;
-    return nullptr;
+    if (const Node* node = pausePopup.namedNode(name)) return node;
+    if (const Node* node = gameTutorial.namedNode(name)) return node;
+    return gameMessage.namedNode(name);
 }
 
 std::string GameLayer::labelText(const std::string& name) const {
     if (name == "score") return scoreLabel ? scoreLabel->getString() : std::string();
     if (name == "combo") return comboLabel ? comboLabel->getString() : std::string();
+    if (name.rfind("tutorial-", 0) == 0) return gameTutorial.labelText(name);
+    if (name.rfind("message-", 0) == 0) return gameMessage.labelText(name);
     return gameOver.labelText(name);
 }
 

@@ -5,10 +5,14 @@
 
 #include "app/Screen.h"
 #include "engine/SheetPreload.h"
+#include "game/ComboRecordBanner.h"
 #include "game/GameFace.h"
+#include "game/GameMessagePopup.h"
 #include "game/GameOverPopup.h"
 #include "game/GameRules.h"
+#include "game/GameTutorial.h"
 #include "game/ItemPopupNodes.h"
+#include "game/PausePopup.h"
 #include "game/ResultPopupNodes.h"
 #include "ui/EffectAni.h"
 
@@ -191,15 +195,34 @@ public:
     void callBackPopupResultGotoMenu(engine::Ref* sender);
     void callBackPopupResultShareGame(engine::Ref* sender);
     // Achievements.
+    void initPopupAchivement();
     void setCheckGetAllMsg();
     void setCheckAcheivement();
     void showPopupAchivement(bool show);
     bool setCheckTutorialReward();
-    // Pause and tutorial.
+    engine::Layer* achievementLayer = nullptr;
+    bool isAchievementChecked = false;
+    bool isGoToCollection = false;
+    unsigned milestonesGranted = 0;  // rows granted by this result, one bit each
+    ComboRecordBanner comboBanner;
+    // Pause, message and tutorial.
+    void initPopupResume();
     void callBackMenu1(engine::Ref* sender);
     void showPopupResume(bool show);
-    void showPopupTutorial(bool show, int page);
+    void callBackPopupResumePlay(engine::Ref* sender);
+    void callBackPopupResumeRePlay(engine::Ref* sender);
+    void callBackPopupResumeMain(engine::Ref* sender);
+    void initPopupMsg();
+    void showPopupMsg(bool show, const char* text);
+    void callBackPopupMsgClose(engine::Ref* sender);
+    void initPopupTutorial();
+    // type: 0 booster selection, 1 how to play, 2 dance-card input.
+    void showPopupTutorial(bool show, int type);
     void callBackMenuPopupTutorialOk(engine::Ref* sender);
+    void callBackMenuPopupTutorialSkip(engine::Ref* sender);
+    PausePopup pausePopup;
+    GameMessagePopup gameMessage;
+    GameTutorial gameTutorial;
 
     // Screen-side state.
     bool isVideoWait = false;

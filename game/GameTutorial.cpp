@@ -80,6 +80,8 @@ void GameTutorial::init(Node* screen, PopupStack* stack, bool* openFlag) {
     popup_.init(config, plan(ItemSelect));
 }
 
+const char* GameTutorial::keyOf(int type) { return type >= 0 && type < kTypes ? kKeys[type] : ""; }
+
 bool GameTutorial::isPending(int type) {
     if (type < 0 || type >= kTypes) return false;
     return UserDefault::getInstance()->getIntegerForKey(kKeys[type], 0) >= 0;

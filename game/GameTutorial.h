@@ -27,6 +27,8 @@ public:
 
     // Closed; the screen's layer, its popup stack and its isTutorialShow.
     void init(engine::Node* screen, PopupStack* stack, bool* openFlag);
+    // The user-defaults key of a tutorial: the page shown next, -1 once done.
+    static const char* keyOf(int type);
     // True when the tutorial's key still reads 0 or more.
     static bool isPending(int type);
     // Opens the tutorial at its stored page; false when it is done or one is open.

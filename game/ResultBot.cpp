@@ -1,6 +1,8 @@
 #include "game/ResultBot.h"
 
 #include "app/BotPace.h"
+#include "data/MilestoneRewards.h"
+#include "data/UserOptions.h"
 #include "engine/Menu.h"
 #include "engine/ShownScene.h"
 #include "game/GameLayer.h"
@@ -10,6 +12,12 @@ using namespace engine;
 namespace {
 // A one-button menu holds its button centred on its origin.
 Vec2 buttonPoint(const Menu* menu) { return menu->convertToWorldSpace(Vec2()); }
+
+bool isMilestoneWaiting(const GameLayer& game) {
+    const UserOptions* options = UserOptions::getInstance();
+    const MilestoneStats stats{game.bestComboCnt, game.score, options->getPlayCnt(), options->getFeverCnt()};
+    return nextMilestone(stats, game.milestonesGranted) >= 0;
+}
 }  // namespace
 
 bool ResultBot::firstLook(const GameLayer* game, Seen what, BotPace& pace, float seconds) {
@@ -36,7 +44,8 @@ bool ResultBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     const bool counted = game->score == 0 || game->countStage == 12;
     if (game->isResultShow && game->resultNodes.replayMenu && counted) {
         if (firstLook(game, Seen::Result, pace, 1.5f + pace.uniform())) return false;
-        const bool replay = pace.uniform() < replayChance_;
+        // The menu button while a milestone character waits: each press gives one.
+        const bool replay = !isMilestoneWaiting(*game) && pace.uniform() < replayChance_;
         tap = buttonPoint(replay ? game->resultNodes.replayMenu : game->resultNodes.menuMenu);
         ++(replay ? replays_ : menus_);
         // This layer is done; the next game's layer may even reuse its address.

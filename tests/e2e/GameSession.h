@@ -5,9 +5,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/SceneLoading.h"
+#include "data/MilestoneRewards.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
+#include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "game/GameTutorial.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
 #include "services/AppManager.h"
@@ -28,7 +31,9 @@ struct GameSession {
     void start(float width = 1080, float height = 1920) { ASSERT_TRUE(driver.start(app, width, height)); }
 
     // Waits for the menu; a first launch's menu tutorial is skipped, so its buttons answer.
+    // The game's own tutorials count as done unless a test keeps them.
     void reachMenu() {
+        if (!keepGameTutorials) finishGameTutorials();
         ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
         SceneMenu* menu = driver.runningLayer<SceneMenu>();
         if (menu->popupTutorial.isShowing()) {
@@ -90,6 +95,22 @@ struct GameSession {
         EXPECT_EQ(driver.missingAssetCount(), 0) << driver.missingAssetNames();
     }
 
+    static void finishGameTutorials() {
+        engine::UserDefault* defaults = engine::UserDefault::getInstance();
+        for (int type = 0; type < GameTutorial::kTypes; ++type) defaults->setIntegerForKey(GameTutorial::keyOf(type), -1);
+        defaults->flush();
+    }
+
+    // Every milestone character and theme message counted as given, so the result's
+    // menu button leaves at the first press.
+    static void finishMilestones() {
+        engine::UserDefault* defaults = engine::UserDefault::getInstance();
+        for (const MilestoneRow& row : kMilestones) defaults->setIntegerForKey(row.key, 1);
+        for (const char* key : {"rewardedTheme1", "rewardedTheme2"}) defaults->setIntegerForKey(key, 1);
+        defaults->flush();
+    }
+
     AppDelegate app;
     engine::HeadlessDriver driver;
+    bool keepGameTutorials = false;
 };

@@ -83,6 +83,7 @@ TEST(CachePurgeE2ETest, PurgesMidMenuAndMidGameLeaveEveryFrameAndPictureFound) {
     session.expectNoMissingAssets();
 
     // The first press passes the continue offer, the second leaves the result.
+    GameSession::finishMilestones();
     session.driver.backKey();
     session.driver.step(1);
     session.driver.backKey();

@@ -157,14 +157,14 @@ TEST_F(GameE2ETest, WhileAVideoIsAwaitedNothingRunsAndAClosedVideoReleasesTheScr
     EXPECT_LT(game->time, time);
 }
 
-TEST_F(GameE2ETest, BackgroundDuringAGameAsksForThePausePopupOnTheNextFrame) {
+TEST_F(GameE2ETest, BackgroundDuringAGameShowsThePausePopupOnTheNextFrame) {
     session.tapLane(GameSession::correctLane(game));
     session.driver.background();
     session.driver.foreground();
     EXPECT_TRUE(UserOptions::getInstance()->getPause());
     session.driver.step(1);
     EXPECT_FALSE(UserOptions::getInstance()->getPause());
-    EXPECT_TRUE(session.driver.logContains("pause popup"));
+    EXPECT_TRUE(game->isResumeShow);
 }
 
 // The score label's text buffer must hold what the thousands formatting writes.

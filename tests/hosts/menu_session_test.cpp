@@ -100,9 +100,12 @@ TEST_F(MenuSessionTest, FirstLaunchTutorialRewardGameResultThenASecondLaunchKeep
     ASSERT_TRUE(playBot(bot, [&] { return game() != nullptr && !driver->isInTransition(); }, 60 * 10));
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tutorialMenu", 0), -1);
 
-    // A few seconds of play, then the hands come off and the time runs out.
-    playBot(bot, [] { return false; }, 60 * 5);
+    // The game's first two tutorials read through, a few seconds of play, then the
+    // hands come off and the time runs out.
+    playBot(bot, [] { return false; }, 60 * 9);
     ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tutorialItemSelect", 0), -1);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tutorialGamePlay", 0), -1);
     EXPECT_GT(game()->score, 0);
     ASSERT_TRUE(driver->stepUntil([&] { return game() && game()->isGameOver; }, 60 * 60));
     ASSERT_TRUE(backToMenu());

@@ -2,12 +2,19 @@
 
 #include "app/SessionBot.h"
 #include "engine/MenuItemImage.h"
+#include "engine/UserDefault.h"
 #include "game/GameLayer.h"
+#include "game/GameTutorial.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "menu/SceneMenu.h"
 
-GameLayer* openGame(TourRun& run) {
+GameLayer* openGame(TourRun& run, bool withTutorials) {
     if (!reachMenu(run)) return nullptr;
+    if (!withTutorials) {
+        engine::UserDefault* defaults = engine::UserDefault::getInstance();
+        for (int type = 0; type < GameTutorial::kTypes; ++type) defaults->setIntegerForKey(GameTutorial::keyOf(type), -1);
+        defaults->flush();
+    }
     run.tapNode(run.driver.runningLayer<SceneMenu>()->startButton());
     if (!run.reach<GameLayer>("the game screen")) return nullptr;
     return run.driver.runningLayer<GameLayer>();

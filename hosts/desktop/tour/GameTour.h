@@ -4,8 +4,9 @@
 class GameLayer;
 
 // From launch through the menu's start button to the game behind its item popup;
-// null (with the failure recorded) when it cannot be reached.
-GameLayer* openGame(TourRun& run);
+// null (with the failure recorded) when it cannot be reached. The game's tutorials
+// count as done unless asked for.
+GameLayer* openGame(TourRun& run, bool withTutorials = false);
 // The same, then play with no item: a game ready for its first tap.
 GameLayer* startGame(TourRun& run);
 // Plays with the session bot for that many seconds, keeping the timer topped up.
