@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Under CI=true the tests run
 # a second time in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the threaded host-flag test once more under ThreadSanitizer.
+# the threaded host-flag test once more under ThreadSanitizer, and the data, rules and
+# engine tests cross-built for 64-bit ARM and run under qemu.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,4 +17,6 @@ if [ "${CI:-}" = "true" ] || [ "${ZIBBO_SANITIZE:-}" = "1" ]; then
   bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DZIBBO_SANITIZE=thread -DZIBBO_TSAN_ONLY=ON \
     -DZIBBO_PREBUILT_ASSETS="$root/build/assets"
   ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L tsan
+  # Phones run 64-bit ARM: the data, rules and engine tests once more, built for it.
+  bash scripts/cross-test.sh aarch64 data engine game
 fi
