@@ -8,6 +8,7 @@ SessionBot::SessionBot(uint32_t seed, float tapsPerSecond, float missChance)
     : pace_(seed, tapsPerSecond), game_(missChance) {}
 
 bool SessionBot::decide(Scene* scene, float dt, Vec2& tap) {
+    book_.watch(scene);
     if (!pace_.due(dt)) return false;
     const int plays = UserOptions::getInstance()->getPlayCnt();
     // Counted from the session's start, or from a new player's record.

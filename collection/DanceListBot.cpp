@@ -51,12 +51,19 @@ double numberIn(const std::string& text) {
 }
 }  // namespace
 
+void DanceListBot::watch(Scene* scene) {
+    Node* layer = nullptr;
+    if (!bookIn(scene, layer)) visiting_ = false;
+}
+
 bool DanceListBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     Node* layer = nullptr;
     ScreenFace* book = bookIn(scene, layer);
     if (!book) return false;
-    if (book != visiting_) {
-        visiting_ = book;
+    // A visit is told by the book coming on show, not by its address, which a
+    // later book may reuse.
+    if (!visiting_) {
+        visiting_ = true;
         cardOpened_ = upgradeOpened_ = false;
         upgradesThisVisit_ = 0;
         ++visits_;

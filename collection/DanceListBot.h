@@ -14,6 +14,9 @@ class DanceListBot {
 public:
     static constexpr int kUpgradesPerVisit = 3;
 
+    // Called every frame with the scene on show, so that a visit ends when the
+    // book goes, whoever acts in the meantime.
+    void watch(engine::Scene* scene);
     // False when the scene is not the book or the bot waits this frame.
     bool decide(engine::Scene* scene, BotPace& pace, engine::Vec2& tap);
 
@@ -25,7 +28,7 @@ private:
     const char* nextPress(const ScreenFace& book);
     const char* nextCard(const ScreenFace& book);
 
-    const ScreenFace* visiting_ = nullptr;
+    bool visiting_ = false;
     bool cardOpened_ = false;
     bool upgradeOpened_ = false;
     int upgradesThisVisit_ = 0;
