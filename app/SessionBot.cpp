@@ -15,9 +15,13 @@ bool SessionBot::decide(Scene* scene, float dt, Vec2& tap) {
     if (playsAtBookVisit_ < 0 || plays < playsAtBookVisit_) playsAtBookVisit_ = plays;
     menu_.setBookDue(plays > playsAtBookVisit_);
     const int visits = book_.visitsMade();
-    const bool acted = menu_.decide(scene, pace_, tap) || pause_.decide(scene, pace_, tap) ||
-                       game_.decide(scene, pace_, tap) || result_.decide(scene, pace_, tap) ||
-                       book_.decide(scene, pace_, tap);
+    bool acted = menu_.decide(scene, pace_, tap) || pause_.decide(scene, pace_, tap);
+    if (!acted && (game_.decide(scene, pace_, tap) || result_.decide(scene, pace_, tap))) {
+        acted = true;
+        // Back on the menu, the coins this game brings are spent in the collection first.
+        menu_.visitCollection = true;
+    }
+    if (!acted) acted = upgrade_.decide(scene, pace_, tap) || book_.decide(scene, pace_, tap);
     if (book_.visitsMade() > visits) playsAtBookVisit_ = plays;
     if (!acted) return false;
     ++taps_;

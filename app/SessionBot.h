@@ -3,6 +3,7 @@
 
 #include "app/BotPace.h"
 #include "collection/DanceListBot.h"
+#include "collection/UpgradeBot.h"
 #include "engine/Geometry.h"
 #include "game/GameBot.h"
 #include "game/PauseBot.h"
@@ -15,7 +16,8 @@ class Scene;
 
 // Plays a whole session by itself, for tests, benchmarks and the desktop
 // program's autoplay: each screen's bot part answers on its own screen, at the
-// pace of one player.
+// pace of one player. Back on the menu after a game it visits the character
+// collection, then starts the next game.
 class SessionBot {
 public:
     explicit SessionBot(uint32_t seed = 1, float tapsPerSecond = 6.0f, float missChance = 0.04f);
@@ -32,6 +34,7 @@ public:
     const ResultBot& resultBot() const { return result_; }
     const DanceListBot& danceListBot() const { return book_; }
     const PauseBot& pauseBot() const { return pause_; }
+    const UpgradeBot& upgradeBot() const { return upgrade_; }
 
 private:
     BotPace pace_;
@@ -39,6 +42,7 @@ private:
     PauseBot pause_;
     GameBot game_;
     ResultBot result_;
+    UpgradeBot upgrade_;
     DanceListBot book_;
     // The card book is visited once after every game played.
     int playsAtBookVisit_ = -1;

@@ -42,9 +42,15 @@ bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     SceneMenu* menu = shownLayer<SceneMenu>(scene);
     Node* button = nextButton(menu);
     if (!button) return false;
-    if (bookDue_ && button == menu->startButton()) button = itemOf(menu->menus[SceneMenu::kDanceCard]);
+    const bool leaving = button == menu->startButton();
+    if (leaving && visitCollection) {
+        button = itemOf(menu->menus[SceneMenu::kCharacterBook]);
+        visitCollection = false;
+    } else if (leaving && bookDue_) {
+        button = itemOf(menu->menus[SceneMenu::kDanceCard]);
+    }
+    if (!button) return false;
     tap = button->convertToWorldSpaceAR(Vec2());
-    const bool leaves = button == menu->startButton() || button == itemOf(menu->menus[SceneMenu::kDanceCard]);
-    pace.holdFor(leaves ? kFadeSeconds : kReadingSeconds);
+    pace.holdFor(leaving ? kFadeSeconds : kReadingSeconds);
     return true;
 }

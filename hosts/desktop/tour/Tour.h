@@ -55,4 +55,5 @@ void addMissionStates(std::vector<TourState>& states);
 void addBoosterStates(std::vector<TourState>& states);
 void addResultStates(std::vector<TourState>& states);
 void addRewardPopupStates(std::vector<TourState>& states);
+void addUpgradeStates(std::vector<TourState>& states);
 void addDanceListStates(std::vector<TourState>& states);

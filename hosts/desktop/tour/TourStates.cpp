@@ -9,6 +9,7 @@ std::vector<TourState> tourStates() {
     addMissionStates(states);
     addResultStates(states);
     addRewardPopupStates(states);
+    addUpgradeStates(states);
     addDanceListStates(states);
     return states;
 }
