@@ -16,6 +16,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "ui/ClickSound.h"
+#include "ui/Numbered.h"
 #include "ui/ImageButton.h"
 #include "ui/Placement.h"
 #include "ui/RewardPopupMark.h"
@@ -42,11 +43,9 @@ std::string textOf(const LabelTTF* label) { return label ? label->getString() : 
 
 bool SceneUpgrade::init() {
     if (!Layer::init()) return false;
-    // The screen's many pictures and sheets decode together, on several threads,
-    // once every node has asked for its own (a fade in progress holds them back itself).
-    TextureCache* textures = TextureCache::getInstance();
-    const bool decodeHere = !textures->isDeferringDecoding();
-    if (decodeHere) textures->deferDecoding();
+    // The screen's many pictures decode together, on several threads, before the
+    // nodes ask for them one by one (a fade in progress holds them back itself).
+    TextureCache::getInstance()->preloadImages(picturesToLoad());
     UserOptions::getInstance()->setCheckRewardThemeMsg(false);
     addMarginFiller(this);
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SceneUpgrade/UpgradeEffect.plist");
@@ -73,7 +72,6 @@ bool SceneUpgrade::init() {
     refreshListType();
     refreshDanceCardCnt();
     refreshHero(0);
-    if (decodeHere) textures->decodeDeferred();
 
     if (popupTutorial.getStep() <= -1)
         setCheckRewardDanceCard();
@@ -112,6 +110,22 @@ void SceneUpgrade::onExit() {
 
 bool SceneUpgrade::getIsPopupShowing() const {
     return isResultShowing || isGachaShowing || isMsgShowing || isTutorialShowing;
+}
+
+// The pictures init is about to load: the sheet and stage, and each slot's
+// character or silhouette as the player's slots stand.
+std::vector<std::string> SceneUpgrade::picturesToLoad() const {
+    std::vector<std::string> pictures = {"SceneUpgrade/UpgradeEffect.png",    "SceneUpgrade/chpage_stage.png",
+                                         "SceneUpgrade/chpage_bot_bg.png",    "SceneUpgrade/chpage_bg_effect4.png",
+                                         "SceneUpgrade/List/chpage_bot_box.png", "SceneUpgrade/chpage_box_card.png",
+                                         "SceneUpgrade/TikoIcon/0.png"};
+    LevelManager* levels = LevelManager::getInstance();
+    const UserOptions* options = UserOptions::getInstance();
+    for (int slot = 0; slot < kTikoSlotCount; ++slot) {
+        const char* format = options->getTikoCard(slot) > 0 ? "SceneUpgrade/Tikocard/%d.png" : "SceneUpgrade/TikocardShadow/%d.png";
+        pictures.push_back(numbered(format, levels->getTikocardTypeByLine(slot)));
+    }
+    return pictures;
 }
 
 bool SceneUpgrade::isContentBlocked() const {

@@ -149,6 +149,7 @@ private:
     SlotCell listCell(int slot);
     engine::Rect boxOnScreen(const engine::Node* node) const;
     const engine::Node* claimableButton(int theme) const;
+    std::vector<std::string> picturesToLoad() const;
     void claimThemeReward(int theme);
     void showClaimedCard(int danceCard);
     void announceCompletedTheme(int theme);

@@ -78,14 +78,16 @@ void fillEffect(EffectAni& effect, int type, Node* layer) {
 // half the time. Their frames decode together, on several threads.
 void SceneUpgrade::initGachaEffects() {
     if (cardEffect.count > 0 || giftEffect.count > 0) return;
-    TextureCache* textures = TextureCache::getInstance();
-    const bool decodeHere = !textures->isDeferringDecoding();
-    if (decodeHere) textures->deferDecoding();
+    std::vector<std::string> sheetPictures;
+    for (const char* sheet : kEffectSheets) {
+        std::string picture(sheet);
+        sheetPictures.push_back(picture.replace(picture.size() - 6, 6, ".png"));
+    }
+    TextureCache::getInstance()->preloadImages(sheetPictures);
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (const char* sheet : kEffectSheets) frames->addSpriteFramesWithFile(sheet);
     fillEffect(cardEffect, kCardEffect, this);
     fillEffect(giftEffect, kGiftEffect, this);
-    if (decodeHere) textures->decodeDeferred();
 }
 
 void SceneUpgrade::callBackGather(Ref* sender) {
