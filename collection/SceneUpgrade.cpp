@@ -186,6 +186,7 @@ const Node* SceneUpgrade::namedNode(const std::string& name) const {
     if (int s = numberAfter(name, "list-card-", kTikoSlotCount); s >= 0) return listCard[s];
     if (int s = numberAfter(name, "icon-card-", kTikoSlotCount); s >= 0) return iconCard[s];
     if (int s = numberAfter(name, "icon-new-", kTikoSlotCount); s >= 0) return iconNew[s];
+    if (int e = numberAfter(name, "backdrop-", 6); e >= 1) return backEffects[e - 1];
     return nullptr;
 }
 

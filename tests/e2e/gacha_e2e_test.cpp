@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/host/GameServiceIds.h"
+#include "data/PlayerDatabase.h"
 #include "data/ResourceMap.h"
 #include "engine/Clock.h"
 #include "tests/e2e/UpgradeSession.h"
@@ -308,6 +309,56 @@ TEST_F(GachaTest, GaugeAndCounterOutOfRangeBehaveSoundly) {
         }
         EXPECT_DOUBLE_EQ(options()->GetCoin(), c.gift ? 1000 : 0);
     }
+}
+
+// The same, tampered in the save file: the load brings the values into range and
+// the screen counts, draws and saves from there.
+TEST_F(GachaTest, ASaveTamperedOutOfRangeOpensAndDrawsSoundly) {
+    open();
+    session.reset();
+    {
+        PlayerDatabase db;
+        ASSERT_EQ(db.open(dir + "/testdb.sqlite"), PlayerDatabase::kOk);
+        for (const char* sql : {"UPDATE DATA1 SET double1_0 = 2500, double1_1 = -7, int1_13 = 99999999999",
+                                "UPDATE TIKO_CARD SET int1_5 = 9, int1_6 = -4, int1_7 = 2147483647"})
+            ASSERT_EQ(db.exec(sql), PlayerDatabase::kOk) << sql << ": " << db.errorMessage();
+    }
+    open(nullptr);
+    EXPECT_EQ(label("owned"), "3");  // slots 0, 5 and 7; the -4 is unowned
+    press("gacha");
+    EXPECT_EQ(label("gift-gauge"), "(0/10)");
+    press("gacha-1000");
+    // the huge counter (clamped, still at the limit) guarantees the first unowned slot
+    EXPECT_EQ(options()->getTikoCard(1), 1);
+    EXPECT_EQ(options()->getTikoCardMissCnt(), 0);
+    EXPECT_DOUBLE_EQ(options()->GetCoin(), 1500);
+    EXPECT_DOUBLE_EQ(options()->GetTikoCardSumCoin(), 1);
+    ASSERT_TRUE(untilResult());
+    EXPECT_EQ(label("owned"), "4");
+}
+
+// A back key during an effect: the gift's effect holds it off; after a claim the
+// card is saved and the screen may leave while its reveal still plays.
+TEST_F(GachaTest, TheBackKeyDuringEffects) {
+    openGacha([](UserOptions* o) {
+        for (int slot = 0; slot < 4; ++slot) o->setTikoCard(slot, 1);
+        o->setTikoCardSumCoin(10);
+    });
+    press("gacha-gift");
+    backKey(20);
+    EXPECT_TRUE(isOpen("gacha"));
+    ASSERT_TRUE(untilResult());
+    backKey();
+    backKey();
+    EXPECT_EQ(top(), "");
+    ASSERT_TRUE(shows("reward-0"));
+    press("reward-0", 30);  // the card's reveal is on
+    backKey();
+    EXPECT_TRUE(driver().isInTransition());
+    EXPECT_TRUE(driver().stepUntil([&] { return face() == nullptr && !driver().isInTransition(); }, 100));
+    EXPECT_EQ(options()->getDanceCard(0), 1);
+    open(nullptr);
+    EXPECT_EQ(options()->getDanceCard(0), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "data/ResourceMap.h"
 #include "engine/Log.h"
+#include "ui/Placement.h"
 #include "tests/e2e/UpgradeSession.h"
 #include "ui/TutorialReward.h"
 
@@ -288,6 +289,50 @@ TEST_F(UpgradeTest, AHostAnswerArrivingHereChangesNothing) {
     EXPECT_EQ(top(), "");
     EXPECT_EQ(host.count("unlockAchievement"), 0);
     EXPECT_NE(face(), nullptr);
+}
+
+// Buttons and the hero where the design puts them, the margins added, on a 16:9
+// and a taller device.
+TEST_F(UpgradeTest, ButtonsSitWhereTheDesignPutsThemOnEveryDevice) {
+    struct Device {
+        float width, height;
+    };
+    struct Place {
+        const char* name;
+        float x, y;
+    };
+    const Place places[] = {{"close", 659, 1117}, {"gacha", 419, 585}, {"list-type", 84, 471}};
+    const Place gachaPlaces[] = {{"gacha-1000", 254, 168}, {"gacha-10000", 466, 168}, {"gacha-close", 657, 1117}};
+    for (Device d : {Device{1080, 1920}, Device{1080, 2400}, Device{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(int(d.width)) + "x" + std::to_string(int(d.height)));
+        forgetPlayer();
+        open(tutorialsDone, [](UserOptions* o) { o->setCoin(1000); }, d.width, d.height);
+        for (const Place& p : places) EXPECT_EQ(at(p.name), designPos(p.x, p.y)) << p.name;
+        const Node* hero = face()->namedNode("hero");
+        ASSERT_NE(hero, nullptr);
+        EXPECT_EQ(hero->getPosition(), designPos(360, 700));
+        EXPECT_EQ(hero->getAnchorPoint(), Vec2(0.5f, 0));
+        press("gacha");
+        for (const Place& p : gachaPlaces) EXPECT_EQ(at(p.name), designPos(p.x, p.y)) << p.name;
+    }
+}
+
+// The backdrop loops only while reduced effects are off.
+TEST_F(UpgradeTest, TheBackdropLoopsOnlyWithoutReducedEffects) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        forgetPlayer();
+        open([mode] {
+            tutorialsDone();
+            setKey("mode", mode);
+        });
+        for (int e : {1, 2, 3, 5}) {
+            const Node* effect = face()->namedNode("backdrop-" + std::to_string(e));
+            ASSERT_NE(effect, nullptr);
+            EXPECT_EQ(effect->getNumberOfRunningActions(), mode == 0 ? 1u : 0u) << e;
+        }
+        EXPECT_EQ(face()->namedNode("backdrop-4")->getNumberOfRunningActions(), 0u);  // a still picture
+    }
 }
 
 }  // namespace
