@@ -13,6 +13,7 @@
 #include "app/Screens.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
+#include "collection/SceneUpgrade.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Scene.h"
@@ -89,12 +90,10 @@ public:
 
     engine::HeadlessDriver& driver() { return session->driver; }
 
+    // The collection's face while the collection is on show, else null.
     ScreenFace* face() const {
-        engine::Scene* scene = session->driver.contentScene();
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* f = dynamic_cast<ScreenFace*>(child)) return f;
-        return nullptr;
+        SceneUpgrade* screen = session->driver.runningLayer<SceneUpgrade>();
+        return screen ? static_cast<ScreenFace*>(screen) : nullptr;
     }
     bool isOpen(const char* popup) const { return face() && face()->isOpen(popup); }
     std::string top() const { return face() ? face()->topPopup() : std::string(); }

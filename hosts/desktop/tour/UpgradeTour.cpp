@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Screens.h"
+#include "collection/SceneUpgrade.h"
 #include "data/UserOptions.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -28,12 +29,10 @@ void tutorialsDone() {
 
 void menuTutorialDone() { setKey("tutorialMenu", -1); }
 
+// The collection's face while it is on show.
 ScreenFace* faceOf(TourRun& run) {
-    engine::Scene* scene = run.driver.contentScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (ScreenFace* face = dynamic_cast<ScreenFace*>(child)) return face;
-    return nullptr;
+    SceneUpgrade* screen = run.driver.runningLayer<SceneUpgrade>();
+    return screen ? static_cast<ScreenFace*>(screen) : nullptr;
 }
 
 bool collectionShown(TourRun& run) {
