@@ -12,8 +12,9 @@
 #include "game/GameRules.h"
 #include "game/GameTutorial.h"
 #include "game/ItemPopupNodes.h"
+#include "game/ItemSelectPopup.h"
 #include "game/PausePopup.h"
-#include "game/ResultPopupNodes.h"
+#include "game/ResultPopup.h"
 #include "ui/EffectAni.h"
 
 namespace engine {
@@ -35,8 +36,11 @@ public:
     std::string labelText(const std::string& name) const override;
     const GameRules& rules() const override { return *this; }
     const GameOverPopup& gameOverPopup() const override { return gameOver; }
+    const ResultPopup& resultPopup() const override { return result; }
+    const ItemSelectPopup& itemSelectPopup() const override { return itemPopup; }
     bool isLeavingScreen() const override { return isLeaving; }
     bool isAwaitingVideo() const override { return isVideoWait; }
+    bool isMilestoneWaiting() const override;
     GameRules& stageRules() override { return *this; }
     void stageRowsShown() override;
 
@@ -54,11 +58,7 @@ public:
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The names its popups stand on the stack by (the automation face shows them).
-    static constexpr const char* kItemSelectPopup = "item-select";
-    static constexpr const char* kItemGuidePopup = "item-guide";
     static constexpr const char* kDanceSkillPopup = "dance-skill";
-    static constexpr const char* kGameOverPopup = "game-over";
-    static constexpr const char* kResultPopup = "result";
 
     // True while any popup of the screen is open.
     bool getIsPopupShow() const;
@@ -150,8 +150,8 @@ public:
     void popupItemSelectRefreshMyItemList();
     void popupItemSelectRefreshMsg();
     void popupItemSelectShowStarEffect(bool on);
-    int popupItemSelectGetStartIndex() const { return openStartId; }
-    int popupItemSelectGetSetItemSlotNum() const { return openKind < 0 ? 0 : openKind; }
+    int popupItemSelectGetStartIndex() const { return itemPopup.getStartIndex(); }
+    int popupItemSelectGetSetItemSlotNum() const { return itemPopup.getOpenKind() < 0 ? 0 : itemPopup.getOpenKind(); }
     void callBackPopupItemSelectFreeItem(engine::Ref* sender);
     void callBackPopupItemSelectHome(engine::Ref* sender);
     void callBackPopupItemSelectPlay(engine::Ref* sender);
@@ -161,17 +161,8 @@ public:
     void setVedioViewReard();
     // The shoes' counters follow bananaPassCnt; at 0 the shoes' display goes.
     void refreshItemDisplayShoes();
-    bool isItemListShown() const;
-    // Where a finger taps a kind's slot or a level of the open list (bots, tests, tour).
-    engine::Vec2 itemSlotTapPoint(int kind) const;
-    engine::Vec2 itemEntryTapPoint(int level) const;
-    int openKind = -1;
-    int openStartId = 0;
-    int pickedEntry = -1;
-    // A free-item advert was asked for and its result has not come yet.
-    bool isFreeItemVideoAsked = false;
-    ItemSelectNodes itemSelect;
-    ItemGuideNodes itemGuide;
+    ItemSelectPopup itemPopup;
+    ItemGuidePopup itemGuidePopup;
     ItemDisplayNodes itemDisplay[kItemKinds];
     // Game over and result.
     void showPopupGameOver(bool show);
@@ -268,22 +259,8 @@ public:
     EffectAni effects[kEffectPlayers];
 
     // Game over and result.
-    engine::Layer* resultLayer = nullptr;
-    double tierCoins[4] = {};
-    int countStage = 0;
-    float countTick = 0;
-    float countDelay = 0;
-    int shownFeverCnt[4] = {};
-    int shownBonusRate[4] = {};
-    double shownTierCoins[4] = {};
-    double shownCoins = 0;
-    double achieveCoins = 0;
-    double shownAchieveCoins = 0;
-    bool isCardEffectRun = false;
-    // Once per layer: the result counts the play and pays its coins once.
-    bool isResultShown = false;
     GameOverPopup gameOver;
-    ResultPopupNodes resultNodes;
+    ResultPopup result;
 
     // One motion of the dancer: frames pre-built hidden and switched by visibility.
     struct Motion {
@@ -345,16 +322,10 @@ private:
     void applyStageLook(StageSet& shown, StageSet& hidden);
     bool isScreenWaiting() const;
     void initGameOverPopup();
-    void buildItemSelectFrame();
-    void buildItemSelectSlots();
-    void buildItemSelectButtons();
-    void buildItemSelectList();
-    void buildItemSelectHighlight();
-    void buildItemGuideRows();
+    void initResultPopup();
     void buildItemDisplay();
-    void rewardFreeItems();
-    void returnChosenItem(int kind);
-    bool isItemPopupBusy() const;
+    void initItemPopups();
+    void onPlay(const ItemChoice& choice);
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;
     void placeScoreLabel();

@@ -150,7 +150,7 @@ TEST_F(GameKeysE2ETest, ABackKeyDuringTheReplayFadeBelongsToNobody) {
     session.tapNamed("offer-pass");
     ASSERT_TRUE(game->isResultShow);
     session.driver.step(kSecond / 2);
-    press(game->resultNodes.replayMenu);
+    session.tapNamed("result-replay");
     ASSERT_TRUE(game->isLeaving);
     session.driver.step(5);
     session.driver.backKey();
@@ -181,7 +181,7 @@ TEST_F(GameKeysE2ETest, AWatchedAnswerTheOfferDidNotAskForGivesNoContinue) {
 // continue and no free items.
 TEST_F(GameKeysE2ETest, TheFreeItemAdvertAnsweringLateGivesNeitherItemsNorAContinue) {
     openGame();
-    press(game->itemSelect.freeButton->getParent());
+    session.tapNamed("item-free");
     ASSERT_TRUE(host.isVideoPending());
     session.pressPlay(game);
     ASSERT_FALSE(game->isItemSelectShow);

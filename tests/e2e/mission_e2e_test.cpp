@@ -203,12 +203,13 @@ TEST_F(MissionE2ETest, TheStrongestGlowStickMakesTheFeverLastTenSeconds) {
     game = session.openGame();
     ASSERT_NE(game, nullptr);
     for (int tap = 0; tap < 3; ++tap) {
-        session.driver.tap(tap == 0 ? game->itemSlotTapPoint(kStrongestGlowStick / 4)
-                                    : game->itemEntryTapPoint(kStrongestGlowStick % 4));
+        session.driver.tap(tap == 0 ? ItemSelectPopup::slotTapPoint(kStrongestGlowStick / 4)
+                                    : ItemSelectPopup::entryTapPoint(kStrongestGlowStick % 4));
         session.driver.step(1);
     }
-    ASSERT_EQ(game->itemId[2], kStrongestGlowStick);
+    ASSERT_EQ(game->itemSelectPopup().choice().itemId[2], kStrongestGlowStick);
     session.pressPlay(game);
+    EXPECT_EQ(game->rules().itemId[2], kStrongestGlowStick);
     session.tapLane(game->wantedLane());
     EXPECT_FLOAT_EQ(game->feverLength, 10.0f);
     winMission();

@@ -30,9 +30,9 @@ void tapAt(TourRun& run, const engine::Vec2& point) {
 
 // Chooses the level of the kind with its two taps.
 void choose(TourRun& run, GameLayer* game, int kind, int level) {
-    tapAt(run, game->itemSlotTapPoint(kind));
-    tapAt(run, game->itemEntryTapPoint(level));
-    tapAt(run, game->itemEntryTapPoint(level));
+    tapAt(run, ItemSelectPopup::slotTapPoint(kind));
+    tapAt(run, ItemSelectPopup::entryTapPoint(level));
+    tapAt(run, ItemSelectPopup::entryTapPoint(level));
 }
 
 bool popup(TourRun& run) {
@@ -46,17 +46,17 @@ bool levelList(TourRun& run) {
     GameLayer* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 0, 3);
-    tapAt(run, game->itemSlotTapPoint(1));
-    tapAt(run, game->itemEntryTapPoint(3));
+    tapAt(run, ItemSelectPopup::slotTapPoint(1));
+    tapAt(run, ItemSelectPopup::entryTapPoint(3));
     run.driver.step(20);
-    if (game->pickedEntry != 3 || game->itemId[0] != 3) return run.fail("the hat or the highlight did not take");
+    if (game->itemSelectPopup().getPickedEntry() != 3 || game->itemSelectPopup().choice().itemId[0] != 3) return run.fail("the hat or the highlight did not take");
     return true;
 }
 
 bool guide(TourRun& run) {
     GameLayer* game = openWithStock(run);
     if (!game) return false;
-    run.tapNode(game->itemSelect.guideButton);
+    run.tapNode(game->namedNode("item-guide"));
     if (!game->isItemGuideShow) return run.fail("the guide did not open");
     run.driver.step(5);
     return true;
@@ -67,11 +67,11 @@ bool freeItems(TourRun& run) {
     GameLayer* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 3, 1);
-    run.tapNode(game->itemSelect.freeButton);
+    run.tapNode(game->namedNode("item-free"));
     run.driver.videoResult(1);
     run.driver.step(2);
     for (int kind = 0; kind < 4; ++kind)
-        if (game->itemId[kind] < 0) return run.fail("a kind got no free item");
+        if (game->itemSelectPopup().choice().itemId[kind] < 0) return run.fail("a kind got no free item");
     return true;
 }
 
@@ -83,7 +83,7 @@ bool inGame(TourRun& run) {
     choose(run, game, 1, 2);
     choose(run, game, 2, 1);
     choose(run, game, 3, 1);
-    run.tapNode(game->itemSelect.playButton);
+    run.tapNode(game->namedNode("item-play"));
     if (game->isItemSelectShow) return run.fail("play did not start the game");
     playFor(run, 2.0f);
     return true;

@@ -12,11 +12,11 @@ constexpr int kStrongestGlowStick = 2 * 4 + 3;
 // Chooses the item in the popup (its kind's slot, then its level twice) and plays.
 bool playWithItem(TourRun& run, GameLayer* game, int item) {
     for (int tap = 0; tap < 3; ++tap) {
-        run.driver.tap(tap == 0 ? game->itemSlotTapPoint(item / 4) : game->itemEntryTapPoint(item % 4));
+        run.driver.tap(tap == 0 ? ItemSelectPopup::slotTapPoint(item / 4) : ItemSelectPopup::entryTapPoint(item % 4));
         run.driver.step(1);
     }
-    if (game->itemId[item / 4] != item) return run.fail("the item popup did not choose the item");
-    run.tapNode(game->itemSelect.playButton);
+    if (game->itemSelectPopup().choice().itemId[item / 4] != item) return run.fail("the item popup did not choose the item");
+    run.tapNode(game->namedNode("item-play"));
     return !game->isItemSelectShow || run.fail("the item popup's play button did not start the game");
 }
 
