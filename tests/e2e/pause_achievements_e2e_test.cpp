@@ -367,3 +367,30 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyMidGameLeavesWithoutAMilestoneCharact
 }
 
 }  // namespace
+
+namespace {
+
+// The back key while the game fades in over a new player's booster tutorial is
+// dropped; once the screen is shown each press turns one page.
+TEST_F(PauseAchievementsE2ETest, TheBackKeyDuringTheFadeInIsDroppedThenTurnsTheTutorialsPage) {
+    started = true;
+    session.keepGameTutorials = true;
+    session.start();
+    session.reachMenu();
+    SceneMenu* menu = session.driver.runningLayer<SceneMenu>();
+    session.driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<GameLayer>() != nullptr; }, 200));
+    game = session.driver.runningLayer<GameLayer>();
+    ASSERT_TRUE(session.driver.isInTransition());
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), 0) << "dropped while the screen fades in";
+    ASSERT_TRUE(session.driver.stepUntil([&] { return !session.driver.isInTransition(); }, 200));
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), 1);
+    EXPECT_TRUE(game->isTutorialShow);
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), -1);
+    EXPECT_EQ(game->topPopup(), "item-select");
+}
+
+}  // namespace

@@ -8,6 +8,7 @@ std::vector<TourState> tourStates() {
     addGameStates(states);
     addMissionStates(states);
     addResultStates(states);
+    addPauseStates(states);
     addRewardPopupStates(states);
     addUpgradeStates(states);
     addDanceListStates(states);
