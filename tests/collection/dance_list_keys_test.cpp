@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/SceneUpgrade.h"
 #include "tests/collection/DanceListSession.h"
 #include "ui/ImageButton.h"
 #include "ui/RewardPopupMark.h"
@@ -252,6 +253,5 @@ TEST_F(DanceListTest, TheFourthTutorialCharacterCompletesTheThemeAndOkLeadsToThe
     EXPECT_EQ(played("sound/tikocard_reward.mp3"), 1);
     ASSERT_TRUE(tap("message-ok"));
     EXPECT_TRUE(driver().isInTransition());
-    ASSERT_TRUE(driver().stepUntil([&] { return !driver().isInTransition() && !book(); }, 120));
-    EXPECT_TRUE(driver().logContains("Screens: the character collection screen is not built yet"));
+    ASSERT_TRUE(driver().stepUntil([&] { return layer<SceneUpgrade>() && !driver().isInTransition(); }, 120));
 }
