@@ -32,8 +32,6 @@ public:
     Texture2D* addDecodedImage(const std::string& relativePath, Image image);
     // Reads and decodes an asset picture; safe on any thread, touches no cache.
     static bool decodeImage(const std::string& relativePath, Image& image);
-    // Decodes the Deferred ones among these textures, several at once.
-    static void decodeTogether(const std::vector<Texture2D*>& textures);
 
     // The texture the cache holds for the path; null when none, or after a purge.
     Texture2D* textureForKey(const std::string& relativePath) const;
@@ -46,7 +44,7 @@ public:
 
 private:
     friend class Texture2D;        // a texture going away leaves its entry (textureGone)
-    friend class TextureDeferral;  // opens and closes the deferral of decoding
+    friend class TextureDeferral;  // opens and closes the deferral, decodes what it held
     struct Entry {
         Texture2D* texture;
         bool held;  // the cache holds a reference; false after a purge
@@ -60,6 +58,8 @@ private:
     void letGo(Entry& entry);
     void forgetAnotherRoot();
     static void textureGone(Texture2D* texture);
+    // Decodes the Deferred ones among these textures, several at once.
+    static void decodeTogether(const std::vector<Texture2D*>& textures);
 
     std::unordered_map<std::string, Entry> entries_;
     std::string root_;  // the asset root the entries were read from

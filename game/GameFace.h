@@ -2,6 +2,7 @@
 #include "engine/Geometry.h"
 #include "ui/ScreenFace.h"
 
+class DanceSkillPopup;
 class GameOverPopup;
 class GameRules;
 class ItemSelectPopup;
@@ -20,6 +21,7 @@ public:
     virtual const GameOverPopup& gameOverPopup() const = 0;
     virtual const ResultPopup& resultPopup() const = 0;
     virtual const ItemSelectPopup& itemSelectPopup() const = 0;
+    virtual const DanceSkillPopup& danceSkillPopup() const = 0;
 
     // Where a finger taps to take that lane.
     virtual engine::Vec2 laneTapPoint(int lane) const = 0;

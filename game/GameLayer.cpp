@@ -62,6 +62,7 @@ bool GameLayer::init() {
     initGameOverPopup();
     initResultPopup();
     initItemPopups();
+    initDanceSkillPopup();
     initRuleFieldsFirst();
 
     initCardList();
@@ -187,9 +188,9 @@ void GameLayer::ccTouchesBegan(const TouchSet& touches, Event*) {
     if (touches.empty() || isScreenWaiting()) return;
     const Vec2 point = touches.front()->getLocation();
     touchBeginPos = point;
-    pressedButton = -1;
+    danceSkill.clearPressed();
     const std::string top = popups.top();
-    if (top == kDanceSkillPopup) clickDanceSkill(point);
+    if (top == DanceSkillPopup::kName) clickDanceSkill(point);
     if (top == ItemSelectPopup::kName) clickItemSelectSetItem(point);
     // Once the time has run out the play field is frozen, popup or not.
     if (top.empty() && !isGameOver) resolveTap(TapPoint{point.x, point.y});
@@ -200,7 +201,7 @@ void GameLayer::ccTouchesEnded(const TouchSet& touches, Event*) {
     const Vec2 point = touches.front()->getLocation();
     const float distance = kEngineUtil::getInstance()->GetLength(touchBeginPos, point);
     const std::string top = popups.top();
-    if (top == kDanceSkillPopup) setDanceSkillFingerLift();
+    if (top == DanceSkillPopup::kName) setDanceSkillFingerLift();
     if (distance < kEngineUtil::kTapDistance && top == ItemSelectPopup::kName) clickItemSelectMyItem(point);
 }
 
@@ -220,6 +221,7 @@ const Node* GameLayer::namedNode(const std::string& name) const {
     if (const Node* node = itemPopup.namedNode(name)) return node;
     if (const Node* node = itemGuidePopup.namedNode(name)) return node;
     if (const Node* node = gameOver.namedNode(name)) return node;
+    if (const Node* node = danceSkill.namedNode(name)) return node;
     if (const Node* node = result.namedNode(name)) return node;
     if (const Node* node = pausePopup.namedNode(name)) return node;
     if (const Node* node = gameTutorial.namedNode(name)) return node;

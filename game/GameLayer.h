@@ -6,6 +6,7 @@
 #include "app/Screen.h"
 #include "engine/SheetPreload.h"
 #include "game/ComboRecordBanner.h"
+#include "game/DanceSkillPopup.h"
 #include "game/GameFace.h"
 #include "game/GameMessagePopup.h"
 #include "game/GameOverPopup.h"
@@ -38,6 +39,7 @@ public:
     const GameOverPopup& gameOverPopup() const override { return gameOver; }
     const ResultPopup& resultPopup() const override { return result; }
     const ItemSelectPopup& itemSelectPopup() const override { return itemPopup; }
+    const DanceSkillPopup& danceSkillPopup() const override { return danceSkill; }
     bool isLeavingScreen() const override { return isLeaving; }
     bool isAwaitingVideo() const override { return isVideoWait; }
     bool isMilestoneWaiting() const override;
@@ -58,7 +60,6 @@ public:
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The names its popups stand on the stack by (the automation face shows them).
-    static constexpr const char* kDanceSkillPopup = "dance-skill";
 
     // True while any popup of the screen is open.
     bool getIsPopupShow() const;
@@ -88,9 +89,9 @@ public:
     void initAniBgLight();
 
     // Mission and fever.
-    static constexpr int kMissionInputs = 10;
-    static constexpr int kDirections = 4;
-    static constexpr int kClockCells = 8;
+    static constexpr int kMissionInputs = DanceSkillPopup::kInputs;
+    static constexpr int kDirections = DanceSkillPopup::kDirections;
+    static constexpr int kClockCells = DanceSkillPopup::kClockCells;
     void runcheckUpgradeEffect(float dt);
     int getPopupDanceSkillType();
     // The card the next mission will show, the cursor left where it is.
@@ -117,30 +118,15 @@ public:
     // Where a finger presses a direction button (0 left, 1 up, 2 right, 3 down).
     engine::Vec2 danceButtonTapPoint(int direction) const;
 
-    int inputSeq[kMissionInputs] = {};
-    int inputIndex = 0;
-    float inputTime = 0;
-    bool isInputAllOk = true;
-    // Won, failed by a wrong input or by the clock: no input counts any more.
-    bool isMissionOver = false;
-    bool isInputRedTime = false;
-    // The input popup's parts, held while it is up.
-    struct DanceSkillPopup {
-        engine::Sprite* shade = nullptr;
-        engine::Sprite* box = nullptr;
-        engine::Sprite* buttons[kDirections][2] = {};  // normal, pressed
-        engine::Sprite* arrows[kMissionInputs] = {};
-        engine::Sprite* clock[2][kClockCells] = {};    // white, red
-    };
-    DanceSkillPopup danceSkillPopup;
+    // The card show and the direction popup.
+    DanceSkillPopup danceSkill;
     // Decoded ahead while the mission runs: the card show's and the popup's
-    // pictures from the tap on, the card's dance and the fever's first pictures
-    // from the card show on.
-    std::unique_ptr<engine::SheetPreload> missionPreload;
+    // pictures from the tap on (in danceSkill), the card's dance and the fever's
+    // first pictures from the card show on.
     std::unique_ptr<engine::SheetPreload> feverDancePreload;
     void startMissionPreload();
     void startFeverPreload();
-    static std::vector<std::string> danceSkillPopupPictures();
+    static std::vector<std::string> danceSkillPopupPictures() { return DanceSkillPopup::pictures(); }
     // Boosters: the item popup, its guide, the free items of an advert, the in-game item display.
     void showPopupItemSelect(bool show);
     void runcheckItemSelectEffect(float dt);
@@ -244,7 +230,6 @@ public:
     int cardList[kMaxCards] = {};
     int cardCount = 0;
     int cardCursor = 0;
-    int pressedButton = -1;
     int feverCntByTier[4] = {};
     int bonusRateByTier[4] = {};
 
@@ -325,6 +310,7 @@ private:
     void initResultPopup();
     void buildItemDisplay();
     void initItemPopups();
+    void initDanceSkillPopup();
     void onPlay(const ItemChoice& choice);
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;

@@ -207,9 +207,9 @@ TEST_F(PauseAchievementsE2ETest, ANewPlayerMeetsEachTutorialOnceAtItsMoment) {
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 10 * kSecond));
     ASSERT_EQ(game->topPopup(), "tutorial");
     EXPECT_EQ(game->labelText("tutorial-text"), ResourceMap::getInstance()->getStr("eLocalizeTutorialIDanceCard0"));
-    const float clock = game->inputTime;
+    const float clock = game->danceSkillPopup().secondsLeft();
     session.driver.step(2 * kSecond);
-    EXPECT_FLOAT_EQ(game->inputTime, clock) << "the mission's clock waits for the tutorial";
+    EXPECT_FLOAT_EQ(game->danceSkillPopup().secondsLeft(), clock) << "the mission's clock waits for the tutorial";
     session.tapNamed("tutorial-skip");
     EXPECT_EQ(key("tutorialDanceCardInput"), -1);
     EXPECT_EQ(game->topPopup(), "dance-skill");

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "data/UserOptions.h"
 #include "engine/MenuItemImage.h"
 #include "game/GameLayer.h"
@@ -89,6 +91,30 @@ bool inGame(TourRun& run) {
     return true;
 }
 
+// The shoes on the play field, then a banana stepped on: the slip tag shows on its lane
+// under the combo, and the shoes count one pass down.
+bool bananaPass(TourRun& run) {
+    GameLayer* game = openWithStock(run);
+    if (!game) return false;
+    choose(run, game, 3, 1);
+    run.tapNode(game->namedNode("item-play"));
+    if (game->isItemSelectShow) return run.fail("play did not start the game");
+    playFor(run, 1.0f);
+    for (int taps = 0; game->rows[0][1 - game->wantedLane()] != Banana; ++taps) {
+        if (taps == 200) return run.fail("no banana came beside the right step");
+        run.driver.tap(game->laneTapPoint(game->wantedLane()));
+        run.driver.step(3);
+        game->time = game->maxTime;
+    }
+    const int passes = game->bananaPassCnt;
+    run.driver.tap(game->laneTapPoint(1 - game->wantedLane()));
+    run.driver.step(6);
+    if (game->bananaPassCnt != passes - 1)
+        return run.fail("the banana was not passed on the shoes (" + std::to_string(passes) + " -> " +
+                        std::to_string(game->bananaPassCnt) + ")");
+    return true;
+}
+
 }  // namespace
 
 void addBoosterStates(std::vector<TourState>& states) {
@@ -97,4 +123,5 @@ void addBoosterStates(std::vector<TourState>& states) {
     states.push_back({"booster-guide", guide});
     states.push_back({"booster-free-items", freeItems});
     states.push_back({"booster-in-game", inGame});
+    states.push_back({"booster-banana-pass", bananaPass});
 }

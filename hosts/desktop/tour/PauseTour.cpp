@@ -20,12 +20,6 @@ void setKey(const char* key, int value) {
 }
 
 // A one-button menu holds its button centred on its origin.
-void tapMenu(TourRun& run, const engine::Menu* menu) {
-    if (!menu) return;
-    run.driver.tap(menu->convertToWorldSpace(engine::Vec2()));
-    run.driver.step(1);
-}
-
 bool tapNamed(TourRun& run, GameLayer* game, const char* name) {
     engine::Vec2 at;
     if (!game->tapPoint(name, at)) return run.fail(std::string("no ") + name + " on show");
@@ -72,7 +66,7 @@ bool howToPlay(TourRun& run) {
     if (!game) return false;
     for (int p = 0; p < 2; ++p)
         if (!tapNamed(run, game, "tutorial-next")) return false;
-    run.tapNode(game->itemSelect.playButton);
+    run.tapNode(game->namedNode("item-play"));
     run.driver.step(10);
     return (game->isTutorialShow && game->gameTutorial.getType() == GameTutorial::GamePlay) ||
            run.fail("no how-to-play page when play started");
@@ -85,7 +79,7 @@ bool danceCardTutorial(TourRun& run) {
     setKey("tutorialGamePlay", -1);
     GameLayer* game = openGame(run, true);
     if (!game) return false;
-    run.tapNode(game->itemSelect.playButton);
+    run.tapNode(game->namedNode("item-play"));
     playFor(run, 1.0f);
     const int lane = 1 - game->wantedLane();
     game->stageRules().rows[0][lane] = DanceCard;
@@ -107,7 +101,7 @@ GameLayer* countedResult(TourRun& run, double score, int bestCombo) {
     game->stageRules().bestComboCnt = bestCombo;
     if (!run.until([game] { return game->isGameOver; }, 20 * kSecond, "game over")) return nullptr;
     if (game->isGameOverShow && !tapNamed(run, game, "offer-pass")) return nullptr;
-    if (!run.until([game] { return game->countStage == 12; }, 30 * kSecond, "the count's end")) return nullptr;
+    if (!run.until([game] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond, "the count's end")) return nullptr;
     return game;
 }
 
@@ -131,7 +125,7 @@ bool milestoneReward(TourRun& run) {
     GameLayer* game = countedResult(run, 1200, 160);
     if (!game) return false;
     run.driver.step(kSecond);
-    tapMenu(run, game->resultNodes.menuMenu);
+    tapNamed(run, game, "result-menu");
     run.driver.step(40);
     return isRewardPopupOver(game) || run.fail("no milestone character for combo 160");
 }
@@ -142,7 +136,7 @@ bool themeMessage(TourRun& run) {
     GameLayer* game = countedResult(run, 60, 0);
     if (!game) return false;
     UserOptions::getInstance()->setPlayCnt(3);
-    tapMenu(run, game->resultNodes.menuMenu);
+    tapNamed(run, game, "result-menu");
     run.driver.step(20);
     if (!isRewardPopupOver(game)) return run.fail("no reward popup for three games played");
     run.driver.backKey();
