@@ -1,28 +1,16 @@
 #include "app/SessionBot.h"
 
-#include "data/UserOptions.h"
-
 using namespace engine;
 
 SessionBot::SessionBot(uint32_t seed, float tapsPerSecond, float missChance)
-    : pace_(seed, tapsPerSecond), game_(missChance) {}
+    : pace_(seed, tapsPerSecond), GameBot_(missChance) {}
 
+// Each part answers only on its own screen; they are asked in the records' order.
 bool SessionBot::decide(Scene* scene, float dt, Vec2& tap) {
-    book_.watch(scene);
     if (!pace_.due(dt)) return false;
-    const int plays = UserOptions::getInstance()->getPlayCnt();
-    // Counted from the session's start, or from a new player's record.
-    if (playsAtBookVisit_ < 0 || plays < playsAtBookVisit_) playsAtBookVisit_ = plays;
-    menu_.setBookDue(plays > playsAtBookVisit_);
-    const int visits = book_.visitsMade();
-    bool acted = menu_.decide(scene, pace_, tap) || pause_.decide(scene, pace_, tap);
-    if (!acted && (game_.decide(scene, pace_, tap) || result_.decide(scene, pace_, tap))) {
-        acted = true;
-        // Back on the menu, the coins this game brings are spent in the collection first.
-        menu_.visitCollection = true;
-    }
-    if (!acted) acted = upgrade_.decide(scene, pace_, tap) || book_.decide(scene, pace_, tap);
-    if (book_.visitsMade() > visits) playsAtBookVisit_ = plays;
+#define ZIBBO_SESSION_BOT_DECIDE(id, name, layer, tour, bot) id##Bot_.decide(scene, pace_, tap) ||
+    const bool acted = ZIBBO_SCREENS(ZIBBO_SESSION_BOT_DECIDE) false;
+#undef ZIBBO_SESSION_BOT_DECIDE
     if (!acted) return false;
     ++taps_;
     return true;

@@ -2,22 +2,26 @@
 #include <cstdint>
 
 #include "app/BotPace.h"
+#include "app/ScreenRecords.h"
 #include "collection/DanceListBot.h"
 #include "collection/UpgradeBot.h"
 #include "engine/Geometry.h"
-#include "game/GameBot.h"
-#include "game/PauseBot.h"
-#include "game/ResultBot.h"
+#include "game/GameScreenBot.h"
 #include "menu/MenuBot.h"
 
 namespace engine {
 class Scene;
 }
 
+// The bot part of a screen that has none.
+struct NoBot {
+    bool decide(engine::Scene*, BotPace&, engine::Vec2&) { return false; }
+};
+
 // Plays a whole session by itself, for tests, benchmarks and the desktop
-// program's autoplay: each screen's bot part answers on its own screen, at the
-// pace of one player. Back on the menu after a game it visits the character
-// collection, then starts the next game.
+// program's autoplay: each screen's bot part (named by its screen record) answers
+// on its own screen, at the pace of one player. Back on the menu after a game it
+// visits the character collection, then starts the next game.
 class SessionBot {
 public:
     explicit SessionBot(uint32_t seed = 1, float tapsPerSecond = 6.0f, float missChance = 0.04f);
@@ -30,21 +34,16 @@ public:
     bool decide(engine::Scene* scene, float dt, engine::Vec2& tap);
 
     int tapsMade() const { return taps_; }
-    int missesMade() const { return game_.missesMade(); }
-    const ResultBot& resultBot() const { return result_; }
-    const DanceListBot& danceListBot() const { return book_; }
-    const PauseBot& pauseBot() const { return pause_; }
-    const UpgradeBot& upgradeBot() const { return upgrade_; }
+    int missesMade() const { return GameBot_.gameBot().missesMade(); }
+    const ResultBot& resultBot() const { return GameBot_.resultBot(); }
+    const PauseBot& pauseBot() const { return GameBot_.pauseBot(); }
+    const UpgradeBot& upgradeBot() const { return UpgradeBot_; }
+    const DanceListBot& danceListBot() const { return DanceListBot_; }
 
 private:
     BotPace pace_;
-    MenuBot menu_;
-    PauseBot pause_;
-    GameBot game_;
-    ResultBot result_;
-    UpgradeBot upgrade_;
-    DanceListBot book_;
-    // The card book is visited once after every game played.
-    int playsAtBookVisit_ = -1;
+#define ZIBBO_SESSION_BOT_PART(id, name, layer, tour, bot) bot id##Bot_;
+    ZIBBO_SCREENS(ZIBBO_SESSION_BOT_PART)
+#undef ZIBBO_SESSION_BOT_PART
     int taps_ = 0;
 };

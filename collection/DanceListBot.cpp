@@ -51,19 +51,12 @@ double numberIn(const std::string& text) {
 }
 }  // namespace
 
-void DanceListBot::watch(Scene* scene) {
-    Node* layer = nullptr;
-    if (!bookIn(scene, layer)) visiting_ = false;
-}
-
 bool DanceListBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     Node* layer = nullptr;
     ScreenFace* book = bookIn(scene, layer);
     if (!book) return false;
-    // A visit is told by the book coming on show, not by its address, which a
-    // later book may reuse.
-    if (!visiting_) {
-        visiting_ = true;
+    if (left_) {
+        left_ = false;
         cardOpened_ = upgradeOpened_ = false;
         upgradesThisVisit_ = 0;
         ++visits_;
@@ -84,6 +77,8 @@ bool DanceListBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
         ++upgradesThisVisit_;
         ++upgrades_;
     }
+    // Both leave the book: close for the menu, the theme message's OK for the collection.
+    left_ = name == "close" || name == "message-ok";
     pace.holdFor(name == "close" ? kFadeSeconds : kReadingSeconds);
     return true;
 }

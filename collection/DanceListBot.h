@@ -14,9 +14,6 @@ class DanceListBot {
 public:
     static constexpr int kUpgradesPerVisit = 3;
 
-    // Called every frame with the scene on show, so that a visit ends when the
-    // book goes, whoever acts in the meantime.
-    void watch(engine::Scene* scene);
     // False when the scene is not the book or the bot waits this frame.
     bool decide(engine::Scene* scene, BotPace& pace, engine::Vec2& tap);
 
@@ -28,7 +25,9 @@ private:
     const char* nextPress(const ScreenFace& book);
     const char* nextCard(const ScreenFace& book);
 
-    bool visiting_ = false;
+    // Set when the bot pressed what leaves the book: the next book it meets is a
+    // new visit (its layer's address may be the last one's, so that tells nothing).
+    bool left_ = true;
     bool cardOpened_ = false;
     bool upgradeOpened_ = false;
     int upgradesThisVisit_ = 0;

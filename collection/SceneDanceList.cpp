@@ -25,7 +25,6 @@
 #include "ui/FrameLoop.h"
 #include "ui/ImageButton.h"
 #include "ui/ReducedEffects.h"
-#include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
 using namespace engine;
@@ -283,8 +282,8 @@ void SceneDanceList::initPopupStack() {
 
 void SceneDanceList::update(float dt) {
     if (dt > 1) dt = 0.1f;
-    // A reward popup over the book takes the back key itself.
-    if (!isRewardPopupOver(this) && popups.runCheckBackKey()) return;
+    // A reward popup over the book stands on its stack like the book's own popups.
+    if (popups.runCheckBackKey()) return;
     UserOptions* options = UserOptions::getInstance();
     if (options->getCheckRewardThemeMsg()) {
         setCheckRewardTheme();

@@ -58,7 +58,7 @@ bool UpgradeBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
         leaving_ = false;
     }
     if (leaving_) return false;
-    if (isRewardPopupOver(screen)) {
+    if (screen->popupStack().isOpen("reward")) {
         Node* get = rewardPopupButton(screen);
         if (!get) return false;
         tap = get->convertToWorldSpaceAR(Vec2());

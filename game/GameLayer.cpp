@@ -19,7 +19,6 @@
 #include "engine/UserDefault.h"
 #include "services/AppManager.h"
 #include "ui/ReducedEffects.h"
-#include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
 using namespace engine;
@@ -137,9 +136,9 @@ bool GameLayer::isScreenWaiting() const { return isVideoWait || isLeaving || isD
 
 void GameLayer::update(float dt) {
     UserOptions* options = UserOptions::getInstance();
-    // Taken in the frame it arrives, or dropped. A received-character popup over
-    // the game polls the key itself.
-    const bool backKey = !isRewardPopupOver(this) && popups.runCheckBackKey();
+    // Taken in the frame it arrives, or dropped; a received-character popup over
+    // the game stands on its stack like the game's own popups.
+    const bool backKey = popups.runCheckBackKey();
     if (options->getCheckRewardThemeMsg()) {
         if (isResultShow) setCheckGetAllMsg();
         options->setCheckRewardThemeMsg(false);

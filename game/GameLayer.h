@@ -149,7 +149,7 @@ public:
     void refreshItemDisplayShoes();
     ItemSelectPopup itemPopup;
     ItemGuidePopup itemGuidePopup;
-    ItemDisplayNodes itemDisplay[kItemKinds];
+    ItemDisplayNodes itemDisplay[kItemKindCount];
     // Game over and result.
     void showPopupGameOver(bool show);
     void runCheckPopupGameOver(float dt);

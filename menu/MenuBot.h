@@ -1,31 +1,29 @@
 #pragma once
+#include <string>
+
 #include "engine/Geometry.h"
 
 class BotPace;
-class SceneMenu;
+class ScreenFace;
 namespace engine {
-class Node;
 class Scene;
 }  // namespace engine
 
 // The menu's part of the bot: plays a first launch's tutorial through to its
 // reward, takes the reward, answers no to the yes/no popup, closes any other
-// popup, then presses start.
+// popup, then presses start; back from a game it visits the character collection
+// and then the dance card book first. It reads the menu through its face only.
 class MenuBot {
 public:
     // False when the scene is not the menu or there is nothing to press.
     bool decide(engine::Scene* scene, BotPace& pace, engine::Vec2& tap);
 
-    // Set: the next press that would start a game opens the character collection instead.
-    bool visitCollection = false;
-
-    // The button the bot presses next on this menu, or null.
-    static engine::Node* nextButton(const SceneMenu* menu);
-
-    // With no popup open the bot presses the dance card button instead of start
-    // while this is set (the session bot visits the card book between games).
-    void setBookDue(bool due) { bookDue_ = due; }
+    // The name of the node the bot presses next on this menu's face; empty for none.
+    static std::string nextButton(const ScreenFace& menu);
 
 private:
-    bool bookDue_ = false;
+    // Where the next press that would start a game goes instead: once a game was
+    // started, the collection and then the card book, so the coins a game brings
+    // are spent there first; 0 is the game itself.
+    int nextVisit_ = 0;
 };

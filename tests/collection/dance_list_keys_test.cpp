@@ -7,7 +7,6 @@
 #include "collection/SceneUpgrade.h"
 #include "tests/collection/DanceListSession.h"
 #include "ui/ImageButton.h"
-#include "ui/RewardPopupMark.h"
 
 using namespace engine;
 
@@ -201,14 +200,14 @@ TEST_F(DanceListTest, TheTutorialTurnsItsTwoPagesGrantsItsCharacterOnceAndTheBac
     EXPECT_EQ(played(kClick), 1);
     ASSERT_TRUE(tap("tutorial-next"));
     EXPECT_EQ(key("tutorialDanceList"), -1);
-    EXPECT_TRUE(b->openPopups().empty());
-    EXPECT_TRUE(isRewardPopupOver(layer<engine::Layer>()));
+    EXPECT_EQ(b->openPopups(), Popups{"reward"});
+    EXPECT_TRUE(b->isOpen("reward"));
     EXPECT_EQ(player()->getTikoCard(63), 1);
     EXPECT_EQ(key("tutorialReward3"), 1);
 
     // The reward popup takes the back key itself; the book is left alone.
     backKey();
-    EXPECT_FALSE(isRewardPopupOver(layer<engine::Layer>()));
+    EXPECT_FALSE(b->isOpen("reward"));
     driver().step(2);
     EXPECT_NE(book(), nullptr);
     EXPECT_TRUE(b->openPopups().empty()) << "three tutorial characters are still missing: no theme message";
@@ -231,7 +230,7 @@ TEST_F(DanceListTest, SkipEndsTheTutorialWithNoReward) {
     EXPECT_EQ(key("tutorialReward3"), 0);
     EXPECT_EQ(player()->getTikoCard(63), 0);
     driver().step(5);
-    EXPECT_FALSE(isRewardPopupOver(layer<engine::Layer>()));
+    EXPECT_FALSE(b->isOpen("reward"));
 }
 
 TEST_F(DanceListTest, TheFourthTutorialCharacterCompletesTheThemeAndOkLeadsToTheCollection) {
@@ -244,7 +243,7 @@ TEST_F(DanceListTest, TheFourthTutorialCharacterCompletesTheThemeAndOkLeadsToThe
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(tap("tutorial-next"));
     ASSERT_TRUE(tap("tutorial-next"));
-    ASSERT_TRUE(isRewardPopupOver(layer<engine::Layer>()));
+    ASSERT_TRUE(b->isOpen("reward"));
     driver().step(10);
     backKey();  // the reward popup's own close
     driver().step(1);

@@ -159,11 +159,16 @@ TEST_F(DanceListSessionTest, TheSessionBotVisitsTheBookAfterAGameUpgradesWhileIt
     player->setDanceCard(4, 1);
     player->setCoin(1300);
     SessionBot session(5);
-    // The first press at the menu starts a game; a game played makes the book due.
+    // The menu's bot starts a game, then visits the collection, then the book, then
+    // plays again; the game and the collection are cut short here.
     ASSERT_TRUE(bot(session, [&] { return menu() == nullptr; }, 60 * 5));
     EXPECT_EQ(book(), nullptr);
-    player->setPlayCnt(player->getPlayCnt() + 1);
     showScreen(ScreenId::Menu);
+    ASSERT_TRUE(driver->stepUntil([&] { return menu() != nullptr && !driver->isInTransition(); }, 120));
+    ASSERT_TRUE(bot(session, [&] { return menu() == nullptr; }, 60 * 5));
+    EXPECT_EQ(book(), nullptr);
+    showScreen(ScreenId::Menu);
+    ASSERT_TRUE(driver->stepUntil([&] { return menu() != nullptr && !driver->isInTransition(); }, 120));
     ASSERT_TRUE(bot(session, [&] { return book() != nullptr; }, 60 * 10));
     ASSERT_TRUE(bot(session, [&] { return menu() != nullptr && !driver->isInTransition(); }, 60 * 30));
     // 500 and 600 spent: 200 left is too little for the third.

@@ -8,7 +8,6 @@
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "ui/Placement.h"
-#include "ui/RewardPopupMark.h"
 
 namespace {
 
@@ -127,7 +126,7 @@ bool milestoneReward(TourRun& run) {
     run.driver.step(kSecond);
     tapNamed(run, game, "result-menu");
     run.driver.step(40);
-    return isRewardPopupOver(game) || run.fail("no milestone character for combo 160");
+    return game->popupStack().isOpen("reward") || run.fail("no milestone character for combo 160");
 }
 
 // Winter's message, once its fourth character is taken.
@@ -138,7 +137,7 @@ bool themeMessage(TourRun& run) {
     UserOptions::getInstance()->setPlayCnt(3);
     tapNamed(run, game, "result-menu");
     run.driver.step(20);
-    if (!isRewardPopupOver(game)) return run.fail("no reward popup for three games played");
+    if (!game->popupStack().isOpen("reward")) return run.fail("no reward popup for three games played");
     run.driver.backKey();
     run.driver.step(10);
     return game->isOpen("message") || run.fail("no theme message after the reward popup");
