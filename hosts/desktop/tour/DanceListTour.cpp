@@ -9,8 +9,8 @@
 #include "engine/Clock.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
-#include "services/AppManager.h"
 #include "hosts/desktop/tour/MenuTour.h"
+#include "ui/Placement.h"
 #include "hosts/desktop/tour/Tour.h"
 #include "ui/ScreenFace.h"
 
@@ -74,8 +74,7 @@ ScreenFace* openDetail(TourRun& run, int card, const Holdings& holdings) {
     ScreenFace* book = openBook(run, holdings);
     if (!book) return nullptr;
     if (card >= 16) {
-        const float y = 729 + AppManager::getInstance()->marginBottom;
-        run.driver.drag(engine::Vec2(600, y), engine::Vec2(100, y), 6);
+        run.driver.drag(designPos(600, 729), designPos(100, 729), 6);
         run.driver.step(90);
     }
     if (!tapNamed(run, book, ("card-" + std::to_string(card)).c_str())) return nullptr;
@@ -151,10 +150,12 @@ bool collectorBook(TourRun& run) { return openBook(run, kCollector) != nullptr; 
 bool secondPage(TourRun& run) {
     ScreenFace* book = openBook(run, kCollector);
     if (!book) return false;
-    const float between = 729 + AppManager::getInstance()->marginBottom;  // between two rows of cards
-    run.driver.touchDown(engine::Vec2(420, between));
+    // Between two rows of cards, in design coordinates: a tall device puts the
+    // design area higher on its canvas.
+    const engine::Vec2 from = designPos(420, 729), to = designPos(380, 729);
+    run.driver.touchDown(from);
     run.driver.step(3);
-    run.driver.touchUp(engine::Vec2(380, between));
+    run.driver.touchUp(to);
     run.driver.step(60);
     if (!book->namedNode("page-1-on")) return run.fail("the flick did not reach page 2");
     return true;
