@@ -1,6 +1,6 @@
 #include "hosts/desktop/tour/GameTour.h"
 
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "engine/MenuItemImage.h"
 #include "engine/UserDefault.h"
 #include "game/DanceSkillPopup.h"

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
 
-#include "app/BotPace.h"
 #include "app/ScreenRecords.h"
-#include "collection/DanceListBot.h"
-#include "collection/UpgradeBot.h"
+#include "app/bots/BotPace.h"
+#include "collection/bots/DanceListBot.h"
+#include "collection/bots/UpgradeBot.h"
 #include "engine/Geometry.h"
-#include "game/GameScreenBot.h"
-#include "menu/MenuBot.h"
+#include "game/bots/GameScreenBot.h"
+#include "menu/bots/MenuBot.h"
 
 namespace engine {
 class Scene;

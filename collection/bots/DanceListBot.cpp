@@ -1,9 +1,9 @@
-#include "collection/DanceListBot.h"
+#include "collection/bots/DanceListBot.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
