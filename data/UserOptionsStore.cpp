@@ -337,7 +337,8 @@ UserOptions::RowRead UserOptions::readRow(int group, const char* name, int intCo
     }
     if (failed) return RowRead::kFailed;
     bool found = rows > 0 && takeValuesRead(group, row);
-    if (found) noteColumnsKeepingText(*db, group, name);
+    // Also with no row: the row a load puts back would take the saves as text too.
+    noteColumnsKeepingText(*db, group, name);
     engine::log(found ? "=== LOAD SUCCESS %d" : "=== LOAD FAIL DATA NOT FOUND %d", group);
     return found ? RowRead::kFound : RowRead::kMissing;
 }

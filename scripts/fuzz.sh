@@ -18,7 +18,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-bash scripts/deps.sh
+bash scripts/deps.sh fuzz
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIBBO_FUZZ=ON
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

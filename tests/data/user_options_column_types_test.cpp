@@ -58,21 +58,24 @@ TEST_F(ColumnTypesTest, ASaveReadsBackWhateverTypesTheColumnsWereDeclared) {
         const char* column;
         const char* type;
         bool replaced;
+        bool rowGone = false;
     };
     const Case cases[] = {
         {"DATA1", "double1_0", "text", true},         {"DATA1", "int1_11", "varchar(12)", true},
         {"ITEM", "int1_2", "TEXT", true},             {"TIKO_CARD", "int1_9", "clob", true},
+        {"TIKO_CARD", "int1_9", "text", true, true},  {"DATA1", "double1_0", "text", true, true},
         {"DATA1", "double1_0", "blob", false},        {"ITEM", "int1_2", "numeric", false},
         {"ITEM", "int1_2", "real", false},            {"ITEM", "int1_30", "text", false},
-        {"DANCE_CARD", "int1_3", "bigint", false},
+        {"DANCE_CARD", "int1_3", "bigint", false},    {"ITEM", "int1_2", "real", false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.table) + "." + c.column + " " + c.type);
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " " + c.type + (c.rowGone ? ", no row" : ""));
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::UserDefault::getInstance()->reload();
         saveRecord();
         retype(c.table, c.column, c.type);
+        if (c.rowGone) exec(std::string("DELETE FROM ") + c.table);
 
         clearLog();
         launch();
