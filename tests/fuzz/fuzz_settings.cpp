@@ -32,6 +32,7 @@ const char* const kIntegerKeys[] = {
 };
 const char* const kDoubleKeys[] = {"highScore"};
 const char* const kFileName = "UserDefault.xml";
+const char* const kSaveName = "testdb.sqlite";
 
 // What every key the game uses reads as, with a default no file holds.
 struct Readings {
@@ -81,7 +82,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FileUtils::getInstance()->setWritablePath(made);
         return made;
     }();
+    // The same save beside every input: made once by the game, put back each time.
+    static const std::string save = [] {
+        UserDefault::getInstance()->reload();
+        UserOptions::getInstance()->loadData();
+        UserOptions::getInstance()->setCoin(500);
+        UserOptions::getInstance()->saveData();
+        return fuzz::readFile(dir + "/" + kSaveName);
+    }();
     fuzz::emptyDirectory(dir);
+    fuzz::writeFile(dir + "/" + kSaveName, save);
     const std::string path = dir + "/" + kFileName;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     fuzz::writeFile(path, bytes);
