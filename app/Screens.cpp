@@ -4,7 +4,7 @@
 #include "app/SceneLoading.h"
 #include "app/ScreenLayout.h"
 #include "collection/SceneDanceList.h"
-#include "engine/Log.h"
+#include "collection/SceneUpgrade.h"
 #include "engine/Scene.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
@@ -19,20 +19,13 @@ struct ScreenEntry {
     Scene* (*scene)();
 };
 
-// The character collection is not on this build yet; it opens as the menu.
-Scene* menuInsteadOf(const char* name) {
-    log("Screens: the %s screen is not built yet, showing the menu", name);
-    return SceneMenu::scene();
-}
-Scene* upgradeScene() { return menuInsteadOf("character collection"); }
-
 const ScreenEntry kScreens[] = {
     {ScreenId::Loading, "loading", &SceneLoading::scene},
     {ScreenId::Menu, "menu", &SceneMenu::scene},
     {ScreenId::Game, "game", &GameLayer::scene},
     {ScreenId::GameRePlay, "replay", &SceneGameRePlay::scene},
     {ScreenId::DanceList, "dance-list", &SceneDanceList::scene},
-    {ScreenId::Upgrade, "upgrade", &upgradeScene},
+    {ScreenId::Upgrade, "upgrade", &SceneUpgrade::scene},
 };
 
 const ScreenEntry& entryOf(ScreenId id) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/BotPace.h"
+#include "collection/UpgradeBot.h"
 #include "engine/Geometry.h"
 #include "game/GameBot.h"
 #include "game/PauseBot.h"
@@ -14,7 +15,8 @@ class Scene;
 
 // Plays a whole session by itself, for tests, benchmarks and the desktop
 // program's autoplay: each screen's bot part answers on its own screen, at the
-// pace of one player.
+// pace of one player. Back on the menu after a game it visits the character
+// collection, then starts the next game.
 class SessionBot {
 public:
     explicit SessionBot(uint32_t seed = 1, float tapsPerSecond = 6.0f, float missChance = 0.04f);
@@ -30,6 +32,7 @@ public:
     int missesMade() const { return game_.missesMade(); }
     const ResultBot& resultBot() const { return result_; }
     const PauseBot& pauseBot() const { return pause_; }
+    const UpgradeBot& upgradeBot() const { return upgrade_; }
 
 private:
     BotPace pace_;
@@ -37,5 +40,6 @@ private:
     PauseBot pause_;
     GameBot game_;
     ResultBot result_;
+    UpgradeBot upgrade_;
     int taps_ = 0;
 };

@@ -57,20 +57,20 @@ void measure(DriverRenderer renderer, const char* name, int frames) {
     driver.tap(driver.runningLayer<SceneMenu>()->startButton()->convertToWorldSpaceAR(Vec2()));
     driver.stepUntil([&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 600);
     GameLayer* game = driver.runningLayer<GameLayer>();
-    if (!game || !game->itemSelect.playButton) {
+    if (!game || !game->namedNode("item-play")) {
         std::printf("%s: the item popup was not reached\n", name);
         return;
     }
-    tapAt(driver, game->itemSlotTapPoint(0));
-    tapAt(driver, game->itemEntryTapPoint(3));
-    tapAt(driver, game->itemEntryTapPoint(3));
-    tapAt(driver, game->itemSlotTapPoint(1));
-    tapAt(driver, game->itemEntryTapPoint(3));  // highlighted and sparkling
+    tapAt(driver, ItemSelectPopup::slotTapPoint(0));
+    tapAt(driver, ItemSelectPopup::entryTapPoint(3));
+    tapAt(driver, ItemSelectPopup::entryTapPoint(3));
+    tapAt(driver, ItemSelectPopup::slotTapPoint(1));
+    tapAt(driver, ItemSelectPopup::entryTapPoint(3));  // highlighted and sparkling
 
     std::vector<double> popup;
     for (int i = 0; i < frames; ++i) popup.push_back(timedStep(driver));
 
-    tapAt(driver, game->itemSelect.playButton->convertToWorldSpaceAR(Vec2()));
+    tapAt(driver, game->namedNode("item-play")->convertToWorldSpaceAR(Vec2()));
     SessionBot bot(11);
     Vec2 tap;
     std::vector<double> play;

@@ -103,11 +103,11 @@ void countingAndShare(int maxFrames, std::vector<double>& counting, std::vector<
     }
     run.driver.tap(pass);
     run.driver.step(1);
-    run.driver.stepUntil([&] { return game->countDelay <= 0; }, 120);
-    while (game->isResultShow && game->countStage < 12 && static_cast<int>(counting.size()) < maxFrames)
+    run.driver.stepUntil([&] { return !game->resultPopup().isCountWaiting(); }, 120);
+    while (game->isResultShow && game->resultPopup().getCountStage() < 12 && static_cast<int>(counting.size()) < maxFrames)
         counting.push_back(millisecondsOf([&] { run.driver.step(1); }));
-    std::printf("  counted to stage %d, coin label %s\n", game->countStage,
-                game->resultNodes.coinLabel ? "shown" : "missing");
+    std::printf("  counted to stage %d, coin label %s\n", game->resultPopup().getCountStage(),
+                !game->labelText("result-coins").empty() ? "shown" : "missing");
     for (int i = 0; i < 20; ++i) {
         share.push_back(millisecondsOf([] { saveSharePicture(); }));
         run.driver.step(1);

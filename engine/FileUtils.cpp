@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+
+#include <SDL.h>
 
 #include "engine/Log.h"
 
@@ -61,6 +62,10 @@ FileUtils* FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() {
+#ifdef __ANDROID__
+    // The assets are packed into the app's package, where SDL reads them by name.
+    assetsInPackage_ = true;
+#endif
     const char* assets = std::getenv("ZIBBO_ASSET_DIR");
     setAssetRoot(assets && *assets ? assets : ZIBBO_DEFAULT_ASSET_DIR);
     const char* writable = std::getenv("ZIBBO_WRITABLE_DIR");
@@ -115,6 +120,7 @@ std::string FileUtils::resolveInsideRoot(const std::string& relativePath, bool r
         return std::string();
     };
     if (!staysInside(relativePath)) return refuse();
+    if (assetsInPackage_) return packageEntry(relativePath);
     std::string resolved = realPathOf(assetRoot_ + relativePath);
     if (resolved.empty()) return "";
     std::string root = realAssetRoot();
@@ -138,16 +144,37 @@ std::string FileUtils::directoryOf(const std::string& relativePath) {
     return slash == std::string::npos ? "" : relativePath.substr(0, slash + 1);
 }
 
+void FileUtils::setAssetsInPackage(bool inPackage) { assetsInPackage_ = inPackage; }
+
+// A package has no folders to resolve links in: its names are what SDL opens,
+// with the root as their prefix ("" on a phone, where the package is the root).
+std::string FileUtils::packageEntry(const std::string& relativePath) const {
+    std::string name = assetRoot_ == "./" ? relativePath : assetRoot_ + relativePath;
+    SDL_RWops* file = SDL_RWFromFile(name.c_str(), "rb");
+    if (!file) return "";
+    SDL_RWclose(file);
+    return name;
+}
+
+// Through SDL's files, which on a phone also reach into the app's package.
 bool FileUtils::readAbsolute(const std::string& absolutePath, std::vector<char>& out) {
-    std::ifstream in(absolutePath, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0) in.read(out.data(), size);
-    return static_cast<bool>(in) || in.eof();
+    SDL_RWops* file = SDL_RWFromFile(absolutePath.c_str(), "rb");
+    if (!file) return false;
+    Sint64 size = SDL_RWsize(file);
+    bool read = size >= 0;
+    if (read) {
+        out.resize(static_cast<size_t>(size));
+        size_t got = 0;
+        while (got < out.size()) {
+            size_t n = SDL_RWread(file, out.data() + got, 1, out.size() - got);
+            if (n == 0) break;
+            got += n;
+        }
+        read = got == out.size();
+    }
+    SDL_RWclose(file);
+    if (!read) out.clear();
+    return read;
 }
 
 namespace {

@@ -11,6 +11,11 @@ public:
 
     // Asset root: ZIBBO_ASSET_DIR in the environment, else the build's asset tree.
     void setAssetRoot(const std::string& directory);
+    // Assets packed in the app's package (a phone's APK, where the root is ""):
+    // names are checked as ever, then handed to SDL as they stand, with no link
+    // to resolve. Off on the desktop, on on Android.
+    void setAssetsInPackage(bool inPackage);
+    bool assetsInPackage() const { return assetsInPackage_; }
     const std::string& getAssetRoot() const { return assetRoot_; }
     // Writable directory, ending in '/': ZIBBO_WRITABLE_DIR, else ~/.local/share/zibbo/.
     void setWritablePath(const std::string& directory);
@@ -29,6 +34,7 @@ public:
     // Directory part of a relative path, with its trailing '/' ("a/b.plist" -> "a/").
     static std::string directoryOf(const std::string& relativePath);
 
+    // Whole file through SDL's files (on a phone a package entry's name works too).
     static bool readAbsolute(const std::string& absolutePath, std::vector<char>& out);
     enum class FileRead { kRead, kAbsent, kRefused };
     // Reads a whole regular file of at most maxBytes. Anything else in its place (a
@@ -43,6 +49,7 @@ public:
 private:
     FileUtils();
     std::string resolveInsideRoot(const std::string& relativePath, bool report) const;
+    std::string packageEntry(const std::string& relativePath) const;
     // The root with its links resolved, ending in '/'; set with the root, else
     // looked up while the root does not exist yet.
     std::string realAssetRoot() const;
@@ -50,6 +57,7 @@ private:
     std::string realAssetRoot_;
     std::string writablePath_;
     mutable bool writableReady_ = false;
+    bool assetsInPackage_ = false;
 };
 
 }  // namespace engine

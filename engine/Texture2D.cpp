@@ -4,12 +4,12 @@
 
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
-#include "engine/render/Renderer.h"
+#include "engine/TextureListener.h"
 
 namespace engine {
 namespace {
-std::vector<Renderer*>& backends() {
-    static std::vector<Renderer*> list;
+std::vector<TextureListener*>& listeners() {
+    static std::vector<TextureListener*> list;
     return list;
 }
 }  // namespace
@@ -23,8 +23,15 @@ Texture2D* Texture2D::createWithImage(Image image, const std::string& key) {
     texture->key_ = key;
     texture->width_ = image.width();
     texture->height_ = image.height();
-    texture->adopt(std::move(image));
+    texture->opaque_ = !image.hasTransparency();
+    texture->image_ = std::move(image);
     texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createFromFile(Image image, const std::string& absolutePath, const std::string& key) {
+    Texture2D* texture = createWithImage(std::move(image), key);
+    if (texture) texture->file_ = absolutePath;
     return texture;
 }
 
@@ -34,45 +41,62 @@ Texture2D* Texture2D::createDeferred(const std::string& absolutePath, int width,
         return nullptr;
     }
     Texture2D* texture = new Texture2D();
+    texture->state_ = PixelState::Deferred;
     texture->key_ = key;
-    texture->deferredPath_ = absolutePath;
+    texture->file_ = absolutePath;
     texture->width_ = width;
     texture->height_ = height;
     texture->autorelease();
     return texture;
 }
 
-void Texture2D::adopt(Image image) const {
-    image_ = std::move(image);
-    opaque_ = !image_.hasTransparency();
-}
-
-void Texture2D::decode() const {
-    if (released_) reread();
-    if (deferredPath_.empty()) return;
-    Image image;
-    bool decoded = image.loadFromFile(deferredPath_);
-    finishDecode(std::move(image), decoded);
-}
-
-void Texture2D::setDecoded(Image image, bool decoded) { finishDecode(std::move(image), decoded); }
-
-void Texture2D::finishDecode(Image image, bool decoded) const {
-    if (deferredPath_.empty()) return;
-    deferredPath_.clear();
-    if (decoded && image.width() == width_ && image.height() == height_) {
-        adopt(std::move(image));
-        return;
-    }
-    log("Texture2D: %s could not be decoded; it draws nothing", key_.c_str());
-    reportMissingAsset("image", key_);
-    // Transparent, of the size its sprites were laid out for.
-    adopt(Image(width_, height_));
-}
-
 Texture2D::~Texture2D() {
-    if (rememberedByCache_) TextureCache::getInstance()->forget(this);
-    forgetInBackends();
+    TextureCache::textureGone(this);
+    tellListeners();
+}
+
+// Synchronous: whoever asks for the pixels of a Deferred or Released picture gets them now.
+void Texture2D::makeResident() {
+    if (state_ != PixelState::Deferred && state_ != PixelState::Released) return;
+    Image image;
+    const bool read = image.loadFromFile(file_);
+    adoptDecoded(std::move(image), read,
+                 state_ == PixelState::Deferred ? "could not be decoded" : "could not be read again");
+}
+
+void Texture2D::setDecoded(Image image, bool decoded) {
+    if (state_ == PixelState::Deferred) adoptDecoded(std::move(image), decoded, "could not be decoded");
+}
+
+// A Released picture read back keeps its opacity answers: they describe the same pixels.
+void Texture2D::adoptDecoded(Image image, bool decoded, const char* failure) {
+    if (!decoded || image.width() != width_ || image.height() != height_) return fail(failure);
+    if (state_ == PixelState::Deferred) opaque_ = !image.hasTransparency();
+    image_ = std::move(image);
+    opaqueMask_.clear();
+    state_ = PixelState::Resident;
+}
+
+void Texture2D::fail(const char* failure) {
+    log("Texture2D: %s %s; it draws nothing", key_.c_str(), failure);
+    reportMissingAsset("image", key_);
+    state_ = PixelState::Failed;
+    image_ = Image();
+    opaque_ = false;
+    opaqueMask_.clear();
+    opaqueRegions_.clear();
+}
+
+const Image& Texture2D::getImage() {
+    makeResident();
+    // Transparent, of the size its sprites were laid out for.
+    if (state_ == PixelState::Failed && image_.empty()) image_ = Image(width_, height_);
+    return image_;
+}
+
+bool Texture2D::isOpaque() {
+    if (state_ == PixelState::Deferred) makeResident();
+    return opaque_;
 }
 
 void Texture2D::setImage(Image image) {
@@ -80,21 +104,27 @@ void Texture2D::setImage(Image image) {
         log("Texture2D: empty picture for %s ignored", key_.c_str());
         return;
     }
-    forgetInBackends();
-    deferredPath_.clear();
-    sourcePath_.clear();
-    released_ = false;
-    opaqueMask_.clear();
+    tellListeners();
+    state_ = PixelState::Resident;
+    file_.clear();
     width_ = image.width();
     height_ = image.height();
-    adopt(std::move(image));
+    opaque_ = !image.hasTransparency();
+    image_ = std::move(image);
+    opaqueMask_.clear();
     opaqueRegions_.clear();
 }
 
-void Texture2D::setSourcePath(const std::string& absolutePath) { sourcePath_ = absolutePath; }
+bool Texture2D::uploadTo(const std::function<bool(const Image&)>& upload) {
+    if (!upload(getImage())) return false;
+    if (state_ == PixelState::Resident && !file_.empty()) letGoOfPixels();
+    // A Failed picture's stand-in is made again if asked for.
+    if (state_ == PixelState::Failed) image_ = Image();
+    return true;
+}
 
-bool Texture2D::releasePixels() {
-    if (released_ || sourcePath_.empty() || !deferredPath_.empty() || image_.empty()) return false;
+// Opacity stays answered from a one-bit-per-pixel mask (none for an opaque picture).
+void Texture2D::letGoOfPixels() {
     const size_t words = (size_t(width_) + 63) / 64;
     opaqueMask_.assign(opaque_ ? 0 : words * size_t(height_), 0);
     if (!opaque_) {
@@ -106,40 +136,21 @@ bool Texture2D::releasePixels() {
         }
     }
     image_ = Image();
-    released_ = true;
-    return true;
+    state_ = PixelState::Released;
 }
 
-// Synchronous: whoever asks for the pixels of a released texture gets them now.
-void Texture2D::reread() const {
-    released_ = false;
-    Image image;
-    if (image.loadFromFile(sourcePath_) && image.width() == width_ && image.height() == height_) {
-        image_ = std::move(image);
-    } else {
-        log("Texture2D: %s could not be read again; it draws nothing", key_.c_str());
-        reportMissingAsset("image", key_);
-        image_ = Image(width_, height_);
-    }
-    // opaque_ and the remembered region answers stay those of the pixels first decoded.
-    opaqueMask_.clear();
+void Texture2D::tellListeners() {
+    for (TextureListener* listener : listeners()) listener->forgetTexture(this);
 }
 
-void Texture2D::forgetInBackends() {
-    for (Renderer* renderer : backends()) renderer->forgetTexture(this);
+void Texture2D::addListener(TextureListener* listener) {
+    if (std::find(listeners().begin(), listeners().end(), listener) == listeners().end())
+        listeners().push_back(listener);
 }
 
-void Texture2D::addBackend(Renderer* renderer) {
-    if (std::find(backends().begin(), backends().end(), renderer) == backends().end()) backends().push_back(renderer);
+void Texture2D::removeListener(TextureListener* listener) {
+    listeners().erase(std::remove(listeners().begin(), listeners().end(), listener), listeners().end());
 }
-
-void Texture2D::removeBackend(Renderer* renderer) {
-    backends().erase(std::remove(backends().begin(), backends().end(), renderer), backends().end());
-}
-
-}  // namespace engine
-
-namespace engine {
 
 bool Texture2D::maskedRegionOpaque(int x0, int y0, int x1, int y1) const {
     const size_t words = (size_t(width_) + 63) / 64;
@@ -155,8 +166,9 @@ bool Texture2D::maskedRegionOpaque(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
-bool Texture2D::isRegionOpaque(const Rect& pixelRect) const {
-    if (!released_) decode();
+bool Texture2D::isRegionOpaque(const Rect& pixelRect) {
+    if (state_ == PixelState::Deferred) makeResident();
+    if (state_ == PixelState::Failed) return false;
     if (opaque_) return true;
     int x0 = std::max(0, int(pixelRect.getMinX())), y0 = std::max(0, int(pixelRect.getMinY()));
     int x1 = std::min(width_, int(pixelRect.getMaxX() + 0.5f));
@@ -165,20 +177,19 @@ bool Texture2D::isRegionOpaque(const Rect& pixelRect) const {
     const uint64_t key = (uint64_t(x0) << 48) | (uint64_t(y0) << 32) | (uint64_t(x1) << 16) | uint64_t(y1);
     auto found = opaqueRegions_.find(key);
     if (found != opaqueRegions_.end()) return found->second;
-    if (released_) {
-        const bool opaque = maskedRegionOpaque(x0, y0, x1, y1);
-        opaqueRegions_.emplace(key, opaque);
-        return opaque;
-    }
     bool opaque = true;
-    const uint8_t* pixels = image_.data();
-    for (int y = y0; y < y1 && opaque; ++y) {
-        const uint8_t* row = pixels + (size_t(y) * image_.width() + x0) * 4 + 3;
-        for (int x = x0; x < x1; ++x, row += 4)
-            if (*row != 255) {
-                opaque = false;
-                break;
-            }
+    if (state_ == PixelState::Released) {
+        opaque = maskedRegionOpaque(x0, y0, x1, y1);
+    } else {
+        const uint8_t* pixels = image_.data();
+        for (int y = y0; y < y1 && opaque; ++y) {
+            const uint8_t* row = pixels + (size_t(y) * size_t(width_) + size_t(x0)) * 4 + 3;
+            for (int x = x0; x < x1; ++x, row += 4)
+                if (*row != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
     }
     opaqueRegions_.emplace(key, opaque);
     return opaque;

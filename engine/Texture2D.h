@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,20 +11,30 @@
 
 namespace engine {
 
-class Renderer;
+class TextureListener;
 
-// A picture in memory. Backends make their own device texture from the pixels
-// on first draw; every backend registered here is told when a texture's pixels
-// change or the texture goes away.
+// Where a texture's pixels are. Its size is known in every state.
+enum class PixelState {
+    Deferred,  // only the file is known; decoded when the pixels are first needed
+    Resident,  // the pixels are in memory
+    Released,  // a device copy draws it; the pixels are read from the file again when asked for
+    Failed,    // the file could not be decoded or read again: reported once, draws nothing
+};
+
+// A picture of a fixed size. Pictures made in memory (labels, render targets) are
+// always Resident; a picture read from a file moves between the states:
 //
-// A deferred texture knows only its file and size at first (all that sprites and
-// frames need); its pixels are decoded when they are first asked for, or earlier
-// through setDecoded (the texture cache decodes several at once). A file that
-// then fails to decode is logged and reported missing, and draws nothing.
+//   Deferred --decode--> Resident --uploadTo a device--> Released --getImage--> Resident
+//   Deferred or Released --file unreadable--> Failed
+//
+// Whatever may decode or read the file (getImage, the opacity questions) is not
+// const. Listeners (the renderers) hear when the pixels change or the texture goes.
 class Texture2D : public Ref {
 public:
     // Null (and a log line) for an empty image.
     static Texture2D* createWithImage(Image image, const std::string& key = "");
+    // Pixels already decoded from a file, which they can be let go of and read from again.
+    static Texture2D* createFromFile(Image image, const std::string& absolutePath, const std::string& key);
     // Null (and a log line) for a size below 1.
     static Texture2D* createDeferred(const std::string& absolutePath, int width, int height, const std::string& key);
     ~Texture2D() override;
@@ -32,61 +43,52 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    const Image& getImage() const {
-        decode();
-        return image_;
-    }
-    bool isOpaque() const {
-        if (!released_) decode();
-        return opaque_;
-    }
-    bool isDecoded() const { return deferredPath_.empty(); }
-    // The file a deferred texture is still to be decoded from; empty once decoded.
-    const std::string& getDeferredPath() const { return deferredPath_; }
-    // The pixels of a deferred texture, decoded elsewhere from its file; decoded
-    // false (or a picture of another size) counts as a failed decode.
-    void setDecoded(Image image, bool decoded);
+    PixelState getPixelState() const { return state_; }
+    // The file the pixels come from; empty for a picture made in memory.
+    const std::string& getFile() const { return file_; }
+
+    // The pixels, made Resident first (a Failed picture gives transparent ones of its
+    // size). The reference holds until the pixels next change state.
+    const Image& getImage();
+    bool isOpaque();
     // Whether every pixel of a region (pixels, origin top left) is opaque: a sheet
     // with transparent frames can still hold full-screen opaque backgrounds, which
-    // are then drawn without blending. Answers are kept until the pixels change.
-    bool isRegionOpaque(const Rect& pixelRect) const;
-    // New pixels (a label drawn again); backends drop their device copies.
+    // are then drawn without blending. Answers are kept until the pixels change;
+    // a Released picture answers from a one-bit-per-pixel mask, without the file.
+    bool isRegionOpaque(const Rect& pixelRect);
+
+    // The pixels of a Deferred picture, decoded elsewhere (several at once, on worker
+    // threads) from its file; decoded false, or a picture of another size, fails it.
+    // Ignored in any other state.
+    void setDecoded(Image image, bool decoded);
+    // New pixels in memory (a label drawn again): Resident, with no file any more.
     void setImage(Image image);
+    // Hands the pixels to a device: upload makes its own copy from them, while they
+    // are valid, and says whether it did. A picture read from a file then lets go of
+    // its own pixels (Released), so a big sheet is not in memory twice.
+    bool uploadTo(const std::function<bool(const Image&)>& upload);
 
-    // The file the pixels were decoded from, kept so they can be let go of and read
-    // again; textures made from pictures in memory (labels, render targets) have none.
-    void setSourcePath(const std::string& absolutePath);
-    // Lets go of the pixels of a decoded, file-backed texture once a device holds its
-    // own copy: a big sheet would otherwise sit in memory twice. Opacity stays
-    // answered from a one-bit-per-pixel mask; getImage reads the file again.
-    // Does nothing for a texture without a file. True when the pixels were let go.
-    bool releasePixels();
-    bool arePixelsReleased() const { return released_; }
-
-    static void addBackend(Renderer* renderer);
-    static void removeBackend(Renderer* renderer);
+    static void addListener(TextureListener* listener);
+    static void removeListener(TextureListener* listener);
 
 private:
-    friend class TextureCache;
     Texture2D() = default;
-    void forgetInBackends();
-    void decode() const;
-    void finishDecode(Image image, bool decoded) const;
-    void adopt(Image image) const;
-    void reread() const;
+    void tellListeners();
+    void makeResident();
+    void adoptDecoded(Image image, bool decoded, const char* failure);
+    void fail(const char* failure);
+    void letGoOfPixels();
     bool maskedRegionOpaque(int x0, int y0, int x1, int y1) const;
-    // Deferred decoding fills these in from const accessors.
-    mutable Image image_;
-    mutable std::string deferredPath_;
-    mutable bool opaque_ = false;
-    std::string sourcePath_;
-    mutable bool released_ = false;
-    // While released: bit x of row y set when that pixel is opaque (rows padded to 64 bits).
-    mutable std::vector<uint64_t> opaqueMask_;
+
+    PixelState state_ = PixelState::Resident;
     std::string key_;
+    std::string file_;
     int width_ = 0, height_ = 0;
-    mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
-    bool rememberedByCache_ = false;  // the texture cache must forget it when it goes
+    Image image_;  // Resident only (and a Failed picture's transparent stand-in once asked for)
+    bool opaque_ = false;
+    // Released only: bit x of row y set when that pixel is opaque (rows padded to 64 bits).
+    std::vector<uint64_t> opaqueMask_;
+    std::unordered_map<uint64_t, bool> opaqueRegions_;
 };
 
 }  // namespace engine

@@ -10,24 +10,12 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureDeferral.h"
 
 namespace engine {
-
-TextureCache* TextureCache::getInstance() {
-    static TextureCache* instance = [] {
-        TextureCache* cache = new TextureCache();
-        Director::getInstance()->addCachePurger([cache] { cache->removeAllTextures(); });
-        return cache;
-    }();
-    return instance;
-}
-
-bool TextureCache::decodeImage(const std::string& relativePath, Image& image) {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
-    return !fullPath.empty() && image.loadFromFile(fullPath);
-}
-
 namespace {
+TextureCache* theCache = nullptr;
+
 // Runs decodeOne(i) for every i below count on a few threads at once.
 template <class DecodeOne>
 void onSeveralThreads(size_t count, DecodeOne decodeOne) {
@@ -43,57 +31,70 @@ void onSeveralThreads(size_t count, DecodeOne decodeOne) {
 }
 }  // namespace
 
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* instance = [] {
+        theCache = new TextureCache();
+        Director::getInstance()->addCachePurger([] { theCache->removeAllTextures(); });
+        return theCache;
+    }();
+    return instance;
+}
+
+bool TextureCache::decodeImage(const std::string& relativePath, Image& image) {
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
+    return !fullPath.empty() && image.loadFromFile(fullPath);
+}
+
+void TextureCache::decodeTogether(const std::vector<Texture2D*>& textures) {
+    std::vector<Texture2D*> deferred;
+    for (Texture2D* texture : textures)
+        if (texture->getPixelState() == PixelState::Deferred) deferred.push_back(texture);
+    std::vector<Image> images(deferred.size());
+    std::vector<char> decoded(deferred.size(), 0);
+    onSeveralThreads(deferred.size(), [&](size_t i) { decoded[i] = images[i].loadFromFile(deferred[i]->getFile()); });
+    for (size_t i = 0; i < deferred.size(); ++i) deferred[i]->setDecoded(std::move(images[i]), decoded[i] != 0);
+}
+
 Texture2D* TextureCache::addImage(const std::string& relativePath) {
-    auto found = textures_.find(relativePath);
-    if (found != textures_.end()) return found->second;
-    if (Texture2D* alive = takeBack(relativePath)) return alive;
-    if (deferring_) return insertDeferred(relativePath);
+    if (Texture2D* texture = find(relativePath)) return texture;
+    if (deferral_) return insertDeferred(relativePath);
     Image image;
-    bool decoded = decodeImage(relativePath, image);
-    return insert(relativePath, std::move(image), decoded);
+    const bool decoded = decodeImage(relativePath, image);
+    return insertDecoded(relativePath, std::move(image), decoded);
 }
 
 void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) {
     std::vector<std::string> wanted;
     std::unordered_set<std::string> seen;
     for (const std::string& path : relativePaths)
-        if (!textures_.count(path) && !takeBack(path) && seen.insert(path).second) wanted.push_back(path);
+        if (!find(path) && seen.insert(path).second) wanted.push_back(path);
     if (wanted.empty()) return;
-    if (deferring_) {
+    if (deferral_) {
         for (const std::string& path : wanted) insertDeferred(path);
         return;
     }
-
     std::vector<Image> images(wanted.size());
     std::vector<char> decoded(wanted.size(), 0);
     onSeveralThreads(wanted.size(), [&](size_t i) { decoded[i] = decodeImage(wanted[i], images[i]); });
-    for (size_t i = 0; i < wanted.size(); ++i) insert(wanted[i], std::move(images[i]), decoded[i] != 0);
+    for (size_t i = 0; i < wanted.size(); ++i) insertDecoded(wanted[i], std::move(images[i]), decoded[i] != 0);
 }
 
 Texture2D* TextureCache::addDecodedImage(const std::string& relativePath, Image image) {
-    auto found = textures_.find(relativePath);
-    if (found != textures_.end()) return found->second;
-    if (Texture2D* alive = takeBack(relativePath)) return alive;
+    if (Texture2D* texture = find(relativePath)) return texture;
     const bool decoded = !image.empty();
-    return insert(relativePath, std::move(image), decoded);
+    return insertDecoded(relativePath, std::move(image), decoded);
 }
 
-void TextureCache::deferDecoding() { deferring_ = true; }
-
-void TextureCache::decodeDeferred() {
-    deferring_ = false;
-    std::vector<Texture2D*> held = std::move(deferred_);
-    deferred_.clear();
-    std::vector<Texture2D*> wanted;
-    for (Texture2D* texture : held)
-        if (texture->getReferenceCount() > 1 && !texture->isDecoded()) wanted.push_back(texture);
-
-    std::vector<Image> images(wanted.size());
-    std::vector<char> decoded(wanted.size(), 0);
-    onSeveralThreads(wanted.size(),
-                     [&](size_t i) { decoded[i] = images[i].loadFromFile(wanted[i]->getDeferredPath()); });
-    for (size_t i = 0; i < wanted.size(); ++i) wanted[i]->setDecoded(std::move(images[i]), decoded[i] != 0);
-    for (Texture2D* texture : held) texture->release();
+Texture2D* TextureCache::find(const std::string& relativePath) {
+    forgetAnotherRoot();
+    auto found = entries_.find(relativePath);
+    if (found == entries_.end()) return nullptr;
+    Entry& entry = found->second;
+    if (!entry.held) {
+        entry.texture->retain();
+        entry.held = true;
+    }
+    return entry.texture;
 }
 
 Texture2D* TextureCache::insertDeferred(const std::string& relativePath) {
@@ -106,101 +107,82 @@ Texture2D* TextureCache::insertDeferred(const std::string& relativePath) {
         reportMissingAsset("image", relativePath);
         return nullptr;
     }
-    texture->setSourcePath(fullPath);
-    texture->retain();
-    textures_.emplace(relativePath, texture);
-    texture->retain();
-    deferred_.push_back(texture);
+    hold(relativePath, texture);
+    deferral_->hold(texture);
     return texture;
 }
 
-Texture2D* TextureCache::insert(const std::string& relativePath, Image image, bool decoded) {
-    if (!decoded) {
-        reportMissingAsset("image", relativePath);
-        return nullptr;
-    }
-    Texture2D* texture = Texture2D::createWithImage(std::move(image), relativePath);
+Texture2D* TextureCache::insertDecoded(const std::string& relativePath, Image image, bool decoded) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
+    Texture2D* texture = decoded ? Texture2D::createFromFile(std::move(image), fullPath, relativePath) : nullptr;
     if (!texture) {
         reportMissingAsset("image", relativePath);
         return nullptr;
     }
-    // Every picture the cache holds came from its file, so its pixels can be read again.
-    texture->setSourcePath(FileUtils::getInstance()->fullPathForFilename(relativePath));
-    texture->retain();
-    textures_.emplace(relativePath, texture);
+    hold(relativePath, texture);
     return texture;
+}
+
+void TextureCache::hold(const std::string& relativePath, Texture2D* texture) {
+    texture->retain();
+    entries_[relativePath] = Entry{texture, true};
+}
+
+// Drops the cache's reference; the entry stays while the texture lives.
+void TextureCache::letGo(Entry& entry) {
+    if (!entry.held) return;
+    entry.held = false;
+    entry.texture->release();  // may go now, taking the entry with it
+}
+
+void TextureCache::forgetAnotherRoot() {
+    const std::string& root = FileUtils::getInstance()->getAssetRoot();
+    if (root == root_) return;
+    root_ = root;
+    auto entries = std::move(entries_);
+    entries_.clear();
+    for (auto& entry : entries)
+        if (entry.second.held) entry.second.texture->release();
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& relativePath) const {
-    auto found = textures_.find(relativePath);
-    return found == textures_.end() ? nullptr : found->second;
+    auto found = entries_.find(relativePath);
+    return found != entries_.end() && found->second.held ? found->second.texture : nullptr;
+}
+
+size_t TextureCache::count() const {
+    return size_t(std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) { return entry.second.held; }));
 }
 
 void TextureCache::removeTextureForKey(const std::string& relativePath) {
-    auto found = textures_.find(relativePath);
-    if (found == textures_.end()) return;
-    Texture2D* texture = found->second;
-    textures_.erase(found);
-    letGo(relativePath, texture);
+    auto found = entries_.find(relativePath);
+    if (found != entries_.end()) letGo(found->second);
 }
 
 void TextureCache::removeAllTextures() {
-    auto textures = std::move(textures_);
-    textures_.clear();
-    for (auto& entry : textures) letGo(entry.first, entry.second);
-}
-
-// Drops the cache's reference; a texture something else still holds is remembered.
-void TextureCache::letGo(const std::string& relativePath, Texture2D* texture) {
-    const std::string& root = FileUtils::getInstance()->getAssetRoot();
-    if (root != letGoRoot_) {
-        for (auto& entry : letGo_) entry.second->rememberedByCache_ = false;
-        letGo_.clear();
-        letGoRoot_ = root;
-    }
-    if (texture->getReferenceCount() > 1) {
-        auto remembered = letGo_.find(relativePath);
-        if (remembered != letGo_.end() && remembered->second != texture) remembered->second->rememberedByCache_ = false;
-        letGo_[relativePath] = texture;
-        texture->rememberedByCache_ = true;
-    }
-    texture->release();
-}
-
-Texture2D* TextureCache::takeBack(const std::string& relativePath) {
-    if (letGo_.empty() || FileUtils::getInstance()->getAssetRoot() != letGoRoot_) return nullptr;
-    auto remembered = letGo_.find(relativePath);
-    if (remembered == letGo_.end()) return nullptr;
-    Texture2D* texture = remembered->second;
-    letGo_.erase(remembered);
-    texture->rememberedByCache_ = false;
-    texture->retain();
-    textures_.emplace(relativePath, texture);
-    return texture;
-}
-
-void TextureCache::forget(Texture2D* texture) {
-    auto remembered = letGo_.find(texture->getKey());
-    if (remembered != letGo_.end() && remembered->second == texture) {
-        letGo_.erase(remembered);
-        return;
-    }
-    for (auto it = letGo_.begin(); it != letGo_.end(); ++it)
-        if (it->second == texture) {
-            letGo_.erase(it);
-            return;
+    std::vector<Texture2D*> held;
+    for (auto& entry : entries_)
+        if (entry.second.held) {
+            entry.second.held = false;
+            held.push_back(entry.second.texture);
         }
+    for (Texture2D* texture : held) texture->release();
 }
 
 void TextureCache::removeUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it->second->release();
-            it = textures_.erase(it);
-        } else {
-            ++it;
+    std::vector<Texture2D*> unused;
+    for (auto& entry : entries_)
+        if (entry.second.held && entry.second.texture->getReferenceCount() == 1) {
+            entry.second.held = false;
+            unused.push_back(entry.second.texture);
         }
-    }
+    for (Texture2D* texture : unused) texture->release();
+}
+
+void TextureCache::textureGone(Texture2D* texture) {
+    if (!theCache) return;
+    auto found = theCache->entries_.find(texture->getKey());
+    if (found != theCache->entries_.end() && found->second.texture == texture) theCache->entries_.erase(found);
 }
 
 }  // namespace engine

@@ -7,12 +7,19 @@ namespace engine {
 
 class Image;
 class Texture2D;
+class TextureDeferral;
 
-// Pictures by asset path. A missing or unreadable file is logged once and gives
-// null. The director's purge empties the cache (sprites keep their own textures).
-// A texture let go while a sprite still holds it is remembered without being
-// held: asked for again, it is taken back instead of decoded a second time, so
-// one picture never sits in memory twice. It is forgotten when it goes away.
+// Pictures by asset path: one entry per path, naming the one live texture read
+// from it. An entry holds its texture until the next purge (the director's purge
+// empties the cache); after that it still names the texture while something else
+// (a sprite) keeps it alive, so asking for the path again takes that texture back
+// instead of decoding a second copy. An entry goes when its texture goes; all go
+// when the asset root changes (the same names are other files there).
+//
+// A missing or unreadable file is logged once and gives null. Decoding ahead of
+// time goes through holders that keep what they made through purges:
+// SheetPreload (decoded on a worker) and TextureDeferral (measured now, decoded
+// later).
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -25,37 +32,39 @@ public:
     Texture2D* addDecodedImage(const std::string& relativePath, Image image);
     // Reads and decodes an asset picture; safe on any thread, touches no cache.
     static bool decodeImage(const std::string& relativePath, Image& image);
-    // Until decodeDeferred, pictures asked for are read only as far as their size
-    // (a missing or broken header is still reported at once): a screen built while
-    // another one still holds its pictures need not decode its own beside them.
-    void deferDecoding();
-    // Decodes, several at once, the deferred pictures something still uses, and
-    // ends the deferral. Pictures nothing took are dropped undecoded.
-    void decodeDeferred();
-    bool isDeferringDecoding() const { return deferring_; }
+
+    // The texture the cache holds for the path; null when none, or after a purge.
     Texture2D* textureForKey(const std::string& relativePath) const;
     void removeTextureForKey(const std::string& relativePath);
     void removeAllTextures();
     // Drops the textures nothing but the cache holds.
     void removeUnusedTextures();
-    size_t count() const { return textures_.size(); }
+    // How many textures the cache holds.
+    size_t count() const;
 
 private:
-    friend class Texture2D;  // tells the cache when a remembered texture goes away
-    void letGo(const std::string& relativePath, Texture2D* texture);
-    // The texture let go under this path that is still alive, held again; null if none.
-    Texture2D* takeBack(const std::string& relativePath);
-    void forget(Texture2D* texture);
+    friend class Texture2D;        // a texture going away leaves its entry (textureGone)
+    friend class TextureDeferral;  // opens and closes the deferral, decodes what it held
+    struct Entry {
+        Texture2D* texture;
+        bool held;  // the cache holds a reference; false after a purge
+    };
     TextureCache() = default;
-    Texture2D* insert(const std::string& relativePath, Image image, bool decoded);
+    // The live texture named for the path, held again; null when none.
+    Texture2D* find(const std::string& relativePath);
+    Texture2D* insertDecoded(const std::string& relativePath, Image image, bool decoded);
     Texture2D* insertDeferred(const std::string& relativePath);
-    std::unordered_map<std::string, Texture2D*> textures_;
-    bool deferring_ = false;
-    // Held here too, so a purge in between does not lose them before they are decoded.
-    std::vector<Texture2D*> deferred_;
-    // Let go but still alive, not held; for the asset root they were loaded from.
-    std::unordered_map<std::string, Texture2D*> letGo_;
-    std::string letGoRoot_;
+    void hold(const std::string& relativePath, Texture2D* texture);
+    void letGo(Entry& entry);
+    void forgetAnotherRoot();
+    static void textureGone(Texture2D* texture);
+    // Decodes the Deferred ones among these textures, several at once.
+    static void decodeTogether(const std::vector<Texture2D*>& textures);
+
+    std::unordered_map<std::string, Entry> entries_;
+    std::string root_;  // the asset root the entries were read from
+    // While set, pictures asked for are only measured, and this holder keeps them.
+    TextureDeferral* deferral_ = nullptr;
 };
 
 }  // namespace engine

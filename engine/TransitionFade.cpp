@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
-#include "engine/TextureCache.h"
+#include "engine/TextureDeferral.h"
 #include "engine/TouchDispatcher.h"
 
 namespace engine {
@@ -29,15 +29,11 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
 }
 
 TransitionFade* TransitionFade::createWith(float duration, const std::function<Scene*()>& buildScene) {
-    TextureCache* textures = TextureCache::getInstance();
-    const bool alreadyHeld = textures->isDeferringDecoding();
-    textures->deferDecoding();
-    TransitionFade* transition = create(duration, buildScene ? buildScene() : nullptr);
-    if (transition && !alreadyHeld) {
-        transition->holdsDecoding_ = true;
-    } else if (!alreadyHeld) {
-        textures->decodeDeferred();
-    }
+    auto pictures = std::make_unique<TextureDeferral>();
+    Scene* scene = pictures->collect([&] { return buildScene ? buildScene() : nullptr; });
+    TransitionFade* transition = create(duration, scene);
+    // Without a transition the pictures are decoded now, as the holder goes.
+    if (transition) transition->inPictures_ = std::move(pictures);
     return transition;
 }
 
@@ -71,7 +67,7 @@ TransitionFade::~TransitionFade() {
     if (inScene_) inScene_->release();
     if (outScene_) outScene_->release();
     // Never run, or cut short: what the incoming scene asked for is decoded after all.
-    endDecodingHold();
+    decodeInScenePictures();
 }
 
 bool TransitionFade::isShowingInScene() const { return elapsed_ + kTimeEpsilon >= duration_ * 0.5f; }
@@ -119,13 +115,11 @@ void TransitionFade::leaveOutScene() {
         leaving->cleanup();
         leaving->release();
     }
-    endDecodingHold();
+    decodeInScenePictures();
 }
 
-void TransitionFade::endDecodingHold() {
-    if (!holdsDecoding_) return;
-    holdsDecoding_ = false;
-    TextureCache::getInstance()->decodeDeferred();
+void TransitionFade::decodeInScenePictures() {
+    if (inPictures_) inPictures_->decode();
 }
 
 void TransitionFade::finish() {
@@ -147,7 +141,7 @@ void TransitionFade::onExit() {
         inScene_->onExitTransitionDidStart();
         inScene_->onExit();
     }
-    endDecodingHold();
+    decodeInScenePictures();
     Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
 }
 

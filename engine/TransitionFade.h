@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
@@ -7,6 +8,7 @@
 namespace engine {
 
 class LayerColor;
+class TextureDeferral;
 
 // Replaces the running scene through a colour (black by default):
 //   replaceScene(TransitionFade::create(0.6f, NextScreen::scene()))
@@ -27,8 +29,8 @@ public:
     static TransitionFade* create(float duration, Scene* scene);
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
     // Builds the incoming scene now, with the decoding of the pictures it asks for
-    // held back (TextureCache::deferDecoding) until the outgoing scene has left in
-    // the middle: the two scenes' pictures are never decoded at the same time.
+    // held back (a TextureDeferral) until the outgoing scene has left in the
+    // middle: the two scenes' pictures are never decoded at the same time.
     static TransitionFade* createWith(float duration, const std::function<Scene*()>& buildScene);
     ~TransitionFade() override;
 
@@ -53,7 +55,7 @@ private:
     TransitionFade() = default;
     bool initWithDuration(float duration, Scene* scene, const Color3B& color);
     void leaveOutScene();
-    void endDecodingHold();
+    void decodeInScenePictures();
     void finish();
 
     Scene* inScene_ = nullptr;
@@ -64,7 +66,8 @@ private:
     bool finished_ = false;
     bool handedOver_ = false;
     bool outLeft_ = false;
-    bool holdsDecoding_ = false;
+    // The incoming scene's pictures, measured but not decoded until the middle.
+    std::unique_ptr<TextureDeferral> inPictures_;
 };
 
 }  // namespace engine

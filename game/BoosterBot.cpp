@@ -1,9 +1,9 @@
 #include "game/BoosterBot.h"
 
 #include "app/BotPace.h"
-#include "engine/MenuItemImage.h"
 #include "game/BoosterItems.h"
-#include "game/GameLayer.h"
+#include "game/GameFace.h"
+#include "game/ItemSelectPopup.h"
 #include "game/ItemStock.h"
 
 using namespace engine;
@@ -17,20 +17,21 @@ int strongestInStock(int kind) {
 }
 }  // namespace
 
-bool pickBoosters(GameLayer& game, BotPace& pace, Vec2& tap) {
-    if (!game.isItemSelectShow || !game.itemSelect.playButton || game.isItemGuideShow || game.isTutorialShow ||
-        game.isLeaving)
+bool pickBoosters(const GameFace& game, BotPace& pace, Vec2& tap) {
+    // Nothing while the guide or a tutorial lies over the popup.
+    if (game.topPopup() != ItemSelectPopup::kName || !game.namedNode("item-play") || game.isLeavingScreen())
         return false;
+    const ItemSelectPopup& popup = game.itemSelectPopup();
     for (int kind = 0; kind < BoosterItems::kKinds; ++kind) {
-        if (game.itemId[kind] >= 0) continue;
+        if (popup.choice().itemId[kind] >= 0) continue;
         const int level = strongestInStock(kind);
         if (level < 0) continue;
         // The slot opens the kind's list; the entry's first tap highlights it, the second chooses.
-        tap = game.openKind == kind ? game.itemEntryTapPoint(level) : game.itemSlotTapPoint(kind);
+        tap = popup.getOpenKind() == kind ? ItemSelectPopup::entryTapPoint(level) : ItemSelectPopup::slotTapPoint(kind);
         pace.next();
         return true;
     }
-    tap = game.itemSelect.playButton->convertToWorldSpaceAR(Vec2());
+    if (!game.tapPoint("item-play", tap)) return false;
     pace.next();
     return true;
 }

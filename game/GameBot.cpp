@@ -3,8 +3,10 @@
 #include "app/BotPace.h"
 #include "engine/ShownScene.h"
 #include "game/BoosterBot.h"
-#include "game/GameLayer.h"
-#include "services/AppManager.h"
+#include "game/DanceSkillPopup.h"
+#include "game/GameFace.h"
+#include "game/GameRules.h"
+#include "game/ItemSelectPopup.h"
 
 using namespace engine;
 
@@ -14,17 +16,19 @@ bool isStep(int32_t kind) { return kind == Step || kind == TimeBonus || kind == 
 }  // namespace
 
 bool GameBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
-    GameLayer* game = shownLayer<GameLayer>(scene);
-    if (game && game->isItemSelectShow) return pickBoosters(*game, pace, tap);
-    if (!game || game->isGameOver || game->isLeaving || game->isDanceCardInput) return false;
-    if (game->isDanceSkillShow) return decideMission(*game, pace, tap);
-    if (game->getIsPopupShow()) return false;
+    GameFace* game = shownLayer<GameFace>(scene);
+    if (game && game->isOpen(ItemSelectPopup::kName)) return pickBoosters(*game, pace, tap);
+    if (!game) return false;
+    const GameRules& rules = game->rules();
+    if (rules.isGameOver || game->isLeavingScreen() || rules.isDanceCardInput) return false;
+    if (game->isOpen(DanceSkillPopup::kName)) return decideMission(*game, pace, tap);
+    if (!game->openPopups().empty()) return false;
 
     // A dance card when one is there, else the lane of the step.
-    int lane = isStep(game->rows[0][LaneLeft]) ? LaneLeft : LaneRight;
-    if (game->rows[0][1 - lane] == DanceCard) lane = 1 - lane;
-    if (!isCorrect(game->rows[0][lane])) lane = 1 - lane;
-    if (pace.uniform() < missChance_ && !isCorrect(game->rows[0][1 - lane])) {
+    int lane = isStep(rules.rows[0][LaneLeft]) ? LaneLeft : LaneRight;
+    if (rules.rows[0][1 - lane] == DanceCard) lane = 1 - lane;
+    if (!isCorrect(rules.rows[0][lane])) lane = 1 - lane;
+    if (pace.uniform() < missChance_ && !isCorrect(rules.rows[0][1 - lane])) {
         lane = 1 - lane;
         ++misses_;
     }
@@ -35,14 +39,18 @@ bool GameBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
 
 // Reads the next arrow and presses its button, now and then the wrong one; after
 // the tenth input, or once an input was wrong, it waits for the popup to close.
-bool GameBot::decideMission(const GameLayer& game, BotPace& pace, Vec2& tap) {
-    if (game.isTutorialShow || game.inputIndex >= GameLayer::kMissionInputs || !game.isInputAllOk) return false;
-    int direction = game.inputSeq[game.inputIndex];
+bool GameBot::decideMission(const GameFace& game, BotPace& pace, Vec2& tap) {
+    const DanceSkillPopup& mission = game.danceSkillPopup();
+    // A tutorial over the popup takes the touches first.
+    if (game.topPopup() != DanceSkillPopup::kName || mission.entered() >= DanceSkillPopup::kInputs ||
+        !mission.isAllRight())
+        return false;
+    int direction = mission.sequence()[mission.entered()];
     if (pace.uniform() < missionMissChance_) {
-        direction = (direction + 1) % GameLayer::kDirections;
+        direction = (direction + 1) % DanceSkillPopup::kDirections;
         ++missionMisses_;
     }
-    tap = game.danceButtonTapPoint(direction);
+    tap = mission.buttonTapPoint(direction);
     pace.next();
     return true;
 }

@@ -2,7 +2,7 @@
 #include "engine/Geometry.h"
 
 class BotPace;
-class GameLayer;
+class GameFace;
 namespace engine {
 class Scene;
 }
@@ -22,7 +22,7 @@ public:
     int missionMissesMade() const { return missionMisses_; }
 
 private:
-    bool decideMission(const GameLayer& game, BotPace& pace, engine::Vec2& tap);
+    bool decideMission(const GameFace& game, BotPace& pace, engine::Vec2& tap);
 
     float missChance_;
     float missionMissChance_;

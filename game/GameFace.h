@@ -2,8 +2,11 @@
 #include "engine/Geometry.h"
 #include "ui/ScreenFace.h"
 
+class DanceSkillPopup;
 class GameOverPopup;
 class GameRules;
+class ItemSelectPopup;
+class ResultPopup;
 
 // The game screen as bots, the screen tour and tests see it: the common face
 // (open popups, named buttons, labels), the rules' state and its popups, read
@@ -16,6 +19,9 @@ class GameFace : public ScreenFace {
 public:
     virtual const GameRules& rules() const = 0;
     virtual const GameOverPopup& gameOverPopup() const = 0;
+    virtual const ResultPopup& resultPopup() const = 0;
+    virtual const ItemSelectPopup& itemSelectPopup() const = 0;
+    virtual const DanceSkillPopup& danceSkillPopup() const = 0;
 
     // Where a finger taps to take that lane.
     virtual engine::Vec2 laneTapPoint(int lane) const = 0;
@@ -23,6 +29,8 @@ public:
     virtual bool isLeavingScreen() const = 0;
     // True while an advert is awaited: nothing of the game runs then.
     virtual bool isAwaitingVideo() const = 0;
+    // True while the result's menu button would give a milestone character first.
+    virtual bool isMilestoneWaiting() const = 0;
 
     // Staging, between frames: the rules as they stand, to be changed, then the
     // rows drawn again as the queue now reads.

@@ -60,6 +60,9 @@ bool GameLayer::init() {
     popups.attach(this, [this] { callBackPopupResultGotoMenu(nullptr); });
     popups.setBusy([this] { return isScreenWaiting(); });
     initGameOverPopup();
+    initResultPopup();
+    initItemPopups();
+    initDanceSkillPopup();
     initRuleFieldsFirst();
 
     initCardList();
@@ -149,7 +152,7 @@ void GameLayer::update(float dt) {
             options->setPause(false);
         } else if (video == 2) {
             isVideoWait = false;
-            isFreeItemVideoAsked = false;
+            itemPopup.videoClosed();
             gameOver.videoClosed();
             options->setVedioFlag(0);
         }
@@ -185,10 +188,10 @@ void GameLayer::ccTouchesBegan(const TouchSet& touches, Event*) {
     if (touches.empty() || isScreenWaiting()) return;
     const Vec2 point = touches.front()->getLocation();
     touchBeginPos = point;
-    pressedButton = -1;
+    danceSkill.clearPressed();
     const std::string top = popups.top();
-    if (top == kDanceSkillPopup) clickDanceSkill(point);
-    if (top == kItemSelectPopup) clickItemSelectSetItem(point);
+    if (top == DanceSkillPopup::kName) clickDanceSkill(point);
+    if (top == ItemSelectPopup::kName) clickItemSelectSetItem(point);
     // Once the time has run out the play field is frozen, popup or not.
     if (top.empty() && !isGameOver) resolveTap(TapPoint{point.x, point.y});
 }
@@ -198,8 +201,8 @@ void GameLayer::ccTouchesEnded(const TouchSet& touches, Event*) {
     const Vec2 point = touches.front()->getLocation();
     const float distance = kEngineUtil::getInstance()->GetLength(touchBeginPos, point);
     const std::string top = popups.top();
-    if (top == kDanceSkillPopup) setDanceSkillFingerLift();
-    if (distance < kEngineUtil::kTapDistance && top == kItemSelectPopup) clickItemSelectMyItem(point);
+    if (top == DanceSkillPopup::kName) setDanceSkillFingerLift();
+    if (distance < kEngineUtil::kTapDistance && top == ItemSelectPopup::kName) clickItemSelectMyItem(point);
 }
 
 void GameLayer::onExit() {
@@ -215,7 +218,11 @@ Vec2 GameLayer::laneTapPoint(int lane) const {
 }
 
 const Node* GameLayer::namedNode(const std::string& name) const {
+    if (const Node* node = itemPopup.namedNode(name)) return node;
+    if (const Node* node = itemGuidePopup.namedNode(name)) return node;
     if (const Node* node = gameOver.namedNode(name)) return node;
+    if (const Node* node = danceSkill.namedNode(name)) return node;
+    if (const Node* node = result.namedNode(name)) return node;
     if (const Node* node = pausePopup.namedNode(name)) return node;
     if (const Node* node = gameTutorial.namedNode(name)) return node;
     return gameMessage.namedNode(name);
@@ -224,6 +231,9 @@ const Node* GameLayer::namedNode(const std::string& name) const {
 std::string GameLayer::labelText(const std::string& name) const {
     if (name == "score") return scoreLabel ? scoreLabel->getString() : std::string();
     if (name == "combo") return comboLabel ? comboLabel->getString() : std::string();
+    if (name.rfind("result-", 0) == 0) return result.labelText(name);
+    if (name.rfind("item-", 0) == 0) return itemPopup.labelText(name);
+    if (name.rfind("guide-", 0) == 0) return itemGuidePopup.labelText(name);
     if (name.rfind("tutorial-", 0) == 0) return gameTutorial.labelText(name);
     if (name.rfind("message-", 0) == 0) return gameMessage.labelText(name);
     return gameOver.labelText(name);

@@ -6,14 +6,16 @@
 #include "app/Screen.h"
 #include "engine/SheetPreload.h"
 #include "game/ComboRecordBanner.h"
+#include "game/DanceSkillPopup.h"
 #include "game/GameFace.h"
 #include "game/GameMessagePopup.h"
 #include "game/GameOverPopup.h"
 #include "game/GameRules.h"
 #include "game/GameTutorial.h"
 #include "game/ItemPopupNodes.h"
+#include "game/ItemSelectPopup.h"
 #include "game/PausePopup.h"
-#include "game/ResultPopupNodes.h"
+#include "game/ResultPopup.h"
 #include "ui/EffectAni.h"
 
 namespace engine {
@@ -35,8 +37,12 @@ public:
     std::string labelText(const std::string& name) const override;
     const GameRules& rules() const override { return *this; }
     const GameOverPopup& gameOverPopup() const override { return gameOver; }
+    const ResultPopup& resultPopup() const override { return result; }
+    const ItemSelectPopup& itemSelectPopup() const override { return itemPopup; }
+    const DanceSkillPopup& danceSkillPopup() const override { return danceSkill; }
     bool isLeavingScreen() const override { return isLeaving; }
     bool isAwaitingVideo() const override { return isVideoWait; }
+    bool isMilestoneWaiting() const override;
     GameRules& stageRules() override { return *this; }
     void stageRowsShown() override;
 
@@ -54,11 +60,6 @@ public:
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
     // The names its popups stand on the stack by (the automation face shows them).
-    static constexpr const char* kItemSelectPopup = "item-select";
-    static constexpr const char* kItemGuidePopup = "item-guide";
-    static constexpr const char* kDanceSkillPopup = "dance-skill";
-    static constexpr const char* kGameOverPopup = "game-over";
-    static constexpr const char* kResultPopup = "result";
 
     // True while any popup of the screen is open.
     bool getIsPopupShow() const;
@@ -88,9 +89,9 @@ public:
     void initAniBgLight();
 
     // Mission and fever.
-    static constexpr int kMissionInputs = 10;
-    static constexpr int kDirections = 4;
-    static constexpr int kClockCells = 8;
+    static constexpr int kMissionInputs = DanceSkillPopup::kInputs;
+    static constexpr int kDirections = DanceSkillPopup::kDirections;
+    static constexpr int kClockCells = DanceSkillPopup::kClockCells;
     void runcheckUpgradeEffect(float dt);
     int getPopupDanceSkillType();
     // The card the next mission will show, the cursor left where it is.
@@ -117,30 +118,15 @@ public:
     // Where a finger presses a direction button (0 left, 1 up, 2 right, 3 down).
     engine::Vec2 danceButtonTapPoint(int direction) const;
 
-    int inputSeq[kMissionInputs] = {};
-    int inputIndex = 0;
-    float inputTime = 0;
-    bool isInputAllOk = true;
-    // Won, failed by a wrong input or by the clock: no input counts any more.
-    bool isMissionOver = false;
-    bool isInputRedTime = false;
-    // The input popup's parts, held while it is up.
-    struct DanceSkillPopup {
-        engine::Sprite* shade = nullptr;
-        engine::Sprite* box = nullptr;
-        engine::Sprite* buttons[kDirections][2] = {};  // normal, pressed
-        engine::Sprite* arrows[kMissionInputs] = {};
-        engine::Sprite* clock[2][kClockCells] = {};    // white, red
-    };
-    DanceSkillPopup danceSkillPopup;
+    // The card show and the direction popup.
+    DanceSkillPopup danceSkill;
     // Decoded ahead while the mission runs: the card show's and the popup's
-    // pictures from the tap on, the card's dance and the fever's first pictures
-    // from the card show on.
-    std::unique_ptr<engine::SheetPreload> missionPreload;
+    // pictures from the tap on (in danceSkill), the card's dance and the fever's
+    // first pictures from the card show on.
     std::unique_ptr<engine::SheetPreload> feverDancePreload;
     void startMissionPreload();
     void startFeverPreload();
-    static std::vector<std::string> danceSkillPopupPictures();
+    static std::vector<std::string> danceSkillPopupPictures() { return DanceSkillPopup::pictures(); }
     // Boosters: the item popup, its guide, the free items of an advert, the in-game item display.
     void showPopupItemSelect(bool show);
     void runcheckItemSelectEffect(float dt);
@@ -150,8 +136,8 @@ public:
     void popupItemSelectRefreshMyItemList();
     void popupItemSelectRefreshMsg();
     void popupItemSelectShowStarEffect(bool on);
-    int popupItemSelectGetStartIndex() const { return openStartId; }
-    int popupItemSelectGetSetItemSlotNum() const { return openKind < 0 ? 0 : openKind; }
+    int popupItemSelectGetStartIndex() const { return itemPopup.getStartIndex(); }
+    int popupItemSelectGetSetItemSlotNum() const { return itemPopup.getOpenKind() < 0 ? 0 : itemPopup.getOpenKind(); }
     void callBackPopupItemSelectFreeItem(engine::Ref* sender);
     void callBackPopupItemSelectHome(engine::Ref* sender);
     void callBackPopupItemSelectPlay(engine::Ref* sender);
@@ -161,17 +147,8 @@ public:
     void setVedioViewReard();
     // The shoes' counters follow bananaPassCnt; at 0 the shoes' display goes.
     void refreshItemDisplayShoes();
-    bool isItemListShown() const;
-    // Where a finger taps a kind's slot or a level of the open list (bots, tests, tour).
-    engine::Vec2 itemSlotTapPoint(int kind) const;
-    engine::Vec2 itemEntryTapPoint(int level) const;
-    int openKind = -1;
-    int openStartId = 0;
-    int pickedEntry = -1;
-    // A free-item advert was asked for and its result has not come yet.
-    bool isFreeItemVideoAsked = false;
-    ItemSelectNodes itemSelect;
-    ItemGuideNodes itemGuide;
+    ItemSelectPopup itemPopup;
+    ItemGuidePopup itemGuidePopup;
     ItemDisplayNodes itemDisplay[kItemKinds];
     // Game over and result.
     void showPopupGameOver(bool show);
@@ -253,7 +230,6 @@ public:
     int cardList[kMaxCards] = {};
     int cardCount = 0;
     int cardCursor = 0;
-    int pressedButton = -1;
     int feverCntByTier[4] = {};
     int bonusRateByTier[4] = {};
 
@@ -268,22 +244,8 @@ public:
     EffectAni effects[kEffectPlayers];
 
     // Game over and result.
-    engine::Layer* resultLayer = nullptr;
-    double tierCoins[4] = {};
-    int countStage = 0;
-    float countTick = 0;
-    float countDelay = 0;
-    int shownFeverCnt[4] = {};
-    int shownBonusRate[4] = {};
-    double shownTierCoins[4] = {};
-    double shownCoins = 0;
-    double achieveCoins = 0;
-    double shownAchieveCoins = 0;
-    bool isCardEffectRun = false;
-    // Once per layer: the result counts the play and pays its coins once.
-    bool isResultShown = false;
     GameOverPopup gameOver;
-    ResultPopupNodes resultNodes;
+    ResultPopup result;
 
     // One motion of the dancer: frames pre-built hidden and switched by visibility.
     struct Motion {
@@ -345,16 +307,11 @@ private:
     void applyStageLook(StageSet& shown, StageSet& hidden);
     bool isScreenWaiting() const;
     void initGameOverPopup();
-    void buildItemSelectFrame();
-    void buildItemSelectSlots();
-    void buildItemSelectButtons();
-    void buildItemSelectList();
-    void buildItemSelectHighlight();
-    void buildItemGuideRows();
+    void initResultPopup();
     void buildItemDisplay();
-    void rewardFreeItems();
-    void returnChosenItem(int kind);
-    bool isItemPopupBusy() const;
+    void initItemPopups();
+    void initDanceSkillPopup();
+    void onPlay(const ItemChoice& choice);
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;
     void placeScoreLabel();

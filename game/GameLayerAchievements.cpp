@@ -84,9 +84,14 @@ void GameLayer::showPopupAchivement(bool show) {
     achievementLayer = Layer::create();
     comboBanner.build(achievementLayer, record);
     comboBanner.slideIn();
-    achieveCoins = record;
-    shownAchieveCoins = 0;
+    result.setAchieveCoins(record);
     addChild(achievementLayer, ComboRecordBanner::kZ);
+}
+
+bool GameLayer::isMilestoneWaiting() const {
+    const UserOptions* options = UserOptions::getInstance();
+    const MilestoneStats stats{bestComboCnt, score, options->getPlayCnt(), options->getFeverCnt()};
+    return nextMilestone(stats, milestonesGranted) >= 0;
 }
 
 // The result's menu button: one milestone character per press, none outside the

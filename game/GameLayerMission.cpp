@@ -34,19 +34,7 @@ const EffectPlayerPlace kEffectPlacement[GameLayer::kEffectPlayers] = {
 };
 constexpr int kCardShowFrame = 4;  // the card comes up on this frame of the show effect
 constexpr int kFirstCard = -1, kLastCard = 23;
-constexpr int kCardZ = 112, kCardNameZ = 113;
-constexpr int kTopCardLevel = 12;
-constexpr int kGoldCardLevel = 10;
-constexpr float kDesignTop = 1280;
 
-// Fade in, stay, fade out, then go; `then` runs just before the node goes.
-void runCardShow(Node* node, FiniteTimeAction* then = nullptr) {
-    node->setOpacity(0);
-    std::vector<FiniteTimeAction*> steps = {FadeIn::create(0.4f), DelayTime::create(1.1f), FadeOut::create(0.4f)};
-    if (then) steps.push_back(then);
-    steps.push_back(RemoveSelf::create());
-    node->runAction(Sequence::create(steps));
-}
 }  // namespace
 
 void GameLayer::initEffectPlayers() {
@@ -120,75 +108,19 @@ int GameLayer::peekPopupDanceSkillType() const {
     return card;
 }
 
-namespace {
-// The pictures of a card's show: back, art and (for an owned card) level mark.
-struct CardShowPictures {
-    std::string back, art, mark;
-    int level;
-
-    explicit CardShowPictures(int card) {
-        level = std::clamp(UserOptions::getInstance()->getDanceCard(card), 1, kTopCardLevel);
-        const std::string family = ResourceMap::getPathInfoDanceType(card);
-        const std::string number = std::to_string(card + 1);
-        back = "SceneDanceCardDetail/LVBack/" + family + "_" + ResourceMap::getPathInfoDanceLv(level) + ".png";
-        if (level >= kGoldCardLevel)
-            art = "SceneDanceCardDetail/CardImg/" + family + "/Gold/" + number + ".png";
-        else if (card == kFirstCard)
-            art = "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png";
-        else
-            art = "SceneDanceCardDetail/CardImg/" + family + "/" + number + ".png";
-        if (card != kFirstCard) mark = "SceneDanceCardDetail/LVMark/" + std::to_string(level) + ".png";
-    }
-    std::vector<std::string> all() const {
-        std::vector<std::string> files = {back, art};
-        if (!mark.empty()) files.push_back(mark);
-        return files;
-    }
-};
-}  // namespace
 
 // What the card show and the popup will draw is decoded while the show effect
 // runs up to the card.
-void GameLayer::startMissionPreload() {
-    std::vector<std::string> pictures = CardShowPictures(peekPopupDanceSkillType()).all();
-    for (const std::string& picture : danceSkillPopupPictures()) pictures.push_back(picture);
-    missionPreload = std::make_unique<SheetPreload>(std::vector<std::string>{}, std::move(pictures));
-}
+void GameLayer::startMissionPreload() { danceSkill.startPreload(peekPopupDanceSkillType()); }
 
 void GameLayer::setStartDanceCardInputNext() {
     BGMManager::getInstance()->playEffect("sound/dancecard_show.mp3");
-    if (missionPreload) missionPreload->addToCaches();
-    missionPreload.reset();
+    danceSkill.finishPreload();
     const int card = getPopupDanceSkillType();
     feverMotionId = card;
     // The card's dance is decoded now, so the fever does not wait for it.
     startFeverPreload();
-
-    const CardShowPictures pictures(card);
-    Sprite* back = imageSprite(pictures.back.c_str());
-    const float backY = kDesignTop - 372 - back->getContentSize().height * 0.5f;
-    back->setPosition(designPos(360, backY));
-    addChild(back, kCardZ);
-
-    Sprite* art = imageSprite(pictures.art.c_str());
-    art->setPosition(designPos(360, backY - 3));
-    addChild(art, kCardZ);
-
-    LabelBMFont* name =
-        LabelBMFont::create(ResourceMap::getDancecardNameEn(card), ResourceMap::getPathInfoDanceFont(pictures.level),
-                            LabelBMFont::AUTOMATIC_WIDTH, TextHAlignment::CENTER);
-    name->setPosition(designPos(360, backY + 200));
-    addChild(name, kCardNameZ);
-
-    runCardShow(art);
-    runCardShow(name);
-    if (!pictures.mark.empty()) {
-        Sprite* mark = imageSprite(pictures.mark.c_str());
-        mark->setPosition(designPos(360, backY - 192));
-        addChild(mark, kCardZ);
-        runCardShow(mark);
-    }
-    runCardShow(back, CallFuncN::create([this](Node* sender) { callBackDanceSkillCardShowEnd(sender); }));
+    danceSkill.showCard(card, [this] { callBackDanceSkillCardShowEnd(nullptr); });
 }
 
 void GameLayer::callBackDanceSkillCardShowEnd(Ref*) {
@@ -203,8 +135,6 @@ void GameLayer::setPopupDanceSkillSuccess() {
 }
 
 void GameLayer::setPopupDanceSkillFail() {
-    if (isMissionOver) return;
-    isMissionOver = true;
     effects[FailText].start();
     feverDancePreload.reset();
 }

@@ -226,7 +226,8 @@ void GameRules::continueAfterVideo() {
     time = maxTime;
 }
 
-void GameRules::applyPlayStart() {
+void GameRules::applyPlayStart(const ItemChoice& choice) {
+    std::copy(std::begin(choice.itemId), std::end(choice.itemId), std::begin(itemId));
     if (itemId[kShoes] >= 0)
         bananaPassCnt = static_cast<int>(LevelManager::getInstance()->getItemEffectTime(itemId[kShoes]));
     refreshGameMaxTime();

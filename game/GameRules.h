@@ -21,6 +21,12 @@ struct TapPoint {
     float y = 0;
 };
 
+// The items chosen before a game, one id per kind (hat, sunglasses, glow stick,
+// shoes), -1 for none: handed to the rules as a value when play starts.
+struct ItemChoice {
+    int32_t itemId[4] = {-1, -1, -1, -1};
+};
+
 // The moments of a game the screen reacts to. Every hook is quiet by default, so
 // the rules also play on their own (tests, simulations).
 class GameRulesHooks {
@@ -83,9 +89,9 @@ public:
     void callBackMoveNext();
     // Play goes on after a watched advert: full timer, everything else as it was.
     void continueAfterVideo();
-    // The play button: banana passes from the shoes, the hat's time, the card
-    // interval, and the fever length the glow stick gives.
-    void applyPlayStart();
+    // The play button with the items chosen: banana passes from the shoes, the
+    // hat's time, the card interval, and the fever length the glow stick gives.
+    void applyPlayStart(const ItemChoice& choice);
 
     // Rule state (names as the game's own documentation gives them).
     int32_t rows[kRowCapacity][2];

@@ -2,7 +2,7 @@
 #include "engine/Geometry.h"
 
 class BotPace;
-class GameLayer;
+class GameFace;
 namespace engine {
 class Scene;
 }
@@ -26,11 +26,11 @@ public:
 private:
     enum class Seen { Nothing, Offer, Result };
     // True the first time this popup is met: the bot takes its pause then.
-    bool firstLook(const GameLayer* game, Seen what, BotPace& pace, float seconds);
+    bool firstLook(const GameFace* game, Seen what, BotPace& pace, float seconds);
 
     float continueChance_;
     float replayChance_;
-    const GameLayer* game_ = nullptr;
+    const GameFace* game_ = nullptr;
     Seen seen_ = Seen::Nothing;
     int adverts_ = 0, passes_ = 0, replays_ = 0, menus_ = 0;
 };

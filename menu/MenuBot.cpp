@@ -42,7 +42,13 @@ bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     SceneMenu* menu = shownLayer<SceneMenu>(scene);
     Node* button = nextButton(menu);
     if (!button) return false;
+    const bool leaving = button == menu->startButton();
+    if (leaving && visitCollection) {
+        button = itemOf(menu->menus[SceneMenu::kCharacterBook]);
+        visitCollection = false;
+    }
+    if (!button) return false;
     tap = button->convertToWorldSpaceAR(Vec2());
-    pace.holdFor(button == menu->startButton() ? kFadeSeconds : kReadingSeconds);
+    pace.holdFor(leaving ? kFadeSeconds : kReadingSeconds);
     return true;
 }

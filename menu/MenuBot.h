@@ -16,6 +16,9 @@ public:
     // False when the scene is not the menu or there is nothing to press.
     bool decide(engine::Scene* scene, BotPace& pace, engine::Vec2& tap);
 
+    // Set: the next press that would start a game opens the character collection instead.
+    bool visitCollection = false;
+
     // The button the bot presses next on this menu, or null.
     static engine::Node* nextButton(const SceneMenu* menu);
 };

@@ -73,8 +73,8 @@ void SceneMenu::callBackMenuStartGame(Ref*) {
 void SceneMenu::callBackMenuBookList(Ref*) {
     if (getIsPopupShowing() || isLeaving) return;
     playClickSound();
-    // The character collection opens here once it is built.
-    log("SceneMenu: the character collection is not built yet; the button does nothing");
+    isLeaving = true;
+    showScreen(ScreenId::Upgrade, 0.6f);
 }
 
 void SceneMenu::callBackMenuCardList(Ref*) {

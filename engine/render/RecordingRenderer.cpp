@@ -4,9 +4,9 @@
 
 namespace engine {
 
-RecordingRenderer::RecordingRenderer(bool keepGeometry) : keepGeometry_(keepGeometry) { Texture2D::addBackend(this); }
+RecordingRenderer::RecordingRenderer(bool keepGeometry) : keepGeometry_(keepGeometry) { Texture2D::addListener(this); }
 
-RecordingRenderer::~RecordingRenderer() { Texture2D::removeBackend(this); }
+RecordingRenderer::~RecordingRenderer() { Texture2D::removeListener(this); }
 
 void RecordingRenderer::beginFrame(const Size& canvas) {
     ++framesBegun_;

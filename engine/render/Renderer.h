@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Geometry.h"
+#include "engine/TextureListener.h"
 
 namespace engine {
 
@@ -25,9 +26,10 @@ enum class BlendMode : uint8_t {
 
 // The drawing backend. Nodes never call it directly: they submit quads to a
 // DrawQueue, which batches runs of one texture and blend mode into one call here.
-class Renderer {
+// Each registers as a texture listener, so a device copy never outlives its picture.
+class Renderer : public TextureListener {
 public:
-    virtual ~Renderer() = default;
+    ~Renderer() override = default;
     virtual const char* name() const = 0;
 
     // Starts a frame of a canvas of this size (points); clears to black.
@@ -41,8 +43,8 @@ public:
 
     // The last finished frame as an RGBA image of the canvas; false when this backend keeps no pixels.
     virtual bool readFrame(Image& out) { return false; }
-    // A texture is going away: drop whatever this backend made for it.
-    virtual void forgetTexture(Texture2D* texture) {}
+    // A texture changed or is going away: drop whatever this backend made for it.
+    void forgetTexture(Texture2D* texture) override {}
 };
 
 }  // namespace engine

@@ -7,11 +7,15 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureListener.h"
 #include "engine/render/SdlPixels.h"
 
 namespace engine {
 
-struct SdlRawQuads::State {
+// Device copies are found by texture, so the state hears when one changes or goes:
+// a texture made later at the same address must not find the old copy. A copy
+// the prepared calls still draw is kept until they are replaced.
+struct SdlRawQuads::State : TextureListener {
     struct Call {
         SDL_Texture* texture;
         SDL_BlendMode blend;
@@ -21,17 +25,33 @@ struct SdlRawQuads::State {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unordered_map<Texture2D*, SDL_Texture*> textures;
+    std::vector<SDL_Texture*> retired;
     std::vector<Call> calls;
+
+    void forgetTexture(Texture2D* texture) override {
+        auto found = textures.find(texture);
+        if (found == textures.end()) return;
+        if (found->second) retired.push_back(found->second);
+        textures.erase(found);
+    }
+    void destroyRetired() {
+        for (SDL_Texture* texture : retired) SDL_DestroyTexture(texture);
+        retired.clear();
+    }
 };
 
 SdlRawQuads::SdlRawQuads(int width, int height) : state_(new State()) {
     state_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDevicePixelFormat);
     state_->renderer = state_->surface ? SDL_CreateSoftwareRenderer(state_->surface) : nullptr;
     if (!state_->renderer) log("SdlRawQuads: no software renderer: %s", SDL_GetError());
+    Texture2D::addListener(state_.get());
 }
 
 SdlRawQuads::~SdlRawQuads() {
-    for (auto& entry : state_->textures) SDL_DestroyTexture(entry.second);
+    Texture2D::removeListener(state_.get());
+    state_->destroyRetired();
+    for (auto& entry : state_->textures)
+        if (entry.second) SDL_DestroyTexture(entry.second);
     if (state_->renderer) SDL_DestroyRenderer(state_->renderer);
     if (state_->surface) SDL_FreeSurface(state_->surface);
 }
@@ -39,15 +59,16 @@ SdlRawQuads::~SdlRawQuads() {
 void SdlRawQuads::prepare(const std::vector<RecordingRenderer::Draw>& draws, float canvasHeight) {
     if (!state_->renderer) return;
     state_->calls.clear();
+    state_->destroyRetired();
     for (const auto& draw : draws) {
         SDL_Texture* texture = nullptr;
         if (draw.texture) {
-            SDL_Texture*& made = state_->textures[draw.texture];
-            if (!made) {
-                const Image& image = draw.texture->getImage();
-                made = makeDeviceTexture(state_->renderer, image);
+            auto found = state_->textures.find(draw.texture);
+            if (found == state_->textures.end()) {
+                SDL_Texture* made = makeDeviceTexture(state_->renderer, draw.texture->getImage());
+                found = state_->textures.emplace(draw.texture, made).first;
             }
-            texture = made;
+            texture = found->second;
         }
         SDL_BlendMode blend = draw.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         // One call per quad (six indices), with only the vertices it uses.

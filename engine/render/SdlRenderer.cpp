@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -108,11 +107,11 @@ struct SdlRenderer::Device {
 };
 
 SdlRenderer::SdlRenderer(bool smoothScaling) : device_(new Device()), smoothScaling_(smoothScaling) {
-    Texture2D::addBackend(this);
+    Texture2D::addListener(this);
 }
 
 SdlRenderer::~SdlRenderer() {
-    Texture2D::removeBackend(this);
+    Texture2D::removeListener(this);
     device_->destroy();
 }
 
@@ -207,17 +206,20 @@ void SdlRenderer::rememberIfOneColour(Texture2D* texture, const Image& image) {
 SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     auto found = device_->textures.find(texture);
     if (found != device_->textures.end()) return found->second;
-    const Image& image = texture->getImage();
-    SDL_Texture* made = makeDeviceTexture(device_->renderer, image);
-    if (made) {
+    SDL_Texture* made = nullptr;
+    // The pixels are read only inside the upload: a picture from a file lets go of
+    // them once the device copy exists, so it is not in memory twice.
+    texture->uploadTo([&](const Image& image) {
+        made = makeDeviceTexture(device_->renderer, image);
+        if (!made) {
+            log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(), image.width(),
+                image.height(), SDL_GetError());
+            return false;
+        }
         SDL_SetTextureScaleMode(made, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        // The device copy now draws it; a picture from a file need not stay in memory twice.
         rememberIfOneColour(texture, image);
-        texture->releasePixels();
-    } else {
-        log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(), image.width(),
-            image.height(), SDL_GetError());
-    }
+        return true;
+    });
     device_->textures.emplace(texture, made);
     return made;
 }

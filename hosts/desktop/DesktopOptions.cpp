@@ -1,23 +1,57 @@
 #include "hosts/desktop/DesktopOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/GLView.h"
+
 namespace {
 
-bool parseDevice(const char* text, int& width, int& height) {
+// "WIDTHxHEIGHT" within what a phone can have; a side beyond the view's largest is
+// cut down to it with a note, so that what is printed later is the size in use.
+bool parseDevice(const char* text, int& width, int& height, std::string& error, std::vector<std::string>* notes) {
     char* end = nullptr;
     long w = std::strtol(text, &end, 10);
-    if (end == text || (*end != 'x' && *end != 'X')) return false;
-    const char* second = end + 1;
-    long h = std::strtol(second, &end, 10);
-    if (end == second || *end != '\0') return false;
-    // Anything from 1x1 up is tried: the view clamps and logs what it cannot use.
-    if (w < 1 || h < 1 || w > 1000000 || h > 1000000) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    bool wellFormed = end != text && (*end == 'x' || *end == 'X');
+    long h = 0;
+    if (wellFormed) {
+        const char* second = end + 1;
+        h = std::strtol(second, &end, 10);
+        wellFormed = end != second && *end == '\0';
+    }
+    if (!wellFormed) {
+        error = std::string("--device wants WIDTHxHEIGHT in pixels, such as 1080x2400, not ") + text;
+        return false;
+    }
+    if (w < kMinDeviceSide || h < kMinDeviceSide) {
+        error = std::string("--device ") + text + ": a phone's screen has at least " +
+                std::to_string(kMinDeviceSide) + " pixels on a side";
+        return false;
+    }
+    const long largest = static_cast<long>(engine::GLView::MAX_FRAME_SIDE);
+    width = static_cast<int>(std::min(w, largest));
+    height = static_cast<int>(std::min(h, largest));
+    if ((w > largest || h > largest) && notes) {
+        notes->push_back(std::string("--device ") + text + " is larger than a frame can be (" + std::to_string(largest) +
+                         " pixels on a side); using " + std::to_string(width) + "x" + std::to_string(height));
+    }
     return true;
+}
+
+// A language tag as a locale names it: two or three letters, then optional parts
+// ("ko", "zh-TW", "zh_Hant_TW", "pt-BR").
+bool wellFormedLanguage(const std::string& tag) {
+    size_t end = tag.find_first_of("-_");
+    std::string language = tag.substr(0, end);
+    if (language.size() < 2 || language.size() > 3) return false;
+    for (char c : language)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+    for (char c : tag)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return end == std::string::npos || end + 1 < tag.size();
 }
 
 bool parseSeconds(const char* text, float& seconds) {
@@ -31,25 +65,44 @@ bool parseSeconds(const char* text, float& seconds) {
 }  // namespace
 
 const char* desktopUsage() {
-    return "usage: zibbo [--device WxH] [--lang CODE] [--headless] [--autoplay]\n"
+    return "usage: zibbo [--device WxH] [--lang CODE] [--headless] [--autoplay] [--verbose]\n"
            "             [--screenshots DIR] [--seconds N] [--demo | --game] [--tour DIR]\n"
-           "  --device WxH       device frame in pixels (default 1080x1920)\n"
-           "  --lang CODE        device language, e.g. ko, ja, zh-CN, zh-TW, th, vi\n"
+           "  --device WxH       device frame in pixels, 240 to 16384 a side (default 1080x1920)\n"
+           "  --lang CODE        device language, e.g. ko, ja, zh, es, fr, it, en; it picks the\n"
+           "                     game's language on a first start only: a language chosen in\n"
+           "                     the game's settings stays\n"
            "  --headless         no window (for machines without a display)\n"
            "  --autoplay         the program plays by itself\n"
            "  --screenshots DIR  write PNG screenshots at a few moments\n"
            "  --seconds N        game seconds to run (headless default 12)\n"
            "  --tour DIR         headless: one PNG of every screen and popup state, and DIR/index.html\n"
+           "  --verbose          every log line (by default only warnings and the summary)\n"
            "  --demo             the engine demo scene instead of the game\n"
            "  --game             the game even without its generated assets\n"
            "                     (by default the demo runs when they are missing)\n"
            "  mouse = finger, Esc = back key, minimise or focus loss = background\n";
 }
 
-bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string& error) {
+bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string& error,
+                         std::vector<std::string>* notes) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        // "--device=1080x2400": the value after the first '=' of a long option.
+        std::string inlineValue;
+        bool hasInlineValue = false;
+        size_t equals = arg.find('=');
+        if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            inlineValue = arg.substr(equals + 1);
+            arg.erase(equals);
+            hasInlineValue = true;
+        }
+        bool valueUsed = false;
         auto value = [&](const char*& v) {
+            valueUsed = true;
+            if (hasInlineValue) {
+                v = inlineValue.c_str();
+                return true;
+            }
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
@@ -66,16 +119,19 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
             out.demo = true;
         } else if (arg == "--game") {
             out.game = true;
+        } else if (arg == "--verbose") {
+            out.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--device") {
             if (!value(v)) return false;
-            if (!parseDevice(v, out.deviceWidth, out.deviceHeight)) {
-                error = std::string("--device wants WIDTHxHEIGHT in pixels, not ") + v;
-                return false;
-            }
+            if (!parseDevice(v, out.deviceWidth, out.deviceHeight, error, notes)) return false;
         } else if (arg == "--lang") {
             if (!value(v)) return false;
+            if (!wellFormedLanguage(v)) {
+                error = std::string("--lang wants a language code such as ko, en or zh-TW, not ") + v;
+                return false;
+            }
             out.language = v;
         } else if (arg == "--screenshots") {
             if (!value(v)) return false;
@@ -92,6 +148,10 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
             }
         } else {
             error = "unknown option " + arg;
+            return false;
+        }
+        if (hasInlineValue && !valueUsed) {
+            error = arg + " takes no value";
             return false;
         }
     }

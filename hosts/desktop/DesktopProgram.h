@@ -18,6 +18,9 @@ struct DesktopProgram {
     // the clock's: the game's simulated advert then ends at once instead of after
     // seconds of real time. May be empty.
     std::function<void()> beforeHeadless;
+    // Whether it keeps the player's progress in the writable directory (the game
+    // does, the demo does not): a run in a window then holds that directory's lock.
+    bool savesProgress = false;
 };
 
 // The game: AppDelegate over the simulated host, the session bot as the autoplay.

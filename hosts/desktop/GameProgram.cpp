@@ -37,6 +37,7 @@ private:
 DesktopProgram makeGameProgram() {
     DesktopProgram program;
     program.name = "Zibbo";
+    program.savesProgress = true;
     auto host = std::shared_ptr<SimulatedHost>(new SimulatedHost(), [](SimulatedHost* h) {
         if (NativeUtils::getHost() == h) NativeUtils::setHost(nullptr);
         delete h;

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "hosts/desktop/DesktopLog.h"
 #include "hosts/desktop/ScreenshotPlan.h"
 
 int refuseWithoutTempDir(const char* run, const std::string& problem) {
@@ -18,11 +21,20 @@ int refuseWithoutTempDir(const char* run, const std::string& problem) {
 int runHeadless(const DesktopOptions& options, DesktopProgram& program) {
     engine::DriverOptions driverOptions;
     driverOptions.language = options.language;
-    driverOptions.echoLog = true;
+    driverOptions.echoLog = options.verbose;
     engine::HeadlessDriver driver(driverOptions);
+    // Without --verbose only the lines that report something wrong, as they come.
+    size_t echoed = 0;
+    auto echoWarnings = [&] {
+        const std::vector<std::string>& lines = driver.logLines();
+        for (; echoed < lines.size(); ++echoed)
+            if (!options.verbose && !isRoutineLogLine(lines[echoed])) std::fprintf(stderr, "%s\n", lines[echoed].c_str());
+    };
     if (!driver.writableProblem().empty()) return refuseWithoutTempDir("the headless run", driver.writableProblem());
     if (program.beforeHeadless) program.beforeHeadless();
-    if (!driver.start(*program.app, float(options.deviceWidth), float(options.deviceHeight))) {
+    bool started = driver.start(*program.app, float(options.deviceWidth), float(options.deviceHeight));
+    echoWarnings();
+    if (!started) {
         std::fprintf(stderr, "zibbo: the app did not launch\n");
         return 1;
     }
@@ -37,6 +49,7 @@ int runHeadless(const DesktopOptions& options, DesktopProgram& program) {
     for (int frame = 0; frame < frames && !director->isEnded(); ++frame) {
         if (autoplay) autoplay->beforeFrame(frame, frame * driver.dt());
         driver.step();
+        echoWarnings();
         for (std::string path = plan.due((frame + 1) * driver.dt()); !path.empty(); path = plan.due((frame + 1) * driver.dt())) {
             if (driver.screenshot(path)) {
                 std::printf("screenshot %s\n", path.c_str());

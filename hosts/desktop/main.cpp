@@ -1,24 +1,69 @@
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/DeviceLanguage.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
 #include "engine/WindowHost.h"
 #include "engine/testing/Screenshot.h"
+#include "hosts/desktop/DesktopLog.h"
 #include "hosts/desktop/DesktopOptions.h"
 #include "hosts/desktop/DesktopProgram.h"
 #include "hosts/desktop/HeadlessRun.h"
+#include "hosts/desktop/LanguageFlag.h"
+#include "hosts/desktop/SaveDirectory.h"
 #include "hosts/desktop/ScreenshotPlan.h"
 #include "hosts/desktop/tour/ScreenTour.h"
 
 namespace {
 
+void say(const std::string& line) { std::fprintf(stderr, "zibbo: %s\n", line.c_str()); }
+
+// The player's progress for a game in a window: this process's alone, or a
+// throwaway copy when it cannot be written. False when another copy plays on it.
+bool claimProgress(SaveDirectory& save) {
+    if (save.state() == SaveDirectory::State::HeldByAnother) {
+        say(save.message());
+        return false;
+    }
+    if (save.state() == SaveDirectory::State::NotWritable) {
+        std::string problem;
+        std::string copy = save.makeThrowawayCopy(problem);
+        if (copy.empty()) {
+            say(save.message() + "; " + problem + ", so the game plays on in memory");
+        } else {
+            // The saves go somewhere that takes them, so nothing else is said about them.
+            engine::FileUtils::getInstance()->setWritablePath(copy);
+            engine::UserDefault::getInstance()->forget();
+            say(save.message() + "; playing on a copy that is gone when the game ends");
+        }
+    }
+    return true;
+}
+
 int runWindowed(const DesktopOptions& options, DesktopProgram& program) {
-    if (!options.language.empty()) engine::DeviceLanguage::setOverride(options.language);
-    engine::AudioEngine::getInstance()->useDeviceBackend();
+    std::unique_ptr<SaveDirectory> save;
+    if (program.savesProgress) {
+        save = std::make_unique<SaveDirectory>(engine::FileUtils::getInstance()->writablePathSetting());
+        if (!claimProgress(*save)) return 1;
+    }
+    if (!options.language.empty()) {
+        engine::DeviceLanguage::setOverride(options.language);
+        engine::UserDefault* defaults = engine::UserDefault::getInstance();
+        std::string note = program.savesProgress ? languageFlagNote(options.language, defaults->getIntegerForKey("lan", -1),
+                                                                     defaults->getIntegerForKey("lanSub", 0))
+                                                 : "";
+        if (!note.empty()) say(note);
+    }
+    // ALSA, below SDL, prints its own lines when there is no sound card; the
+    // engine's one line about it says all the player needs.
+    std::string chatter = quietStderr([] { engine::AudioEngine::getInstance()->useDeviceBackend(); });
+    if (options.verbose && !chatter.empty()) std::fprintf(stderr, "%s", chatter.c_str());
 
     engine::WindowHostOptions window;
     window.title = "Zibbo - " + program.name + " - " + std::to_string(options.deviceWidth) + "x" +
@@ -55,13 +100,21 @@ bool chooseDemo(const DesktopOptions& options) {
 int main(int argc, char** argv) {
     DesktopOptions options;
     std::string error;
-    if (!parseDesktopOptions(argc, argv, options, error)) {
+    std::vector<std::string> notes;
+    if (!parseDesktopOptions(argc, argv, options, error, &notes)) {
         std::fprintf(stderr, "zibbo: %s\n%s", error.c_str(), desktopUsage());
         return 2;
     }
     if (options.help) {
         std::printf("%s", desktopUsage());
         return 0;
+    }
+    installDesktopLog(options.verbose);
+    for (const std::string& note : notes) say(note);
+    // Runs without a window start from an empty writable directory: no language is saved there.
+    if (options.headless) {
+        std::string note = languageFlagNote(options.language, -1, 0);
+        if (!note.empty()) say(note);
     }
     if (!options.tourDir.empty()) {
         DesktopProgram program = makeGameProgram();

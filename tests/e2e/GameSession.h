@@ -80,7 +80,7 @@ struct GameSession {
     }
     void pressPlay(GameLayer* game) {
         EXPECT_TRUE(game->isItemSelectShow);
-        if (game->itemSelect.playButton) tapButton(game->itemSelect.playButton);
+        if (game->namedNode("item-play")) tapNamed("item-play");
     }
 
     // A tap on the left or right half of the play field, then one frame.

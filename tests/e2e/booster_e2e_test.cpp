@@ -21,7 +21,8 @@ namespace {
 
 constexpr int kHatA = 3, kSunglassesB = 6, kSunglassesA = 7, kStickA = 11, kShoesC = 13, kShoesA = 15;
 
-bool shows(const Sprite* sprite, const char* picture) {
+bool shows(const Node* node, const char* picture) {
+    const Sprite* sprite = dynamic_cast<const Sprite*>(node);
     return sprite && sprite->getTexture() && sprite->getTexture()->getKey() == picture;
 }
 
@@ -64,10 +65,10 @@ protected:
         session.driver.tap(point);
         session.driver.step(1);
     }
-    void tapSlot(int kind) { tapAt(game->itemSlotTapPoint(kind)); }
-    void tapEntry(int level) { tapAt(game->itemEntryTapPoint(level)); }
+    void tapSlot(int kind) { tapAt(ItemSelectPopup::slotTapPoint(kind)); }
+    void tapEntry(int level) { tapAt(ItemSelectPopup::entryTapPoint(level)); }
     void play() { session.pressPlay(game); }
-    std::string message() const { return game->itemSelect.message->getString(); }
+    std::string message() const { return game->labelText("item-message"); }
 
     RecordingHost host;
     GameSession session;
@@ -78,40 +79,40 @@ protected:
 
 TEST_F(BoosterE2ETest, TheSecondTapChoosesAndTheSlotGivesItBack) {
     open({{kHatA, 2}});
-    EXPECT_FALSE(game->isItemListShown());
-    EXPECT_TRUE(shows(game->itemSelect.slotIcons[0], "ScenePopupItemSelect/item_icon_menu_1.png"));
+    EXPECT_FALSE(game->itemSelectPopup().isListShown());
+    EXPECT_TRUE(shows(game->namedNode("item-slot-icon-0"), "ScenePopupItemSelect/item_icon_menu_1.png"));
     EXPECT_EQ(message(), "Click the item to select");
 
     tapSlot(0);
-    EXPECT_TRUE(game->isItemListShown());
-    EXPECT_EQ(game->openKind, 0);
+    EXPECT_TRUE(game->itemSelectPopup().isListShown());
+    EXPECT_EQ(game->itemSelectPopup().getOpenKind(), 0);
     EXPECT_EQ(game->popupItemSelectGetStartIndex(), 0);
-    EXPECT_TRUE(game->itemSelect.slotMarker->isVisible());
-    EXPECT_EQ(game->itemSelect.entries[3].count->getString(), "2");
-    EXPECT_FALSE(game->itemSelect.entries[3].cover->isVisible());
-    EXPECT_TRUE(game->itemSelect.entries[0].cover->isVisible());
+    EXPECT_TRUE(game->namedNode("item-slot-marker")->isVisible());
+    EXPECT_EQ(game->labelText("item-count-3"), "2");
+    EXPECT_FALSE(game->namedNode("item-entry-cover-3")->isVisible());
+    EXPECT_TRUE(game->namedNode("item-entry-cover-0")->isVisible());
 
     tapEntry(3);  // highlight only
-    EXPECT_EQ(game->pickedEntry, 3);
-    EXPECT_TRUE(game->itemSelect.choice[1]->isVisible());
-    EXPECT_EQ(game->itemId[0], -1);
-    EXPECT_TRUE(game->itemSelect.sparkles[0]->isVisible());
-    EXPECT_GT(game->itemSelect.sparkles[0]->getNumberOfRunningActions(), 0);
-    const float turned = game->itemSelect.choice[1]->getRotation();
+    EXPECT_EQ(game->itemSelectPopup().getPickedEntry(), 3);
+    EXPECT_TRUE(game->namedNode("item-choice-1")->isVisible());
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[0], -1);
+    EXPECT_TRUE(game->namedNode("item-sparkle-0")->isVisible());
+    EXPECT_GT(game->namedNode("item-sparkle-0")->getNumberOfRunningActions(), 0);
+    const float turned = game->namedNode("item-choice-1")->getRotation();
     session.driver.step(30);
-    EXPECT_NEAR(game->itemSelect.choice[1]->getRotation() - turned, 50.0f, 1.0f);  // 100 degrees a second
+    EXPECT_NEAR(game->namedNode("item-choice-1")->getRotation() - turned, 50.0f, 1.0f);  // 100 degrees a second
 
     tapEntry(3);  // chooses
-    EXPECT_EQ(game->itemId[0], kHatA);
-    EXPECT_EQ(game->itemSelect.entries[3].count->getString(), "1");
-    EXPECT_TRUE(shows(game->itemSelect.slotIcons[0], "SceneItem/item_hat_4.png"));
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[0], kHatA);
+    EXPECT_EQ(game->labelText("item-count-3"), "1");
+    EXPECT_TRUE(shows(game->namedNode("item-slot-icon-0"), "SceneItem/item_hat_4.png"));
     EXPECT_EQ(message(), "Click twice to deselect");
     EXPECT_EQ(savedStock(kHatA), 1);
 
     tapSlot(0);  // the open kind's slot again gives the hat back
-    EXPECT_EQ(game->itemId[0], -1);
-    EXPECT_TRUE(shows(game->itemSelect.slotIcons[0], "ScenePopupItemSelect/item_icon_menu_1.png"));
-    EXPECT_EQ(game->itemSelect.entries[3].count->getString(), "2");
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[0], -1);
+    EXPECT_TRUE(shows(game->namedNode("item-slot-icon-0"), "ScenePopupItemSelect/item_icon_menu_1.png"));
+    EXPECT_EQ(game->labelText("item-count-3"), "2");
     EXPECT_EQ(savedStock(kHatA), 2);
 }
 
@@ -122,12 +123,12 @@ TEST_F(BoosterE2ETest, TheThirdTapOnTheChosenEntryGivesItBack) {
     EXPECT_EQ(game->popupItemSelectGetSetItemSlotNum(), 1);
     tapEntry(2);
     tapEntry(2);
-    EXPECT_EQ(game->itemId[1], kSunglassesB);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], kSunglassesB);
     EXPECT_EQ(savedStock(kSunglassesB), 0);
-    EXPECT_TRUE(game->itemSelect.entries[2].cover->isVisible());
-    EXPECT_FALSE(game->itemSelect.sparkles[0]->isVisible());  // sparkles only for level A
+    EXPECT_TRUE(game->namedNode("item-entry-cover-2")->isVisible());
+    EXPECT_FALSE(game->namedNode("item-sparkle-0")->isVisible());  // sparkles only for level A
     tapEntry(2);
-    EXPECT_EQ(game->itemId[1], -1);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], -1);
     EXPECT_EQ(savedStock(kSunglassesB), 1);
     EXPECT_EQ(message(), "Click the item to select");
 }
@@ -136,27 +137,27 @@ TEST_F(BoosterE2ETest, EntriesWithoutStockAndOtherLevelsOfAFilledKindCannotBeCho
     open({{kSunglassesB, 1}, {kSunglassesA, 1}});
     tapSlot(1);
     tapEntry(0);  // no stock: not even highlighted
-    EXPECT_EQ(game->pickedEntry, -1);
-    EXPECT_FALSE(game->itemSelect.choice[0]->isVisible());
+    EXPECT_EQ(game->itemSelectPopup().getPickedEntry(), -1);
+    EXPECT_FALSE(game->namedNode("item-choice-0")->isVisible());
     tapEntry(0);
-    EXPECT_EQ(game->itemId[1], -1);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], -1);
 
     tapEntry(2);
     tapEntry(2);
-    ASSERT_EQ(game->itemId[1], kSunglassesB);
+    ASSERT_EQ(game->itemSelectPopup().choice().itemId[1], kSunglassesB);
     tapEntry(3);
     tapEntry(3);  // the kind is filled: level A stays in the stock
-    EXPECT_EQ(game->itemId[1], kSunglassesB);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], kSunglassesB);
     EXPECT_EQ(savedStock(kSunglassesA), 1);
 
     // A touch that slides 50 points or more is no entry tap.
-    session.driver.drag(game->itemEntryTapPoint(2), game->itemEntryTapPoint(2) + Vec2(0, 60), 4);
+    session.driver.drag(ItemSelectPopup::entryTapPoint(2), ItemSelectPopup::entryTapPoint(2) + Vec2(0, 60), 4);
     session.driver.step(1);
-    EXPECT_EQ(game->itemId[1], kSunglassesB);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], kSunglassesB);
     // Touches on nothing change nothing.
     tapAt(Vec2(5, 5));
-    EXPECT_EQ(game->openKind, 1);
-    EXPECT_EQ(game->itemId[1], kSunglassesB);
+    EXPECT_EQ(game->itemSelectPopup().getOpenKind(), 1);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], kSunglassesB);
 }
 
 // The highlight goes when another kind opens, and with it the pick: the same
@@ -166,13 +167,13 @@ TEST_F(BoosterE2ETest, OpeningAnotherKindClearsThePick) {
     tapSlot(0);
     tapEntry(3);
     tapSlot(1);
-    EXPECT_FALSE(game->itemSelect.choice[0]->isVisible());
+    EXPECT_FALSE(game->namedNode("item-choice-0")->isVisible());
     tapEntry(3);
-    EXPECT_EQ(game->itemId[1], -1);
-    EXPECT_EQ(game->itemId[0], -1);
-    EXPECT_TRUE(game->itemSelect.choice[0]->isVisible());
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], -1);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[0], -1);
+    EXPECT_TRUE(game->namedNode("item-choice-0")->isVisible());
     tapEntry(3);
-    EXPECT_EQ(game->itemId[1], kSunglassesA);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], kSunglassesA);
 }
 
 TEST_F(BoosterE2ETest, AWatchedAdvertFillsOnlyTheEmptyKindsOutsideTheStock) {
@@ -180,66 +181,66 @@ TEST_F(BoosterE2ETest, AWatchedAdvertFillsOnlyTheEmptyKindsOutsideTheStock) {
     tapSlot(0);
     tapEntry(3);
     tapEntry(3);
-    ASSERT_EQ(game->itemId[0], kHatA);
+    ASSERT_EQ(game->itemSelectPopup().choice().itemId[0], kHatA);
 
-    session.tapButton(game->itemSelect.freeButton);
+    session.tapNamed("item-free");
     EXPECT_EQ(host.count("showChartboost"), 1);
-    EXPECT_TRUE(game->isFreeItemVideoAsked);
-    session.tapButton(game->itemSelect.freeButton);  // one advert at a time
+    EXPECT_TRUE(game->itemSelectPopup().isFreeItemAsked());
+    session.tapNamed("item-free");  // one advert at a time
     EXPECT_EQ(host.count("showChartboost"), 1);
 
     ASSERT_TRUE(host.finishVideo(1));
     session.driver.step(1);
-    EXPECT_EQ(game->itemId[0], kHatA);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[0], kHatA);
     for (int kind = 1; kind < 4; ++kind) {
-        EXPECT_GE(game->itemId[kind], kind * 4) << kind;
-        EXPECT_LT(game->itemId[kind], kind * 4 + 4) << kind;
+        EXPECT_GE(game->itemSelectPopup().choice().itemId[kind], kind * 4) << kind;
+        EXPECT_LT(game->itemSelectPopup().choice().itemId[kind], kind * 4 + 4) << kind;
     }
     UserOptions::getInstance()->loadData();
     for (int id = 0; id < 16; ++id) EXPECT_EQ(UserOptions::getInstance()->getItem(id), 0) << id;
 
     // A free item given back by its slot goes into the stock like any other.
-    const int freeShoes = game->itemId[3];
+    const int freeShoes = game->itemSelectPopup().choice().itemId[3];
     tapSlot(3);
     tapSlot(3);
-    EXPECT_EQ(game->itemId[3], -1);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[3], -1);
     EXPECT_EQ(savedStock(freeShoes), 1);
 }
 
 TEST_F(BoosterE2ETest, AnAdvertClosedEarlyOrReportedTwiceGivesNothingMore) {
     open({});
-    session.tapButton(game->itemSelect.freeButton);
+    session.tapNamed("item-free");
     ASSERT_TRUE(host.finishVideo(2));
     session.driver.step(1);
-    EXPECT_FALSE(game->isFreeItemVideoAsked);
-    for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(game->itemId[kind], -1);
+    EXPECT_FALSE(game->itemSelectPopup().isFreeItemAsked());
+    for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(game->itemSelectPopup().choice().itemId[kind], -1);
     // A watched report nobody asked for.
     session.driver.videoResult(1);
     session.driver.step(1);
-    for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(game->itemId[kind], -1);
+    for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(game->itemSelectPopup().choice().itemId[kind], -1);
     EXPECT_TRUE(session.driver.logContains("did not ask for"));
 
-    session.tapButton(game->itemSelect.freeButton);
+    session.tapNamed("item-free");
     ASSERT_TRUE(host.finishVideo(1));
     session.driver.step(1);
-    ASSERT_GE(game->itemId[2], 8);
+    ASSERT_GE(game->itemSelectPopup().choice().itemId[2], 8);
     tapSlot(2);
     tapSlot(2);  // a kind emptied again
-    ASSERT_EQ(game->itemId[2], -1);
+    ASSERT_EQ(game->itemSelectPopup().choice().itemId[2], -1);
     session.driver.videoResult(1);  // the same advert reported a second time
     session.driver.step(1);
-    EXPECT_EQ(game->itemId[2], -1);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[2], -1);
     EXPECT_EQ(UserOptions::getInstance()->getVedioFlag(), 0);
 }
 
 TEST_F(BoosterE2ETest, AnAdvertResultAfterPlayChangesNothing) {
     open({});
-    session.tapButton(game->itemSelect.freeButton);
+    session.tapNamed("item-free");
     play();
     ASSERT_FALSE(game->isItemSelectShow);
     ASSERT_TRUE(host.finishVideo(1));
     session.driver.step(1);
-    for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(game->itemId[kind], -1);
+    for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(game->itemSelectPopup().choice().itemId[kind], -1);
     EXPECT_EQ(game->itemDisplay[0].frame, nullptr);
     EXPECT_TRUE(session.driver.logContains("no popup waiting"));
     session.tapLane(GameSession::correctLane(game));
@@ -252,7 +253,7 @@ TEST_F(BoosterE2ETest, HomeLeavesForTheMenuWithTheStockAsChanged) {
     tapEntry(3);
     tapEntry(3);
     session.driver.clearAudioEvents();
-    session.tapButton(game->itemSelect.homeButton);
+    session.tapNamed("item-home");
     EXPECT_EQ(musicPlays(session.driver, "sound/bgmMain.mp3"), 1);
     session.reachMenu();
     EXPECT_EQ(savedStock(kHatA), 1);
@@ -270,24 +271,24 @@ TEST_F(BoosterE2ETest, StockCountsBelowZeroOrHugeStayUsable) {
     options->setItem(kHatA, -5);
     options->setItem(kShoesA, INT_MAX);
     tapSlot(0);
-    EXPECT_EQ(game->itemSelect.entries[3].count->getString(), "0");
-    EXPECT_TRUE(game->itemSelect.entries[3].cover->isVisible());
+    EXPECT_EQ(game->labelText("item-count-3"), "0");
+    EXPECT_TRUE(game->namedNode("item-entry-cover-3")->isVisible());
     tapEntry(3);
     tapEntry(3);
-    EXPECT_EQ(game->itemId[0], -1);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[0], -1);
     EXPECT_TRUE(session.driver.logContains("counted as none"));
 
     tapSlot(3);
     tapEntry(3);
     tapEntry(3);
-    EXPECT_EQ(game->itemId[3], kShoesA);
+    EXPECT_EQ(game->itemSelectPopup().choice().itemId[3], kShoesA);
     EXPECT_EQ(savedStock(kShoesA), INT_MAX - 1);
     tapEntry(3);
     EXPECT_EQ(savedStock(kShoesA), INT_MAX);
 
     // Full to the last count: the one given back cannot be counted, and says so.
     tapEntry(3);
-    ASSERT_EQ(game->itemId[3], kShoesA);
+    ASSERT_EQ(game->itemSelectPopup().choice().itemId[3], kShoesA);
     options->setItem(kShoesA, INT_MAX);
     tapEntry(3);
     EXPECT_EQ(savedStock(kShoesA), INT_MAX);
@@ -296,24 +297,24 @@ TEST_F(BoosterE2ETest, StockCountsBelowZeroOrHugeStayUsable) {
 
 TEST_F(BoosterE2ETest, TheGuideFillsInEachLevelsStrengthAndClosesByItsButtonOrTheBackKey) {
     open({});
-    session.tapButton(game->itemSelect.guideButton);
+    session.tapNamed("item-guide");
     ASSERT_TRUE(game->isItemGuideShow);
-    EXPECT_EQ(game->itemGuide.descriptions[0]->getString(), "Increase maximum time\nEffects by level +2s/4s/6s/8s");
-    EXPECT_EQ(game->itemGuide.descriptions[1]->getString(), "More dance cards\nEffects by level +3%/6%/9%/12%");
-    EXPECT_EQ(game->itemGuide.descriptions[2]->getString(), "Longer fever time\nEffects by level +1s/2s/3s/4s");
-    EXPECT_EQ(game->itemGuide.descriptions[3]->getString(),
+    EXPECT_EQ(game->labelText("guide-description-0"), "Increase maximum time\nEffects by level +2s/4s/6s/8s");
+    EXPECT_EQ(game->labelText("guide-description-1"), "More dance cards\nEffects by level +3%/6%/9%/12%");
+    EXPECT_EQ(game->labelText("guide-description-2"), "Longer fever time\nEffects by level +1s/2s/3s/4s");
+    EXPECT_EQ(game->labelText("guide-description-3"),
               "Ignore bananas\nEffects by level +Once/Twice/4times/6times");
-    EXPECT_EQ(game->itemGuide.names[3]->getString(), "Dancing shoes");
+    EXPECT_EQ(game->labelText("guide-name-3"), "Dancing shoes");
 
     // The popup under the guide hears nothing.
     tapSlot(0);
-    EXPECT_EQ(game->openKind, -1);
-    session.tapButton(game->itemSelect.playButton);
+    EXPECT_EQ(game->itemSelectPopup().getOpenKind(), -1);
+    session.tapNamed("item-play");
     EXPECT_TRUE(game->isItemSelectShow);
 
-    session.tapButton(game->itemGuide.closeButton);
+    session.tapNamed("guide-close");
     EXPECT_FALSE(game->isItemGuideShow);
-    session.tapButton(game->itemSelect.guideButton);
+    session.tapNamed("item-guide");
     ASSERT_TRUE(game->isItemGuideShow);
     session.driver.backKey();
     session.driver.step(1);
@@ -333,7 +334,7 @@ TEST_F(BoosterE2ETest, TheGameStartsBehindThePopupAndItsMusicWithPlay) {
 
     play();
     EXPECT_FALSE(game->isItemSelectShow);
-    EXPECT_EQ(game->itemSelect.layer, nullptr);
+    EXPECT_FALSE(game->itemSelectPopup().isShowing());
     EXPECT_EQ(musicPlays(session.driver, "sound/bgmGame"), 1);
     session.tapLane(GameSession::correctLane(game));
     EXPECT_EQ(game->comboCnt, 1);
@@ -351,7 +352,7 @@ TEST_F(BoosterE2ETest, PlayAppliesTheChosenItemsToTheRules) {
         tapSlot(c.id / 4);
         tapEntry(c.id % 4);
         tapEntry(c.id % 4);
-        ASSERT_EQ(game->itemId[c.id / 4], c.id);
+        ASSERT_EQ(game->itemSelectPopup().choice().itemId[c.id / 4], c.id);
     }
     play();
     EXPECT_FLOAT_EQ(game->maxTime, 13.0f);  // 7 + hat B's 6

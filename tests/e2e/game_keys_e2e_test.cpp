@@ -108,7 +108,7 @@ TEST_F(GameKeysE2ETest, ABackKeyInTheFrameTheAdvertIsWatchedIsDroppedToo) {
 TEST_F(GameKeysE2ETest, ABackKeyDuringTheMissionsSuccessTextIsDroppedAndTheFeverRuns) {
     startGame();
     openMission();
-    for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->inputSeq[k]);
+    for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
     ASSERT_TRUE(game->isDanceCardInput);
     session.driver.backKey();
     session.driver.step(1);
@@ -133,7 +133,7 @@ TEST_F(GameKeysE2ETest, TheMissionRefusesTheBackKeyAndPlayLeavesWithIt) {
     session.driver.backKey();
     session.driver.step(1);
     EXPECT_TRUE(game->isDanceSkillShow);
-    pressDirection((game->inputSeq[0] + 1) % GameLayer::kDirections);
+    pressDirection((game->danceSkillPopup().sequence()[0] + 1) % GameLayer::kDirections);
     ASSERT_TRUE(session.driver.stepUntil([&] { return !game->isDanceSkillShow; }, 5 * kSecond));
     session.driver.step(kSecond);
     EXPECT_TRUE(stillPlaying());
@@ -150,7 +150,7 @@ TEST_F(GameKeysE2ETest, ABackKeyDuringTheReplayFadeBelongsToNobody) {
     session.tapNamed("offer-pass");
     ASSERT_TRUE(game->isResultShow);
     session.driver.step(kSecond / 2);
-    press(game->resultNodes.replayMenu);
+    session.tapNamed("result-replay");
     ASSERT_TRUE(game->isLeaving);
     session.driver.step(5);
     session.driver.backKey();
@@ -181,7 +181,7 @@ TEST_F(GameKeysE2ETest, AWatchedAnswerTheOfferDidNotAskForGivesNoContinue) {
 // continue and no free items.
 TEST_F(GameKeysE2ETest, TheFreeItemAdvertAnsweringLateGivesNeitherItemsNorAContinue) {
     openGame();
-    press(game->itemSelect.freeButton->getParent());
+    session.tapNamed("item-free");
     ASSERT_TRUE(host.isVideoPending());
     session.pressPlay(game);
     ASSERT_FALSE(game->isItemSelectShow);
@@ -201,10 +201,10 @@ TEST_F(GameKeysE2ETest, AMissionWhoseClockRanOutIsOverAndStartsNoFever) {
     startGame();
     game->level = 21;
     openMission();
-    for (int k = 0; k + 1 < GameLayer::kMissionInputs; ++k) pressDirection(game->inputSeq[k]);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->inputTime <= 0; }, 10 * kSecond));
+    for (int k = 0; k + 1 < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->danceSkillPopup().secondsLeft() <= 0; }, 10 * kSecond));
     const int fevers = UserOptions::getInstance()->getFeverCnt();
-    pressDirection(game->inputSeq[GameLayer::kMissionInputs - 1]);
+    pressDirection(game->danceSkillPopup().sequence()[GameLayer::kMissionInputs - 1]);
     ASSERT_TRUE(session.driver.stepUntil([&] { return !game->isDanceSkillShow; }, 5 * kSecond));
     session.driver.step(2 * kSecond);
     EXPECT_FLOAT_EQ(game->feverTime, 0);
@@ -221,7 +221,7 @@ TEST_F(GameKeysE2ETest, AfterALateMissTheFeverShowsOneDancer) {
     session.tapLane(wrong);
     ASSERT_TRUE(game->isMissMotion);
     openMission();
-    for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->inputSeq[k]);
+    for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 5 * kSecond));
     for (int frame = 0; frame < kSecond && game->isDanceCardInput; ++frame) {
         int shown = 0;

@@ -201,12 +201,10 @@ TEST_F(MenuTest, EveryMenuButtonIsDeadUnderEveryPopup) {
     }
 }
 
-TEST_F(MenuTest, StartOpensTheGameAndTheCharacterBookButtonLogsThatItsScreenIsNotBuilt) {
+// The two book buttons open their screens (tests/e2e/upgrade_e2e_test.cpp and the card book's tests).
+TEST_F(MenuTest, StartOpensTheGameOnceThroughItsFade) {
     SceneMenu* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
-    press(SceneMenu::kCharacterBook);
-    EXPECT_TRUE(driver().logContains("SceneMenu: the character collection is not built yet"));
-    EXPECT_EQ(clicks(), 1);
     driver().step(40);
     EXPECT_EQ(menu(), m);
 
@@ -215,7 +213,7 @@ TEST_F(MenuTest, StartOpensTheGameAndTheCharacterBookButtonLogsThatItsScreenIsNo
     EXPECT_FALSE(UserOptions::getInstance()->getPause());
     press(m->menus[SceneMenu::kStart]);  // a second press during the fade changes nothing
     EXPECT_TRUE(driver().stepUntil([&] { return driver().runningLayer<GameLayer>() && !driver().isInTransition(); }, 60));
-    EXPECT_EQ(clicks(), 2);
+    EXPECT_EQ(clicks(), 1);
 }
 
 TEST_F(MenuTest, BackKeyAsksToExitClosesTheQuestionOnTheNextPressAndOkQuitsThroughTheHost) {

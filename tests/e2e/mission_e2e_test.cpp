@@ -37,6 +37,10 @@ Sprite* spriteShowing(Node* layer, const std::string& picture) {
     return nullptr;
 }
 
+const Sprite* spriteNamed(const GameLayer* game, const std::string& name) {
+    return dynamic_cast<const Sprite*>(game->namedNode(name));
+}
+
 LabelBMFont* labelSaying(Node* layer, const std::string& text) {
     for (Node* child : layer->getChildren())
         if (LabelBMFont* label = dynamic_cast<LabelBMFont*>(child))
@@ -81,7 +85,7 @@ protected:
     }
 
     void enterAllRight() {
-        for (int k = 0; k < GameLayer::kMissionInputs; ++k) press(game->inputSeq[k]);
+        for (int k = 0; k < GameLayer::kMissionInputs; ++k) press(game->danceSkillPopup().sequence()[k]);
     }
 
     void winMission() {
@@ -133,30 +137,30 @@ TEST_F(MissionE2ETest, TenRightInputsStartASixSecondFeverWithTheCardsDance) {
     EXPECT_FALSE(game->isDanceCardInput);
     EXPECT_EQ(game->danceCardShade->getOpacity(), 0);
     EXPECT_EQ(spriteShowing(game, "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png"), nullptr);  // the show removed itself
-    EXPECT_FALSE(game->isInputRedTime);
+    EXPECT_FALSE(game->danceSkillPopup().isRedClock());
     EXPECT_EQ(game->level, 0);
-    EXPECT_LT(game->inputTime, 10.0f);
-    EXPECT_GT(game->inputTime, 9.9f);
+    EXPECT_LT(game->danceSkillPopup().secondsLeft(), 10.0f);
+    EXPECT_GT(game->danceSkillPopup().secondsLeft(), 9.9f);
     for (int k = 0; k < GameLayer::kMissionInputs; ++k) {
-        ASSERT_NE(game->danceSkillPopup.arrows[k], nullptr);
-        EXPECT_GE(game->inputSeq[k], 0);
-        EXPECT_LT(game->inputSeq[k], 4);
+        ASSERT_NE(game->namedNode("arrow-" + std::to_string(k)), nullptr);
+        EXPECT_GE(game->danceSkillPopup().sequence()[k], 0);
+        EXPECT_LT(game->danceSkillPopup().sequence()[k], 4);
     }
 
     // Touch down shows the pressed look, the lift the normal one.
-    session.driver.touchDown(game->danceButtonTapPoint(game->inputSeq[0]));
+    session.driver.touchDown(game->danceButtonTapPoint(game->danceSkillPopup().sequence()[0]));
     session.driver.step(1);
-    EXPECT_EQ(game->pressedButton, game->inputSeq[0]);
-    EXPECT_TRUE(game->danceSkillPopup.buttons[game->inputSeq[0]][1]->isVisible());
-    EXPECT_FALSE(game->danceSkillPopup.buttons[game->inputSeq[0]][0]->isVisible());
-    EXPECT_EQ(game->inputIndex, 1);
-    session.driver.touchUp(game->danceButtonTapPoint(game->inputSeq[0]));
+    EXPECT_EQ(game->danceSkillPopup().pressed(), game->danceSkillPopup().sequence()[0]);
+    EXPECT_TRUE(game->namedNode("direction-" + std::to_string(game->danceSkillPopup().sequence()[0]) + "-pressed")->isVisible());
+    EXPECT_FALSE(game->namedNode("direction-" + std::to_string(game->danceSkillPopup().sequence()[0]))->isVisible());
+    EXPECT_EQ(game->danceSkillPopup().entered(), 1);
+    session.driver.touchUp(game->danceButtonTapPoint(game->danceSkillPopup().sequence()[0]));
     session.driver.step(1);
-    EXPECT_FALSE(game->danceSkillPopup.buttons[game->inputSeq[0]][1]->isVisible());
-    EXPECT_TRUE(game->danceSkillPopup.buttons[game->inputSeq[0]][0]->isVisible());
+    EXPECT_FALSE(game->namedNode("direction-" + std::to_string(game->danceSkillPopup().sequence()[0]) + "-pressed")->isVisible());
+    EXPECT_TRUE(game->namedNode("direction-" + std::to_string(game->danceSkillPopup().sequence()[0]))->isVisible());
     EXPECT_TRUE(played(session.driver, AudioEvent::PlayEffect, "sound/danceInput_success.mp3"));
 
-    for (int k = 1; k < GameLayer::kMissionInputs; ++k) press(game->inputSeq[k]);
+    for (int k = 1; k < GameLayer::kMissionInputs; ++k) press(game->danceSkillPopup().sequence()[k]);
     EXPECT_TRUE(game->isDanceCardInput);
     EXPECT_TRUE(game->effects[3].isRunning());  // the success text
     EXPECT_TRUE(played(session.driver, AudioEvent::PlayEffect, "sound/danceInput_sAll.mp3"));
@@ -203,12 +207,13 @@ TEST_F(MissionE2ETest, TheStrongestGlowStickMakesTheFeverLastTenSeconds) {
     game = session.openGame();
     ASSERT_NE(game, nullptr);
     for (int tap = 0; tap < 3; ++tap) {
-        session.driver.tap(tap == 0 ? game->itemSlotTapPoint(kStrongestGlowStick / 4)
-                                    : game->itemEntryTapPoint(kStrongestGlowStick % 4));
+        session.driver.tap(tap == 0 ? ItemSelectPopup::slotTapPoint(kStrongestGlowStick / 4)
+                                    : ItemSelectPopup::entryTapPoint(kStrongestGlowStick % 4));
         session.driver.step(1);
     }
-    ASSERT_EQ(game->itemId[2], kStrongestGlowStick);
+    ASSERT_EQ(game->itemSelectPopup().choice().itemId[2], kStrongestGlowStick);
     session.pressPlay(game);
+    EXPECT_EQ(game->rules().itemId[2], kStrongestGlowStick);
     session.tapLane(game->wantedLane());
     EXPECT_FLOAT_EQ(game->feverLength, 10.0f);
     winMission();
@@ -249,14 +254,14 @@ TEST_F(MissionE2ETest, AWrongInputFailsTheMissionWhenTheFingerLifts) {
     startGame();
     const int fevers = UserOptions::getInstance()->getFeverCnt();
     openPopup();
-    press(game->inputSeq[0]);
-    const int wrong = (game->inputSeq[1] + 2) % 4;
+    press(game->danceSkillPopup().sequence()[0]);
+    const int wrong = (game->danceSkillPopup().sequence()[1] + 2) % 4;
     session.driver.touchDown(game->danceButtonTapPoint(wrong));
     session.driver.step(1);
-    EXPECT_FALSE(game->isInputAllOk);
+    EXPECT_FALSE(game->danceSkillPopup().isAllRight());
     const char* const names[] = {"left", "up", "right", "down"};
-    EXPECT_EQ(game->danceSkillPopup.arrows[1]->getTexture()->getKey(),
-              std::string("ScenePoupDanceSkill/game_pop_") + names[game->inputSeq[1]] + "_f.png");
+    EXPECT_EQ(spriteNamed(game, "arrow-" + std::to_string(1))->getTexture()->getKey(),
+              std::string("ScenePoupDanceSkill/game_pop_") + names[game->danceSkillPopup().sequence()[1]] + "_f.png");
     EXPECT_FALSE(game->effects[4].isRunning());  // not before the lift
     session.driver.touchUp(game->danceButtonTapPoint(wrong));
     session.driver.step(1);
@@ -264,12 +269,12 @@ TEST_F(MissionE2ETest, AWrongInputFailsTheMissionWhenTheFingerLifts) {
     EXPECT_TRUE(played(session.driver, AudioEvent::PlayEffect, "sound/danceInput_fAll.mp3"));
 
     // The rest entered right does not win: the failure already ran.
-    for (int k = 2; k < GameLayer::kMissionInputs; ++k) press(game->inputSeq[k]);
+    for (int k = 2; k < GameLayer::kMissionInputs; ++k) press(game->danceSkillPopup().sequence()[k]);
     EXPECT_FALSE(game->effects[3].isRunning());
     waitForPopupToClose();
     EXPECT_FLOAT_EQ(game->feverTime, 0.0f);
     EXPECT_EQ(UserOptions::getInstance()->getFeverCnt(), fevers);
-    EXPECT_EQ(game->danceSkillPopup.box, nullptr);
+    EXPECT_FALSE(game->danceSkillPopup().isShowing());
     const float time = game->time;
     session.driver.step(10);
     EXPECT_LT(time - game->time, 1.0f);
@@ -279,19 +284,19 @@ TEST_F(MissionE2ETest, AWrongInputFailsTheMissionWhenTheFingerLifts) {
 TEST_F(MissionE2ETest, TheClockRunsOutTurningRedAtThreeSeconds) {
     startGame();
     openPopup();
-    const float start = game->inputTime;
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isInputRedTime; }, 60 * 10));
-    EXPECT_LE(game->inputTime, 3.0f);
-    EXPECT_GT(game->inputTime, 3.0f - 2 * session.driver.dt());
-    EXPECT_GT(start - game->inputTime, 6.9f);
+    const float start = game->danceSkillPopup().secondsLeft();
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->danceSkillPopup().isRedClock(); }, 60 * 10));
+    EXPECT_LE(game->danceSkillPopup().secondsLeft(), 3.0f);
+    EXPECT_GT(game->danceSkillPopup().secondsLeft(), 3.0f - 2 * session.driver.dt());
+    EXPECT_GT(start - game->danceSkillPopup().secondsLeft(), 6.9f);
     for (int c = 0; c < GameLayer::kClockCells; ++c) {
-        EXPECT_FALSE(game->danceSkillPopup.clock[0][c]->isVisible());
-        EXPECT_TRUE(game->danceSkillPopup.clock[1][c]->isVisible());
+        EXPECT_FALSE(game->namedNode("clock-white-" + std::to_string(c))->isVisible());
+        EXPECT_TRUE(game->namedNode("clock-red-" + std::to_string(c))->isVisible());
     }
     // "00:03:00" just before turning red: the cells show the time before the frame's decrease.
-    EXPECT_FLOAT_EQ(game->danceSkillPopup.clock[1][4]->getTextureRect().origin.x, 54 * 3);
+    EXPECT_FLOAT_EQ(spriteNamed(game, "clock-red-" + std::to_string(4))->getTextureRect().origin.x, 54 * 3);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->effects[4].isRunning(); }, 60 * 4));
-    EXPECT_FLOAT_EQ(game->inputTime, 0.0f);
+    EXPECT_FLOAT_EQ(game->danceSkillPopup().secondsLeft(), 0.0f);
     waitForPopupToClose();
     EXPECT_FLOAT_EQ(game->feverTime, 0.0f);
 }
@@ -302,10 +307,10 @@ TEST_F(MissionE2ETest, AtLevel21TheClockIsRedFromItsFirstFrame) {
     bringDanceCard();
     session.tapLane(danceCardLane());
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 5));
-    EXPECT_TRUE(game->isInputRedTime);
-    EXPECT_NEAR(game->inputTime, 3.0f - session.driver.dt(), 1e-4f);
-    EXPECT_FALSE(game->danceSkillPopup.clock[0][0]->isVisible());
-    EXPECT_TRUE(game->danceSkillPopup.clock[1][0]->isVisible());
+    EXPECT_TRUE(game->danceSkillPopup().isRedClock());
+    EXPECT_NEAR(game->danceSkillPopup().secondsLeft(), 3.0f - session.driver.dt(), 1e-4f);
+    EXPECT_FALSE(game->namedNode("clock-white-" + std::to_string(0))->isVisible());
+    EXPECT_TRUE(game->namedNode("clock-red-" + std::to_string(0))->isVisible());
     enterAllRight();
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 60 * 5));
 }
@@ -372,28 +377,28 @@ TEST_F(MissionE2ETest, BadCardDataStillPlaysAMission) {
 TEST_F(MissionE2ETest, AFingerLiftedOutsideThePopupOnlyReleasesTheButton) {
     startGame();
     openPopup();
-    const int right = game->inputSeq[0];
+    const int right = game->danceSkillPopup().sequence()[0];
     session.driver.touchDown(game->danceButtonTapPoint(right));
     session.driver.step(1);
     session.driver.touchMove(Vec2(10, 1900));
     session.driver.touchUp(Vec2(10, 1900));
     session.driver.step(1);
-    EXPECT_EQ(game->inputIndex, 1);
-    EXPECT_TRUE(game->isInputAllOk);
-    EXPECT_EQ(game->pressedButton, -1);
-    EXPECT_TRUE(game->danceSkillPopup.buttons[right][0]->isVisible());
-    EXPECT_FALSE(game->danceSkillPopup.buttons[right][1]->isVisible());
+    EXPECT_EQ(game->danceSkillPopup().entered(), 1);
+    EXPECT_TRUE(game->danceSkillPopup().isAllRight());
+    EXPECT_EQ(game->danceSkillPopup().pressed(), -1);
+    EXPECT_TRUE(game->namedNode("direction-" + std::to_string(right))->isVisible());
+    EXPECT_FALSE(game->namedNode("direction-" + std::to_string(right) + "-pressed")->isVisible());
     EXPECT_FALSE(game->effects[4].isRunning());
 
     // Down and up away from the buttons: nothing entered, nothing failed.
     session.driver.tap(Vec2(5, 5));
     session.driver.step(1);
-    EXPECT_EQ(game->inputIndex, 1);
+    EXPECT_EQ(game->danceSkillPopup().entered(), 1);
     EXPECT_FALSE(game->effects[4].isRunning());
     session.driver.backKey();  // the mission cannot be left
     session.driver.step(1);
     EXPECT_TRUE(game->isDanceSkillShow);
-    for (int k = 1; k < GameLayer::kMissionInputs; ++k) press(game->inputSeq[k]);
+    for (int k = 1; k < GameLayer::kMissionInputs; ++k) press(game->danceSkillPopup().sequence()[k]);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 60 * 5));
 }
 

@@ -76,9 +76,7 @@ protected:
         ASSERT_TRUE(game->isResultShow);
     }
     void pressResultMenu() {
-        ASSERT_NE(game->resultNodes.menuMenu, nullptr);
-        session.driver.tap(game->resultNodes.menuMenu->convertToWorldSpace(Vec2()));
-        session.driver.step(1);
+        session.tapNamed("result-menu");
     }
     // The GET button of the reward popup over the game.
     void takeReward() {
@@ -209,9 +207,9 @@ TEST_F(PauseAchievementsE2ETest, ANewPlayerMeetsEachTutorialOnceAtItsMoment) {
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 10 * kSecond));
     ASSERT_EQ(game->topPopup(), "tutorial");
     EXPECT_EQ(game->labelText("tutorial-text"), ResourceMap::getInstance()->getStr("eLocalizeTutorialIDanceCard0"));
-    const float clock = game->inputTime;
+    const float clock = game->danceSkillPopup().secondsLeft();
     session.driver.step(2 * kSecond);
-    EXPECT_FLOAT_EQ(game->inputTime, clock) << "the mission's clock waits for the tutorial";
+    EXPECT_FLOAT_EQ(game->danceSkillPopup().secondsLeft(), clock) << "the mission's clock waits for the tutorial";
     session.tapNamed("tutorial-skip");
     EXPECT_EQ(key("tutorialDanceCardInput"), -1);
     EXPECT_EQ(game->topPopup(), "dance-skill");
@@ -235,7 +233,7 @@ TEST_F(PauseAchievementsE2ETest, SkippingTheBoosterTutorialOnItsFirstPageEndsIt)
 TEST_F(PauseAchievementsE2ETest, AFirstGameOfScore1200AndCombo400GrantsFourCharactersThenLeaves) {
     startGame();
     timeOutToResult(1200, 400);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
     const int expected[] = {64, 68, 65, 69};
     for (int slot : expected) {
         pressResultMenu();
@@ -258,7 +256,7 @@ TEST_F(PauseAchievementsE2ETest, SlotSixtySevenCompletesWinterAndItsMessageLeads
     startGame();
     UserOptions::getInstance()->setFeverCnt(3);
     timeOutToResult(10, 0);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
     pressResultMenu();
     ASSERT_TRUE(isRewardPopupOver(game));
     EXPECT_EQ(UserOptions::getInstance()->getRewardIndex(), 67);
@@ -303,7 +301,7 @@ TEST_F(PauseAchievementsE2ETest, ComboRecordsAcrossThreeGames) {
         host.clear();
         const double before = UserOptions::getInstance()->GetCoin();
         timeOutToResult(10, g.bestCombo);
-        ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
+        ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
         const double earned = UserOptions::getInstance()->GetCoin() - before;
         EXPECT_DOUBLE_EQ(earned, 10 + g.paid) << g.bestCombo;
         EXPECT_EQ(game->achievementLayer != nullptr, g.paid > 0) << g.bestCombo;
@@ -313,7 +311,7 @@ TEST_F(PauseAchievementsE2ETest, ComboRecordsAcrossThreeGames) {
                 reported.push_back(call);
         EXPECT_EQ(reported, g.reported) << g.bestCombo;
         session.driver.step(2 * kSecond);
-        EXPECT_EQ(game->resultNodes.coinLabel->getString(), std::to_string(10 + g.paid)) << g.bestCombo;
+        EXPECT_EQ(game->labelText("result-coins"), std::to_string(10 + g.paid)) << g.bestCombo;
     }
     EXPECT_EQ(storedComboRecord(), 600);
     EXPECT_EQ(key("achievementCombo500"), 0) << "one achievement per game";
@@ -343,11 +341,11 @@ TEST_F(PauseAchievementsE2ETest, TheResultCountsTheRecordsCoinsIntoItsLabelAndHa
     GameSession::finishMilestones();
     startGame();
     timeOutToResult(500, 240);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond));
-    EXPECT_DOUBLE_EQ(game->achieveCoins, 200);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->shownAchieveCoins >= game->achieveCoins; }, 10 * kSecond));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
+    EXPECT_DOUBLE_EQ(game->resultPopup().getAchieveCoins(), 200);
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getShownAchieveCoins() >= game->resultPopup().getAchieveCoins(); }, 10 * kSecond));
     session.driver.step(kSecond);
-    EXPECT_EQ(game->resultNodes.coinLabel->getString(), "700");
+    EXPECT_EQ(game->labelText("result-coins"), "700");
     EXPECT_EQ(linesContaining(session.driver, "the result is counted"), 1);
     ASSERT_NE(game->achievementLayer, nullptr);
     EXPECT_LT(game->achievementLayer->getPositionY(), 0) << "the banner slid down into view";
@@ -366,6 +364,33 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyMidGameLeavesWithoutAMilestoneCharact
         EXPECT_EQ(key(row.key), 0) << row.key;
         EXPECT_EQ(UserOptions::getInstance()->getTikoCard(row.slot), 0) << row.slot;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The back key while the game fades in over a new player's booster tutorial is
+// dropped; once the screen is shown each press turns one page.
+TEST_F(PauseAchievementsE2ETest, TheBackKeyDuringTheFadeInIsDroppedThenTurnsTheTutorialsPage) {
+    started = true;
+    session.keepGameTutorials = true;
+    session.start();
+    session.reachMenu();
+    SceneMenu* menu = session.driver.runningLayer<SceneMenu>();
+    session.driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<GameLayer>() != nullptr; }, 200));
+    game = session.driver.runningLayer<GameLayer>();
+    ASSERT_TRUE(session.driver.isInTransition());
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), 0) << "dropped while the screen fades in";
+    ASSERT_TRUE(session.driver.stepUntil([&] { return !session.driver.isInTransition(); }, 200));
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), 1);
+    EXPECT_TRUE(game->isTutorialShow);
+    backKey();
+    EXPECT_EQ(key("tutorialItemSelect"), -1);
+    EXPECT_EQ(game->topPopup(), "item-select");
 }
 
 }  // namespace

@@ -44,7 +44,15 @@ bool playedEffect(const HeadlessDriver& driver, const std::string& path) {
 // Where a finger presses a one-button menu: the button sits centred on the menu's origin.
 Vec2 buttonPoint(const Node* menu) { return menu->convertToWorldSpace(Vec2()); }
 
-bool shows(const Sprite* sprite, const std::string& picture) {
+// Where a finger presses a named button of the game's face.
+Vec2 tapPointOf(const GameFace* game, const std::string& name) {
+    Vec2 at;
+    EXPECT_TRUE(game->tapPoint(name, at)) << name;
+    return at;
+}
+
+bool shows(const Node* node, const std::string& picture) {
+    const Sprite* sprite = dynamic_cast<const Sprite*>(node);
     return sprite && sprite->getTexture() && sprite->getTexture() == TextureCache::getInstance()->textureForKey(picture);
 }
 
@@ -110,7 +118,7 @@ protected:
     }
 
     bool countToTheEnd() {
-        return session.driver.stepUntil([&] { return game->countStage == 12; }, 30 * kSecond);
+        return session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond);
     }
 
     double coinsEarned() const { return UserOptions::getInstance()->GetCoin() - coinsBefore; }
@@ -132,14 +140,14 @@ TEST_F(ResultE2ETest, AScoreOfZeroPaysNothingCountsNothingAndHandsOverAtOnce) {
     EXPECT_DOUBLE_EQ(coinsEarned(), 0);
     EXPECT_EQ(UserOptions::getInstance()->getPlayCnt(), playsBefore + 1);
     EXPECT_EQ(linesContaining(session.driver, kHandOverLine), 1);
-    EXPECT_TRUE(shows(game->resultNodes.character, "ScenePopupResult/score_sad/1score_character_sad_80.png"));
+    EXPECT_TRUE(shows(game->namedNode("result-character"), "ScenePopupResult/score_sad/1score_character_sad_80.png"));
     session.driver.step(5 * kSecond);
-    EXPECT_EQ(game->countStage, 0);
-    EXPECT_EQ(game->resultNodes.coinLabel->getString(), "0");
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(game->resultNodes.countLabels[t]->getString(), "x 0");
+    EXPECT_EQ(game->resultPopup().getCountStage(), 0);
+    EXPECT_EQ(game->labelText("result-coins"), "0");
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(game->labelText("result-count-" + std::to_string(t)), "x 0");
     EXPECT_EQ(linesContaining(session.driver, kHandOverLine), 1);
     // Nothing beaten: no best icon and nothing posted.
-    EXPECT_EQ(game->resultNodes.bestIcon, nullptr);
+    EXPECT_EQ(game->namedNode("result-best-icon"), nullptr);
     EXPECT_EQ(host.count("submitScore"), 0);
 }
 
@@ -161,9 +169,9 @@ TEST(ResultBestScoreE2ETest, FortyNineIsANewBestWithTheSadCharacterPostedOnlyWhe
         ASSERT_TRUE(played->isResultShow);
 
         EXPECT_DOUBLE_EQ(UserDefault::getInstance()->getDoubleForKey("highScore", 0), 49);
-        EXPECT_NE(played->resultNodes.bestIcon, nullptr);
-        EXPECT_EQ(played->resultNodes.bestLabel->getString(), "Best Score 49");
-        EXPECT_TRUE(shows(played->resultNodes.character, "ScenePopupResult/score_sad/1score_character_sad_80.png"));
+        EXPECT_NE(played->namedNode("result-best-icon"), nullptr);
+        EXPECT_EQ(played->labelText("result-best"), "Best Score 49");
+        EXPECT_TRUE(shows(played->namedNode("result-character"), "ScenePopupResult/score_sad/1score_character_sad_80.png"));
         std::vector<std::string> expected;
         if (signedIn) expected.push_back("submitScore CgkIzibbo_board_score 49");
         std::vector<std::string> posted;
@@ -180,9 +188,9 @@ TEST_F(ResultE2ETest, AScoreUnderTheBestShowsTheNormalCharacterAndTheStoredBest)
     timeOutAt(120);
     passToResult();
     session.driver.step(1);
-    EXPECT_TRUE(shows(game->resultNodes.character, "ScenePopupResult/score_normal/1score_character_normal_110.png"));
-    EXPECT_EQ(game->resultNodes.bestLabel->getString(), "Best Score 500");
-    EXPECT_EQ(game->resultNodes.bestIcon, nullptr);
+    EXPECT_TRUE(shows(game->namedNode("result-character"), "ScenePopupResult/score_normal/1score_character_normal_110.png"));
+    EXPECT_EQ(game->labelText("result-best"), "Best Score 500");
+    EXPECT_EQ(game->namedNode("result-best-icon"), nullptr);
     EXPECT_DOUBLE_EQ(UserDefault::getInstance()->getDoubleForKey("highScore", 0), 500);
     EXPECT_EQ(host.count("submitScore"), 0);
 }
@@ -194,33 +202,33 @@ TEST_F(ResultE2ETest, MixedTiersPayThirteenHundredSeventyAndCountTierByTier) {
     timeOutAt(1000);
     passToResult();
     EXPECT_DOUBLE_EQ(coinsEarned(), 1370);
-    EXPECT_DOUBLE_EQ(game->tierCoins[0], 140);
-    EXPECT_DOUBLE_EQ(game->tierCoins[3], 230);
-    EXPECT_EQ(game->resultNodes.coinLabel->getString(), "1,000");
-    EXPECT_EQ(game->resultNodes.scoreLabel->getString(), "1,000");
-    EXPECT_EQ(game->resultNodes.percentLabels[0]->getString(), "+0%");
-    EXPECT_EQ(game->resultNodes.percentLabels[1]->getString(), "");
-    EXPECT_TRUE(shows(game->resultNodes.character, "ScenePopupResult/score_character_best/1score_character_best_60.png"));
+    EXPECT_DOUBLE_EQ(game->resultPopup().getTierCoins(0), 140);
+    EXPECT_DOUBLE_EQ(game->resultPopup().getTierCoins(3), 230);
+    EXPECT_EQ(game->labelText("result-coins"), "1,000");
+    EXPECT_EQ(game->labelText("result-score"), "1,000");
+    EXPECT_EQ(game->labelText("result-percent-" + std::to_string(0)), "+0%");
+    EXPECT_EQ(game->labelText("result-percent-" + std::to_string(1)), "");
+    EXPECT_TRUE(shows(game->namedNode("result-character"), "ScenePopupResult/score_character_best/1score_character_best_60.png"));
     EXPECT_TRUE(playedEffect(session.driver, "sound/result_show.mp3"));
     EXPECT_FALSE(AudioEngine::getInstance()->isBackgroundMusicPlaying());
 
     // Nothing moves during the first second.
     session.driver.step(kSecond - 2);
-    EXPECT_EQ(game->shownFeverCnt[0], 0);
+    EXPECT_EQ(game->labelText("result-count-0"), "x 0");
     std::set<int> stages;
-    while (game->countStage != 12 && session.driver.framesStepped() < 60 * kSecond) {
-        stages.insert(game->countStage);
+    while (game->resultPopup().getCountStage() != 12 && session.driver.framesStepped() < 60 * kSecond) {
+        stages.insert(game->resultPopup().getCountStage());
         session.driver.step(1);
     }
-    ASSERT_EQ(game->countStage, 12);
+    ASSERT_EQ(game->resultPopup().getCountStage(), 12);
     EXPECT_EQ(stages, (std::set<int>{0, 1, 2, 3, 4, 7, 8, 11}));
     const char* counts[] = {"x 2", "x 0", "x 0", "x 1"};
     const char* percents[] = {"+14%", "", "", "+23%"};
     for (int t = 0; t < 4; ++t) {
-        EXPECT_EQ(game->resultNodes.countLabels[t]->getString(), counts[t]) << "tier " << t;
-        EXPECT_EQ(game->resultNodes.percentLabels[t]->getString(), percents[t]) << "tier " << t;
+        EXPECT_EQ(game->labelText("result-count-" + std::to_string(t)), counts[t]) << "tier " << t;
+        EXPECT_EQ(game->labelText("result-percent-" + std::to_string(t)), percents[t]) << "tier " << t;
     }
-    EXPECT_EQ(game->resultNodes.coinLabel->getString(), "1,370");
+    EXPECT_EQ(game->labelText("result-coins"), "1,370");
     EXPECT_TRUE(playedEffect(session.driver, "sound/Result_Card.mp3"));
     EXPECT_TRUE(playedEffect(session.driver, "sound/result_coin_effect.mp3"));
     session.driver.step(3 * kSecond);
@@ -332,10 +340,10 @@ TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARest
         // buttons that leave, pressed again and again.
         driver.step(kSecond / 2);  // the popup has grown to its size
         const Size canvas = driver.canvasSize();
-        const Vec2 menuPoint = buttonPoint(played->resultNodes.menuMenu);
-        const Vec2 replayPoint = buttonPoint(played->resultNodes.replayMenu);
-        const Rect leave[] = {played->resultNodes.replayMenu->getChildren().front()->getBoundingBox(),
-                              played->resultNodes.menuMenu->getChildren().front()->getBoundingBox()};
+        const Vec2 menuPoint = tapPointOf(played, "result-menu");
+        const Vec2 replayPoint = tapPointOf(played, "result-replay");
+        const Rect leave[] = {played->namedNode("result-replay")->getBoundingBox(),
+                              played->namedNode("result-menu")->getBoundingBox()};
         std::vector<Vec2> points;
         for (int row = 0; row < 16; ++row)
             for (int col = 0; col < 9; ++col) {
@@ -344,12 +352,12 @@ TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARest
                 if (!leaves) points.push_back(p);
             }
         size_t next = 0;
-        while (next < 2000 && played->countStage < 12) {
+        while (next < 2000 && played->resultPopup().getCountStage() < 12) {
             driver.tap(points[(next * 37) % points.size()]);
             ++next;
             driver.step(1);
         }
-        EXPECT_EQ(played->countStage, 12);
+        EXPECT_EQ(played->resultPopup().getCountStage(), 12);
         EXPECT_GT(next, 100u);
         EXPECT_DOUBLE_EQ(UserOptions::getInstance()->GetCoin(), expectedCoins);
         for (int i = 0; i < 10; ++i) {
@@ -386,7 +394,7 @@ TEST_F(ResultE2ETest, ShareWritesTheResultAsShownAtTheCanvasSizeAndCallsTheHost)
     std::filesystem::remove(path);
     host.clear();
 
-    press(game->resultNodes.shareMenu);
+    session.tapNamed("result-share");
     Image screen;
     ASSERT_TRUE(session.driver.readScreen(screen));
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -419,11 +427,11 @@ TEST_F(ResultE2ETest, ReplayPassesThroughTheReplayScreenToANewGameAndTheMenuButt
     passToResult();
     session.driver.step(kSecond / 2);
     GameLayer* first = game;
-    const Vec2 replay = buttonPoint(game->resultNodes.replayMenu);
-    press(game->resultNodes.replayMenu);
+    const Vec2 replay = tapPointOf(game, "result-replay");
+    session.tapNamed("result-replay");
     EXPECT_TRUE(first->isLeaving);
-    EXPECT_EQ(first->resultLayer, nullptr);
-    EXPECT_EQ(first->resultNodes.replayMenu, nullptr);
+    EXPECT_EQ(first->namedNode("result-layer"), nullptr);
+    EXPECT_EQ(first->namedNode("result-replay"), nullptr);
     // Gone with its popup: a second press where it was starts nothing more.
     session.driver.tap(replay);
     session.driver.step(1);
@@ -441,7 +449,7 @@ TEST_F(ResultE2ETest, ReplayPassesThroughTheReplayScreenToANewGameAndTheMenuButt
     timeOutAt(70);
     passToResult();
     session.driver.step(kSecond / 2);
-    press(game->resultNodes.menuMenu);
+    session.tapNamed("result-menu");
     EXPECT_TRUE(game->isLeaving);
     EXPECT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<SceneMenu>() != nullptr; },
                                          3 * kSecond));
@@ -502,8 +510,8 @@ TEST_F(ResultE2ETest, ReducedEffectsHoldTheCharacterAndTheBadgeStill) {
     timeOutAt(80);
     passToResult();
     session.driver.step(kSecond);
-    ASSERT_NE(game->resultNodes.bestIcon, nullptr);
-    EXPECT_EQ(game->resultNodes.character->getNumberOfRunningActions(), 0);
-    EXPECT_EQ(game->resultNodes.bestIcon->getNumberOfRunningActions(), 0);
-    EXPECT_TRUE(shows(game->resultNodes.character, "ScenePopupResult/score_character_best/1score_character_best_60.png"));
+    ASSERT_NE(game->namedNode("result-best-icon"), nullptr);
+    EXPECT_EQ(game->namedNode("result-character")->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(game->namedNode("result-best-icon")->getNumberOfRunningActions(), 0);
+    EXPECT_TRUE(shows(game->namedNode("result-character"), "ScenePopupResult/score_character_best/1score_character_best_60.png"));
 }

@@ -98,7 +98,7 @@ protected:
         const double coinsInFile = cell("DATA1", "double1_0");
         fail();
         timeOutAt(300);
-        EXPECT_NE(game->resultNodes.bestIcon, nullptr) << "the player sees the new best";
+        EXPECT_NE(game->namedNode("result-best-icon"), nullptr) << "the player sees the new best";
         EXPECT_EQ(options->getHighScore(), 300);
         EXPECT_GT(options->GetCoin(), coinsInFile);
         mend();

@@ -107,3 +107,27 @@ TEST_F(AssetRootLinkTest, AnAssetRootReachedThroughALinkKeepsItsOwnFilesOnly) {
     EXPECT_EQ(files->getStringFromFile("notes.txt"), "");
     EXPECT_EQ(logged("refused path outside the asset root"), 1);
 }
+
+// On a phone the assets are entries of the app's package, opened by name through
+// SDL's files: the same names are refused, and what may be read reads whole.
+TEST_F(AssetRootLinkTest, AssetsInAPackageAreReadByNameWithTheSameChecks) {
+    std::string big(300 * 1024, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);
+    write(base + "/assets/pics/deep/big.bin", big);
+    FileUtils* files = FileUtils::getInstance();
+    files->setAssetsInPackage(true);
+    std::vector<char> bytes;
+    EXPECT_EQ(files->getStringFromFile("plain.txt"), "plain");
+    ASSERT_TRUE(files->getContents("pics/deep/big.bin", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), big);
+    EXPECT_NE(TextureCache::getInstance()->addImage("pics/real.png"), nullptr);
+    for (const char* name : {"../outside/secret.txt", "pics/../../outside/secret.txt", "/etc/hostname"}) {
+        EXPECT_FALSE(files->getContents(name, bytes)) << name;
+        EXPECT_FALSE(files->isFileExist(name)) << name;
+    }
+    EXPECT_EQ(logged("refused path outside the asset root"), 3);
+    EXPECT_FALSE(files->isFileExist("pics/none.png"));
+    files->setAssetsInPackage(false);
+    EXPECT_EQ(files->getStringFromFile("plain.txt"), "plain");
+    EXPECT_EQ(files->fullPathForFilename("plain.txt").front(), '/');
+}

@@ -12,6 +12,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
+#include "engine/render/SdlRawQuads.h"
 #include "engine/render/SdlWindowRenderer.h"
 #include "tests/engine/PictureFixture.h"
 
@@ -306,19 +307,19 @@ TEST_F(RenderTest, FilePicturesLetGoOfTheirPixelsOnceDrawnAndDrawTheSame) {
     sprite->retain();
     render(sprite);
     Image drawnBefore = frame_;
-    EXPECT_TRUE(texture->arePixelsReleased());
+    EXPECT_EQ(texture->getPixelState(), PixelState::Released);
 
     EXPECT_FALSE(texture->isOpaque());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(texture->isRegionOpaque(regions[i]), before[i]) << i;
-    EXPECT_TRUE(texture->arePixelsReleased()) << "opacity is answered without reading the file";
+    EXPECT_EQ(texture->getPixelState(), PixelState::Released) << "opacity is answered without reading the file";
     render(sprite);
     EXPECT_EQ(frame_.pixel(40, 27), drawnBefore.pixel(40, 27));
     for (int y = 0; y < frame_.height(); ++y)
         for (int x = 0; x < frame_.width(); ++x) ASSERT_EQ(frame_.pixel(x, y), drawnBefore.pixel(x, y)) << x << "," << y;
 
     const Image& again = texture->getImage();
-    EXPECT_FALSE(texture->arePixelsReleased());
+    EXPECT_EQ(texture->getPixelState(), PixelState::Resident);
     for (int y = 0; y < sheet.height(); ++y)
         for (int x = 0; x < sheet.width(); ++x) ASSERT_EQ(hex(again.pixel(x, y)), hex(sheet.pixel(x, y))) << x << "," << y;
     sprite->release();
@@ -329,16 +330,50 @@ TEST_F(RenderTest, PicturesMadeInMemoryKeepTheirPixels) {
     Sprite* sprite = Sprite::createWithTexture(texture);
     sprite->setPosition(10, 10);
     render(sprite);
-    EXPECT_FALSE(texture->releasePixels());
-    EXPECT_FALSE(texture->arePixelsReleased());
+    EXPECT_EQ(texture->getPixelState(), PixelState::Resident);
     EXPECT_EQ(hex(texture->getImage().pixel(0, 0)), hex(RED));
     // A cached picture given new pixels in memory has no file to read them from any more.
     writePicture("drawn.png", solid(4, 4, GREEN));
     Texture2D* cached = TextureCache::getInstance()->addImage("drawn.png");
     ASSERT_NE(cached, nullptr);
     cached->setImage(solid(4, 4, BLUE));
-    EXPECT_FALSE(cached->releasePixels());
+    Sprite* redrawn = Sprite::createWithTexture(cached);
+    redrawn->setPosition(10, 10);
+    render(redrawn);
+    EXPECT_EQ(hexAt(10, 10), hex(BLUE));
+    EXPECT_EQ(cached->getPixelState(), PixelState::Resident);
+    EXPECT_EQ(cached->getFile(), "");
     EXPECT_EQ(hex(cached->getImage().pixel(0, 0)), hex(BLUE));
+}
+
+// The raw-quads yardstick finds its device copies by texture: a texture made where
+// a freed one lay draws its own pixels, not the freed one's.
+TEST_F(RenderTest, TheRawQuadsYardstickNeverTakesANewTextureForAFreedOne) {
+    SdlRawQuads raw(16, 16);
+    RecordingRenderer recorder;
+    auto drawn = [&](Texture2D* texture) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(8, 8);
+        renderNode(recorder, sprite, Size(16, 16));
+        raw.prepare(recorder.draws(), 16);
+        raw.drawFrame();
+        Image frame;
+        EXPECT_TRUE(raw.readFrame(frame));
+        return hex(frame.pixel(8, 8));
+    };
+    Texture2D* red = Texture2D::createWithImage(solid(4, 4, RED), "red");
+    EXPECT_EQ(drawn(red), hex(RED));
+    const void* freedAt = red;
+    AutoreleasePool::getInstance()->clear();
+    // The allocator most often gives the next texture the address just freed; keep
+    // making them until one has it, so the case is really there.
+    std::vector<RefPtr<Texture2D>> made;
+    Texture2D* blue = nullptr;
+    while (made.size() < 64 && static_cast<const void*>(blue) != freedAt) {
+        blue = Texture2D::createWithImage(solid(4, 4, BLUE), "blue");
+        made.emplace_back(blue);
+    }
+    EXPECT_EQ(drawn(blue), hex(BLUE)) << (static_cast<const void*>(blue) == freedAt ? "at the freed address" : "");
 }
 
 TEST_F(RenderTest, CanvasSizeFollowsEachFrame) {

@@ -6,6 +6,7 @@
 
 #include "engine/Node.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureDeferral.h"
 #include "tests/engine/PictureFixture.h"
 
 using namespace engine;
@@ -37,4 +38,28 @@ TEST_F(TexturePreloadTest, PreloadedPicturesAreCachedOnceAndMissingOnesReported)
     }
     EXPECT_EQ(missingAssetCount(), 1);
     EXPECT_NE(missingAssetNames().find("pics/missing.png"), std::string::npos);
+}
+
+// A fade's held-back pictures are decoded together on a few threads at the deferral's decode.
+TEST_F(TexturePreloadTest, DeferredPicturesAreDecodedTogetherIntoTheirOwnTextures) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 9; ++i) {
+        std::string name = "pics/d" + std::to_string(i) + ".png";
+        writePicture(name, solid(20 + i, 10, i % 2 ? testpics::RED : testpics::GREEN));
+        paths.push_back(name);
+    }
+    TextureCache* cache = TextureCache::getInstance();
+    TextureDeferral deferral;
+    std::vector<RefPtr<Texture2D>> shown;
+    deferral.collect([&] {
+        for (const std::string& path : paths) shown.emplace_back(cache->addImage(path));
+    });
+    for (size_t i = 0; i < shown.size(); ++i) ASSERT_EQ(shown[i]->getPixelState(), PixelState::Deferred) << i;
+    deferral.decode();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_EQ(shown[i]->getPixelState(), PixelState::Resident) << i;
+        EXPECT_EQ(shown[i]->getPixelsWide(), 20 + int(i));
+        EXPECT_EQ(shown[i]->getImage().pixel(3, 3), i % 2 ? testpics::RED : testpics::GREEN) << i;
+    }
+    EXPECT_EQ(missingAssetCount(), 0);
 }

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureDeferral.h"
 #include "engine/TransitionFade.h"
 #include "engine/render/RecordingRenderer.h"
 #include "tests/engine/PictureFixture.h"
@@ -98,10 +99,8 @@ TEST_F(TextureTest, PictureStillShownAfterAPurgeIsTakenBackNotDecodedAgain) {
         {"addDecodedImage", [this](TextureCache* c) { return c->addDecodedImage("pics/a.png", solid(5, 7, BLUE)); }},
         {"deferred addImage",
          [](TextureCache* c) {
-             c->deferDecoding();
-             Texture2D* texture = c->addImage("pics/a.png");
-             c->decodeDeferred();
-             return texture;
+             TextureDeferral deferral;
+             return deferral.collect([&] { return c->addImage("pics/a.png"); });
          }},
     };
     for (const Ask& a : asks) {
@@ -129,21 +128,26 @@ TEST_F(TextureTest, PictureStillShownAfterAPurgeIsTakenBackNotDecodedAgain) {
 }
 
 // Another asset root has other files under the same names: nothing of the old
-// root is taken back.
+// root is taken back, nor given while the cache still holds it.
 TEST_F(TextureTest, PictureOfAnotherRootIsNotTakenBack) {
     writePicture("pics/a.png", solid(2, 2, GREEN));
+    writePicture("pics/b.png", solid(2, 2, GREEN));
     Sprite* shown = Sprite::create("pics/a.png");
     shown->retain();
     AutoreleasePool::getInstance()->clear();
     Director::getInstance()->purgeCachedData();
+    ASSERT_NE(TextureCache::getInstance()->addImage("pics/b.png"), nullptr);
     const std::string oldRoot = FileUtils::getInstance()->getAssetRoot();
     const std::string otherRoot = path("other");
     writePicture("other/pics/a.png", solid(2, 2, BLUE));
+    writePicture("other/pics/b.png", solid(2, 2, BLUE));
     FileUtils::getInstance()->setAssetRoot(otherRoot);
-    Texture2D* other = TextureCache::getInstance()->addImage("pics/a.png");
-    ASSERT_NE(other, nullptr);
-    EXPECT_NE(other, shown->getTexture());
-    EXPECT_EQ(hex(other->getImage().pixel(0, 0)), hex(BLUE));
+    for (const char* name : {"pics/a.png", "pics/b.png"}) {
+        Texture2D* other = TextureCache::getInstance()->addImage(name);
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_NE(other, shown->getTexture()) << name;
+        EXPECT_EQ(hex(other->getImage().pixel(0, 0)), hex(BLUE)) << name;
+    }
     Director::getInstance()->purgeCachedData();
     FileUtils::getInstance()->setAssetRoot(oldRoot);
     shown->release();
@@ -223,43 +227,54 @@ TEST_F(TextureTest, BackendsHearWhenATextureChangesOrGoesAway) {
 }
 
 // While a screen is built beside another that still holds its pictures: sizes now,
-// pixels when something still holds the picture at decodeDeferred, or at once when
-// asked for; pictures nothing took are dropped undecoded.
+// pixels when something still holds the picture at decode, or at once when asked
+// for; the holder keeps them through a purge, and drops undecoded those nothing took.
 TEST_F(TextureTest, DeferredPicturesAreMeasuredNowAndDecodedOnlyWhenHeldOrAskedFor) {
     writePicture("held.png", solid(5, 7, GREEN));
     writePicture("asked.png", solid(3, 3, RED));
     writePicture("untaken.png", solid(2, 2, BLUE));
     TextureCache* cache = TextureCache::getInstance();
     RecordingRenderer recorder;
-    cache->deferDecoding();
-    Texture2D* held = cache->addImage("held.png");
-    cache->preloadImages({"asked.png", "untaken.png"});
+    TextureDeferral deferral;
+    Texture2D* held = deferral.collect([&] {
+        cache->preloadImages({"asked.png", "untaken.png"});
+        return cache->addImage("held.png");
+    });
     Texture2D* asked = cache->textureForKey("asked.png");
     Texture2D* untaken = cache->textureForKey("untaken.png");
     ASSERT_TRUE(held && asked && untaken);
+    EXPECT_EQ(deferral.heldCount(), 3u);
     EXPECT_EQ(held->getContentSize(), Size(5, 7));
-    EXPECT_FALSE(held->isDecoded());
-    EXPECT_FALSE(untaken->isDecoded());
+    EXPECT_EQ(held->getPixelState(), PixelState::Deferred);
+    EXPECT_EQ(untaken->getPixelState(), PixelState::Deferred);
+    // Deferral ends with the collection: the next picture asked for is decoded at once.
+    writePicture("later.png", solid(1, 1, WHITE));
+    EXPECT_EQ(cache->addImage("later.png")->getPixelState(), PixelState::Resident);
     held->retain();
     asked->retain();
 
     EXPECT_EQ(hex(asked->getImage().pixel(2, 2)), hex(RED));  // decoded when asked for
+    EXPECT_EQ(asked->getPixelState(), PixelState::Resident);
     EXPECT_TRUE(asked->isOpaque());
     // The outgoing screen's exit purges the cache before the new screen's pictures are decoded.
     Director::getInstance()->purgeCachedData();
     AutoreleasePool::getInstance()->clear();
-    EXPECT_FALSE(held->isDecoded());
-    cache->decodeDeferred();
-    EXPECT_FALSE(cache->isDeferringDecoding());
-    EXPECT_TRUE(held->isDecoded());
+    EXPECT_EQ(cache->count(), 0u);
+    EXPECT_EQ(held->getPixelState(), PixelState::Deferred);
+    auto gone = [&](Texture2D* texture) {
+        const std::vector<Texture2D*>& forgotten = recorder.forgottenTextures();
+        return std::find(forgotten.begin(), forgotten.end(), texture) != forgotten.end();
+    };
+    EXPECT_FALSE(gone(untaken)) << "the holder keeps what it deferred through the purge";
+    EXPECT_EQ(untaken->getPixelState(), PixelState::Deferred);
+    deferral.decode();
+    EXPECT_EQ(deferral.heldCount(), 0u);
+    EXPECT_EQ(held->getPixelState(), PixelState::Resident);
     EXPECT_EQ(hex(held->getImage().pixel(4, 6)), hex(GREEN));
-    EXPECT_NE(std::find(recorder.forgottenTextures().begin(), recorder.forgottenTextures().end(), untaken),
-              recorder.forgottenTextures().end());
+    EXPECT_TRUE(gone(untaken)) << "dropped undecoded";
     EXPECT_EQ(missingAssetCount(), 0);
-
-    // The deferral ended: pictures are decoded as they are asked for again.
-    writePicture("later.png", solid(1, 1, WHITE));
-    EXPECT_TRUE(cache->addImage("later.png")->isDecoded());
+    // Still shown, the held picture is taken back, not measured or decoded again.
+    EXPECT_EQ(cache->addImage("held.png"), held);
     held->release();
     asked->release();
 }
@@ -273,22 +288,81 @@ TEST_F(TextureTest, DeferredPicturesThatFailAreReportedOnce) {
     writeText("broken.png", std::string(png.begin(), png.begin() + 40));
     writeText("text.png", "this is not a picture");
     TextureCache* cache = TextureCache::getInstance();
-    cache->deferDecoding();
-    EXPECT_EQ(cache->addImage("missing.png"), nullptr);
-    EXPECT_EQ(cache->addImage("text.png"), nullptr);
+    TextureDeferral deferral;
+    Texture2D* broken = deferral.collect([&] {
+        EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+        EXPECT_EQ(cache->addImage("text.png"), nullptr);
+        return cache->addImage("broken.png");
+    });
     EXPECT_EQ(missingAssetCount(), 2);
-    Texture2D* broken = cache->addImage("broken.png");
     ASSERT_NE(broken, nullptr);
     broken->retain();
     EXPECT_EQ(broken->getContentSize(), Size(8, 6));
-    cache->decodeDeferred();
+    deferral.decode();
+    EXPECT_EQ(broken->getPixelState(), PixelState::Failed);
     EXPECT_EQ(missingAssetCount(), 3);
     EXPECT_EQ(logged("broken.png could not be decoded"), 1);
     EXPECT_EQ(broken->getImage().width(), 8);
     EXPECT_EQ(hex(broken->getImage().pixel(3, 3)), hex(CLEAR));
     EXPECT_FALSE(broken->isRegionOpaque(Rect(0, 0, 8, 6)));
+    EXPECT_FALSE(broken->isOpaque());
     EXPECT_EQ(missingAssetCount(), 3);
     broken->release();
+}
+
+// Every way a picture from a file moves: measured, decoded, handed to a device
+// (which lets go of the pixels but not of the opacity answers), read again.
+TEST_F(TextureTest, AFilePictureGoesDeferredResidentReleasedAndResidentAgain) {
+    Image picture(70, 4);  // wider than one mask word, opaque on top, see-through below
+    picture.fillRect(0, 0, 70, 2, RED);
+    picture.fillRect(0, 2, 70, 2, 0x0000FF80);
+    writePicture("cycle.png", picture);
+    TextureDeferral deferral;
+    Texture2D* texture = deferral.collect([] { return TextureCache::getInstance()->addImage("cycle.png"); });
+    ASSERT_NE(texture, nullptr);
+    texture->retain();
+    EXPECT_EQ(texture->getPixelState(), PixelState::Deferred);
+    EXPECT_EQ(texture->getFile(), path("cycle.png"));
+    deferral.decode();
+    ASSERT_EQ(texture->getPixelState(), PixelState::Resident);
+
+    // A device that refuses the copy leaves the pixels where they are.
+    EXPECT_FALSE(texture->uploadTo([](const Image&) { return false; }));
+    EXPECT_EQ(texture->getPixelState(), PixelState::Resident);
+    Image device;
+    EXPECT_TRUE(texture->uploadTo([&](const Image& pixels) {
+        device = pixels;
+        return true;
+    }));
+    EXPECT_EQ(texture->getPixelState(), PixelState::Released);
+    EXPECT_EQ(hex(device.pixel(69, 3)), hex(0x0000FF80));
+    EXPECT_TRUE(texture->isRegionOpaque(Rect(0, 0, 70, 2)));
+    EXPECT_FALSE(texture->isRegionOpaque(Rect(66, 1, 4, 2)));
+    EXPECT_FALSE(texture->isOpaque());
+    EXPECT_EQ(texture->getPixelState(), PixelState::Released) << "opacity is answered without the file";
+
+    const Image& again = texture->getImage();
+    EXPECT_EQ(texture->getPixelState(), PixelState::Resident);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 70; ++x) ASSERT_EQ(hex(again.pixel(x, y)), hex(picture.pixel(x, y))) << x << "," << y;
+    EXPECT_TRUE(texture->uploadTo([](const Image&) { return true; }));
+    EXPECT_EQ(texture->getPixelState(), PixelState::Released);
+
+    // Once its file is gone it fails, reported once, and draws nothing.
+    ASSERT_EQ(std::remove(path("cycle.png").c_str()), 0);
+    EXPECT_EQ(hex(texture->getImage().pixel(0, 0)), hex(CLEAR));
+    EXPECT_EQ(texture->getPixelState(), PixelState::Failed);
+    EXPECT_FALSE(texture->isRegionOpaque(Rect(0, 0, 70, 2)));
+    EXPECT_EQ(texture->getImage().width(), 70);
+    EXPECT_EQ(logged("cycle.png could not be read again"), 1);
+    EXPECT_EQ(missingAssetCount(), 1);
+
+    // A picture made in memory has no file to read again: it stays Resident.
+    Texture2D* label = Texture2D::createWithImage(solid(2, 2, RED), "label");
+    EXPECT_TRUE(label->uploadTo([](const Image&) { return true; }));
+    EXPECT_EQ(label->getPixelState(), PixelState::Resident);
+    EXPECT_EQ(hex(label->getImage().pixel(1, 1)), hex(RED));
+    texture->release();
 }
 
 // The outgoing scene goes in the middle of the fade, and only then are the pictures
@@ -310,31 +384,39 @@ TEST_F(TextureTest, AFadeDecodesTheNewScenesPicturesOnlyOnceTheOldSceneHasLeft) 
     old->addChild(Sprite::create("old.png"));
     director->runWithScene(old);
     Texture2D* newPicture = nullptr;
+    const char* picture = "new.png";
     auto build = [&] {
         Scene* scene = Scene::create();
-        Sprite* sprite = Sprite::create("new.png");
+        Sprite* sprite = Sprite::create(picture);
         scene->addChild(sprite);
         newPicture = sprite->getTexture();
         return scene;
     };
     director->replaceScene(TransitionFade::createWith(0.6f, build));
     ASSERT_NE(newPicture, nullptr);
-    EXPECT_FALSE(newPicture->isDecoded());
+    EXPECT_EQ(newPicture->getPixelState(), PixelState::Deferred);
     for (int frame = 0; frame < 17; ++frame) director->mainLoop(1.0f / 60);
-    EXPECT_FALSE(newPicture->isDecoded());
+    EXPECT_EQ(newPicture->getPixelState(), PixelState::Deferred);
     EXPECT_FALSE(oldGone);
     newPicture->retain();
     director->mainLoop(1.0f / 60);
     EXPECT_TRUE(oldGone);
-    EXPECT_TRUE(newPicture->isDecoded());
-    EXPECT_FALSE(TextureCache::getInstance()->isDeferringDecoding());
+    EXPECT_EQ(newPicture->getPixelState(), PixelState::Resident);
     newPicture->release();
 
+    // Cut short, the fade still decodes what the new scene holds.
+    writePicture("newer.png", solid(4, 4, GREEN));
+    picture = "newer.png";
     director->replaceScene(TransitionFade::createWith(0.6f, build));
-    EXPECT_TRUE(TextureCache::getInstance()->isDeferringDecoding());
+    Texture2D* cutShort = newPicture;
+    ASSERT_EQ(cutShort->getPixelState(), PixelState::Deferred);
+    cutShort->retain();
     director->reset();
-    EXPECT_FALSE(TextureCache::getInstance()->isDeferringDecoding());
+    EXPECT_EQ(cutShort->getPixelState(), PixelState::Resident);
+    cutShort->release();
+    // No scene, no fade: nothing stays deferred.
+    writePicture("after.png", solid(1, 1, WHITE));
     EXPECT_EQ(TransitionFade::createWith(0.6f, [] { return static_cast<Scene*>(nullptr); }), nullptr);
-    EXPECT_FALSE(TextureCache::getInstance()->isDeferringDecoding());
+    EXPECT_EQ(TextureCache::getInstance()->addImage("after.png")->getPixelState(), PixelState::Resident);
     EXPECT_EQ(missingAssetCount(), 0);
 }

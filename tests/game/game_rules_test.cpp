@@ -261,12 +261,13 @@ TEST_F(GameRulesTest, GameOverOffersOneContinueThenGoesToTheResult) {
 TEST_F(GameRulesTest, PlayStartAppliesTheChosenItems) {
     RecordingRules rules;
     rules.initRuleFields();
-    rules.itemId[0] = 3;   // hat A: +8 s
-    rules.itemId[1] = 7;   // sunglasses A: 12 % fewer rows between cards
-    rules.itemId[2] = 10;  // glow stick B: +3 s of fever
-    rules.itemId[3] = 13;  // shoes C: 2 passes
+    // Hat A: +8 s; sunglasses A: 12 % fewer rows between cards; glow stick B: +3 s
+    // of fever; shoes C: 2 passes.
+    const ItemChoice choice{{3, 7, 10, 13}};
     for (int i = 0; i < 50; ++i) {
-        rules.applyPlayStart();
+        rules.applyPlayStart(choice);
+        EXPECT_EQ(rules.itemId[0], 3);
+        EXPECT_EQ(rules.itemId[3], 13);
         EXPECT_FLOAT_EQ(rules.maxTime, 15.0f);
         EXPECT_FLOAT_EQ(rules.time, 15.0f);
         EXPECT_EQ(rules.bananaPassCnt, 2);

@@ -1,5 +1,6 @@
 // zibbo --headless --autoplay, as a person runs it: the bot starts at the real
-// menu, plays, comes back through the result, and two minutes hold whole games.
+// menu, plays, comes back through the result, and two minutes hold whole games
+// (--verbose: the log's routine lines show them).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +22,7 @@ int count(const std::string& text, const std::string& part) {
 TEST(AutoplayRunTest, TwoMinutesOfAutoplayPlayAtLeastTwoGamesToTheirResult) {
     testing_support::TestSandbox sandbox("autoplay");
     const std::filesystem::path log = sandbox.file("autoplay.log");
-    ASSERT_EQ(programrun::runZibbo("--headless --autoplay --seconds 120", log, "TMPDIR=\"" + sandbox.dir() + "\""), 0)
+    ASSERT_EQ(programrun::runZibbo("--headless --autoplay --seconds 120 --verbose", log, "TMPDIR=\"" + sandbox.dir() + "\""), 0)
         << programrun::readFile(log);
     const std::string text = programrun::readFile(log);
     EXPECT_GE(count(text, "the result is counted"), 2) << text;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,12 +38,49 @@ TEST(DesktopOptionsTest, TheFlagsPlayAndTheScriptsUse) {
     EXPECT_FALSE(defaults.headless);
 }
 
-TEST(DesktopOptionsTest, ExtremeButWellFormedDevicesAreAccepted) {
-    for (const char* device : {"1x1", "10000x10000", "1536X2048"}) {
+TEST(DesktopOptionsTest, DeviceSizesAPhoneCanHaveAreTakenAndLargerOnesCutDownWithANote) {
+    struct Case {
+        std::vector<const char*> args;
+        int width, height;
+        bool noted;
+    };
+    const Case cases[] = {
+        {{"--device=1080x2400"}, 1080, 2400, false},
+        {{"--device", "240x240"}, 240, 240, false},
+        {{"--device", "1536X2048"}, 1536, 2048, false},
+        {{"--device", "16384x16384"}, 16384, 16384, false},
+        {{"--device", "100000x100000"}, 16384, 16384, true},
+        {{"--device=1080x20000"}, 1080, 16384, true},
+    };
+    for (const Case& c : cases) {
         DesktopOptions o;
         std::string error;
-        EXPECT_TRUE(parse({"--device", device}, o, error)) << device << ": " << error;
+        std::vector<std::string> notes;
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "zibbo");
+        ASSERT_TRUE(parseDesktopOptions(int(args.size()), const_cast<char**>(args.data()), o, error, &notes))
+            << c.args.back() << ": " << error;
+        EXPECT_EQ(o.deviceWidth, c.width) << c.args.back();
+        EXPECT_EQ(o.deviceHeight, c.height) << c.args.back();
+        ASSERT_EQ(notes.size(), c.noted ? 1u : 0u) << c.args.back();
+        if (c.noted) {
+            const std::string used = std::to_string(c.width) + "x" + std::to_string(c.height);
+            EXPECT_NE(notes[0].find("using " + used), std::string::npos) << notes[0];
+        }
     }
+}
+
+TEST(DesktopOptionsTest, ValuesMayFollowAnEqualsSign) {
+    DesktopOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--lang=ko", "--seconds=3", "--tour=/tmp/t", "--verbose"}, o, error)) << error;
+    EXPECT_EQ(o.language, "ko");
+    EXPECT_FLOAT_EQ(o.seconds, 3);
+    EXPECT_EQ(o.tourDir, "/tmp/t");
+    EXPECT_TRUE(o.verbose);
+    DesktopOptions quiet;
+    ASSERT_TRUE(parse({}, quiet, error));
+    EXPECT_FALSE(quiet.verbose);
 }
 
 TEST(DesktopOptionsTest, MalformedCommandLinesAreRefusedWithAMessage) {
@@ -50,11 +88,15 @@ TEST(DesktopOptionsTest, MalformedCommandLinesAreRefusedWithAMessage) {
         {"--device"},          {"--device", "1080"},      {"--device", "0x100"},   {"--device", "axb"},
         {"--device", "10x-4"}, {"--device", "1080x1920x3"}, {"--seconds", "-1"},   {"--seconds", "nan"},
         {"--seconds", "abc"},  {"--frobnicate"},          {"--demo", "--game"},    {"--lang"},
+        // Smaller than any phone's screen.
+        {"--device", "10x10"}, {"--device", "1x1"},       {"--device=239x1280"},   {"--device", "720x100"},
+        {"--device="},         {"--headless=yes"},        {"--lang", "k"},         {"--lang", "123"},
+        {"--lang", "ko/../x"}, {"--lang="},
     };
     for (const auto& args : bad) {
         DesktopOptions o;
         std::string error;
-        EXPECT_FALSE(parse(args, o, error)) << args[0];
+        EXPECT_FALSE(parse(args, o, error)) << args[0] << (args.size() > 1 ? std::string(" ") + args[1] : "");
         EXPECT_FALSE(error.empty());
     }
 }

@@ -20,15 +20,19 @@ struct FontStyle {
     double size;
     unsigned top, bottom, outline;
     double outlineWidth;
+    // Points the glyphs stand above their line: a label centred where its text
+    // would sit on a picture's edge shows it above the edge instead.
+    int rise = 0;
 };
 
 const std::map<std::string, FontStyle>& fontStyles() {
     static const std::map<std::string, FontStyle> styles = {
-        {"loading", {34, 0xffffff, 0xffe0f0, 0x8a2a7a, 3.5}},
+        {"loading", {30, 0xffffff, 0xffe0f0, 0x8a2a7a, 3.5}},
         {"combo", {64, 0xfff36a, 0xff8a2e, 0x5a1a00, 5}},
         {"score", {60, 0xffffff, 0xb8dcff, 0x1a1a5a, 5}},
         {"result", {46, 0xff7a2a, 0xd03a10, 0xffffff, 4}},
-        {"percent", {32, 0x3ec95a, 0x1a8a3a, 0xffffff, 3.5}},
+        // The result's tier bonus, centred on the top edge of its card.
+        {"percent", {32, 0x3ec95a, 0x1a8a3a, 0xffffff, 3.5, 20}},
         {"coin", {34, 0xffffff, 0xfff0b0, 0x5a2a0a, 3.5}},
         {"card1", {34, 0xffffff, 0xc8d8f0, 0x2a3a5a, 3.5}},
         {"card2", {34, 0xe8ffe0, 0x6ae07a, 0x0a4a1a, 3.5}},
@@ -86,7 +90,7 @@ bool writeBitmapFont(const std::string& root, const std::string& fntPath, const 
         auto picture = std::make_unique<Canvas>(cellW, cellH);
         if (code != ' ') drawTextTopLeft(picture->cr, text, pad, pad, st);
         // cells start at the pen position; the padding shifts every glyph alike
-        glyphs.push_back({code, std::move(picture), 0, 0, std::max(1, advance)});
+        glyphs.push_back({code, std::move(picture), 0, -fs.rise, std::max(1, advance)});
     }
     // digits share one width so counting numbers do not wobble
     int digitAdvance = 0;

@@ -67,14 +67,44 @@ void backdrop(Canvas& c, const ManifestEntry& e) {
     int frame = static_cast<int>(argNumber(e, 1, 1));
     cairo_t* cr = c.cr;
     if (kind == "filler") {
-        verticalGradient(cr, 0, c.h, hex(0x2a1050), hex(0x140828));
+        // Centred on the design area: on a tall phone the band above it shows rows up
+        // to (h - 1280) / 2 of this picture, the band below it the rows past
+        // (h + 1280) / 2. Above, the dark of the house with far lights; below, the
+        // stage floor running on from the screens' lower edge (the menu's stage
+        // lip ends in the floor's first colour) to the edge of the glass.
+        const double floorTop = (c.h + 1280) / 2.0;
+        verticalGradient(cr, 0, c.h, hex(0x1c0c3c), hex(0x140828));
         cairo_paint(cr);
         for (int k = 0; k < 60; ++k) {
-            double x = std::fmod(k * 131.7, c.w), y = std::fmod(k * 211.3, c.h);
+            double x = std::fmod(k * 131.7, c.w), y = std::fmod(k * 211.3, floorTop);
             starPath(cr, x, y, 8, 3, 4);
-            setColor(cr, hex(0xffffff, 0.25));
+            setColor(cr, hex(0xffffff, 0.22));
             cairo_fill(cr);
         }
+        cairo_rectangle(cr, 0, floorTop, c.w, c.h - floorTop);
+        verticalGradient(cr, floorTop, c.h, hex(0x2a1450), hex(0x12062a));
+        cairo_fill(cr);
+        // boards of the floor, running towards the stage
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, floorTop, c.w, c.h - floorTop);
+        cairo_clip(cr);
+        cairo_set_line_width(cr, 2);
+        for (int k = -12; k <= 12; ++k) {
+            cairo_move_to(cr, c.w / 2.0 + k * 60, floorTop);
+            cairo_line_to(cr, c.w / 2.0 + k * 150, c.h);
+        }
+        for (double y = floorTop + 24, step = 30; y < c.h; y += step, step *= 1.35) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, c.w, y);
+        }
+        setColor(cr, hex(0x9a6ae0, 0.16));
+        cairo_stroke(cr);
+        // the footlights' glow spilling over the edge of the stage
+        for (int k = 0; k < 10; ++k) {
+            double x = c.w / 2.0 - 360 + 72 * (k + 0.5);
+            glow(cr, x, floorTop, 46, withAlpha(hue(k / 10.0, 0.5, 1.0), 0.22));
+        }
+        cairo_restore(cr);
         return;
     }
     if (kind == "loading") {
@@ -99,6 +129,15 @@ void backdrop(Canvas& c, const ManifestEntry& e) {
     if (kind == "book") { top = hex(0x3a1a5a); bottom = hex(0x8a4aa0); }
     if (kind == "upgrade") { top = hex(0x0a1a4a); bottom = hex(0x3a6ad0); }
     stageBackdrop(cr, c.w, c.h, top, bottom, frame, kind != "book");
+    if (kind == "menu" || kind == "game") {
+        // The stage screens stand this picture 110 points below the design area, where
+        // the margin filler's stage floor is to show on a tall phone: that part stays clear.
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_rectangle(cr, 0, c.h - 110, c.w, 110);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     if (fever) {
         for (int k = 0; k < 16; ++k) {
             double a = k * 2 * M_PI / 16 + frame * 0.2;
@@ -363,18 +402,21 @@ void sparkle(Canvas& c, const ManifestEntry& e) {
 }
 
 // The best-score badge: its caption with sparkles turning around it, one frame of n.
+// The result puts the badge's centre just below the score board's top edge, so the
+// caption stands in the upper half, on the edge rather than across it.
 void bestBadge(Canvas& c, const ManifestEntry& e) {
     double t = frameTime(e, 0, 1);
-    TextStyle st = captionStyle(44, hex(0xff4a5a));
+    const double cy = c.h * 0.27;
+    TextStyle st = captionStyle(40, hex(0xff4a5a));
     st.family = "Comfortaa";
     st.outline = hex(0xffffff);
     st.outlineWidth = 5;
-    drawText(c.cr, "BEST!", c.w / 2.0, c.h / 2.0, st, c.w - 20, c.h - 20);
+    drawText(c.cr, "BEST!", c.w / 2.0, cy, st, c.w - 20, c.h * 0.55);
     for (int k = 0; k < 4; ++k) {
         double phase = std::fmod(t + k / 4.0, 1.0);
         double a = k * M_PI / 2 + t * M_PI / 2;
-        drawSparkle(c.cr, c.w / 2.0 + std::cos(a) * c.w * 0.42, c.h / 2.0 + std::sin(a) * c.h * 0.36,
-                    10 * std::sin(phase * M_PI) + 2, k % 2 ? hex(0xffffff) : hex(0xffe14d));
+        drawSparkle(c.cr, c.w / 2.0 + std::cos(a) * c.w * 0.42, cy + std::sin(a) * c.h * 0.22,
+                    9 * std::sin(phase * M_PI) + 2, k % 2 ? hex(0xffffff) : hex(0xffe14d));
     }
 }
 

@@ -113,15 +113,21 @@ void symbol(cairo_t* cr, const std::string& name, double cx, double cy, double s
         TextStyle st = captionStyle(s * 1.1, white);
         drawText(cr, "?", cx, cy, st);
     } else if (name == "share") {
-        double r = s * 0.13;
-        cairo_move_to(cr, cx + s * 0.3, cy - s * 0.3);
-        cairo_line_to(cr, cx - s * 0.28, cy);
-        cairo_line_to(cr, cx + s * 0.3, cy + s * 0.3);
-        cairo_set_line_width(cr, s * 0.09);
+        // an arrow rising out of an open tray: the usual share mark, never read as "back"
+        cairo_set_line_width(cr, s * 0.12);
+        cairo_move_to(cr, cx, cy + s * 0.12);
+        cairo_line_to(cr, cx, cy - s * 0.46);
+        cairo_move_to(cr, cx - s * 0.2, cy - s * 0.27);
+        cairo_line_to(cr, cx, cy - s * 0.47);
+        cairo_line_to(cr, cx + s * 0.2, cy - s * 0.27);
         cairo_stroke(cr);
-        for (double dy : {-0.3, 0.3}) cairo_arc(cr, cx + s * 0.3, cy + s * dy, r, 0, 2 * M_PI);
-        cairo_arc(cr, cx - s * 0.28, cy, r, 0, 2 * M_PI);
-        cairo_fill(cr);
+        cairo_move_to(cr, cx - s * 0.16, cy - s * 0.08);
+        cairo_line_to(cr, cx - s * 0.36, cy - s * 0.08);
+        cairo_line_to(cr, cx - s * 0.36, cy + s * 0.42);
+        cairo_line_to(cr, cx + s * 0.36, cy + s * 0.42);
+        cairo_line_to(cr, cx + s * 0.36, cy - s * 0.08);
+        cairo_line_to(cr, cx + s * 0.16, cy - s * 0.08);
+        cairo_stroke(cr);
     } else if (name == "book") {
         for (int side : {-1, 1}) {
             cairo_move_to(cr, cx, cy - s * 0.28);
@@ -275,7 +281,16 @@ void roundButton(Canvas& c, const ManifestEntry& e, bool pressed) {
     roundRect(c.cr, x + w * 0.15, y + h * 0.08, w * 0.7, h * 0.3, r * 0.6);
     setColor(c.cr, hex(0xffffff, pressed ? 0.12 : 0.3));
     cairo_fill(c.cr);
-    symbol(c.cr, arg(e, 1), c.w / 2.0, y + h / 2.0, std::min(w, h) * 0.62);
+    const std::string name = arg(e, 1);
+    if (name == "share" && w > 1.5 * h) {
+        // A wide share button says what it does beside its mark.
+        symbol(c.cr, name, x + w * 0.22, y + h / 2.0, h * 0.56);
+        TextStyle st = captionStyle(h * 0.3, hex(0xffffff));
+        st.outline = darker(colour, 0.45);
+        drawText(c.cr, "SHARE", x + w * 0.63, y + h / 2.0, st, w * 0.5, h * 0.7);
+        return;
+    }
+    symbol(c.cr, name, c.w / 2.0, y + h / 2.0, std::min(w, h) * 0.62);
 }
 
 void caption(Canvas& c, const ManifestEntry& e) {
@@ -357,16 +372,19 @@ void localised(Canvas& c, const ManifestEntry& e) {
     TextStyle st = captionStyle(c.h * 0.5, hex(0xffffff));
     st.language = pangoLanguage(folder);
     if (key == "game_icon_banana") {
-        roundRect(c.cr, 4, 8, c.w - 8, c.h - 16, (c.h - 16) / 2.0);
+        // Shown centred on the lane just under the combo badge: the tag keeps to the
+        // picture's lower half so that it never covers "COMBO".
+        const double tagH = c.h * 0.46, top = c.h - tagH - 4;
+        roundRect(c.cr, 4, top, c.w - 8, tagH, tagH / 2.0);
         setColor(c.cr, hex(0xfff06a));
         cairo_fill_preserve(c.cr);
-        cairo_set_line_width(c.cr, 4);
+        cairo_set_line_width(c.cr, 3);
         setColor(c.cr, kInk);
         cairo_stroke(c.cr);
-        drawGameIcon(c.cr, "banana", 48, c.h / 2.0, 74, false);
-        st = captionStyle(c.h * 0.36, hex(0xf2474b));
+        drawGameIcon(c.cr, "banana", 4 + tagH * 0.62, top + tagH / 2.0, tagH * 0.92, false);
+        st = captionStyle(tagH * 0.56, hex(0xf2474b));
         st.language = pangoLanguage(folder);
-        drawText(c.cr, text, c.w * 0.6, c.h / 2.0, st, c.w - 104, c.h - 24);
+        drawText(c.cr, text, c.w * 0.58, top + tagH / 2.0, st, c.w - tagH * 1.3 - 12, tagH - 8);
     } else if (key == "cardpage_btn_strength" || key == "setting_btn_rule" || key == "setting_btn_languege") {
         Rgba colour = key == "cardpage_btn_strength" ? palette("orange") : key == "setting_btn_rule" ? palette("teal") : palette("purple");
         ManifestEntry copy = e;
@@ -419,8 +437,35 @@ void grade(Canvas& c, const ManifestEntry& e) {
     drawText(c.cr, g, c.w / 2.0, c.h / 2.0, captionStyle(c.h * 0.62, hex(0xffffff)));
 }
 
+// The level's letter on a disc of the level's colour, as the booster popup's badges show it.
+void levelDisc(cairo_t* cr, int level, double cx, double cy, double r) {
+    static const unsigned kColours[4] = {0x3ec95a, 0x3b8cff, 0xff9a2e, 0xff4f6d};
+    const int index = std::max(0, std::min(3, level - 1));
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    verticalGradient(cr, cy - r, cy + r, lighter(hex(kColours[index]), 0.3), darker(hex(kColours[index]), 0.1));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, std::max(1.5, r * 0.18));
+    setColor(cr, hex(0xffffff));
+    cairo_stroke(cr);
+    drawText(cr, std::string(1, "DCBA"[index]), cx, cy, captionStyle(r * 1.3, hex(0xffffff)));
+}
+
+// An item picture. "plain": the item alone, its level told by its colour (the
+// booster popup puts a level badge beside it). "display": the play field's item
+// display, whose strength label sits right under the picture's centre: the item
+// fills the upper part and its level disc the top left corner, the rest is clear.
+// Otherwise the item with its level letter in a corner.
 void item(Canvas& c, const ManifestEntry& e) {
-    drawItem(c.cr, arg(e, 0, "hat"), static_cast<int>(argNumber(e, 1, 1)), c.w / 2.0, c.h / 2.0, std::min(c.w, c.h) * 0.9);
+    const std::string kind = arg(e, 0, "hat");
+    const int level = static_cast<int>(argNumber(e, 1, 1));
+    const std::string mode = arg(e, 2);
+    if (mode == "display") {
+        const double box = c.h * 0.66;
+        drawItem(c.cr, kind, level, c.w * 0.56, box / 2.0, box * 1.3, false);
+        if (level > 0) levelDisc(c.cr, level, c.h * 0.16, c.h * 0.16, c.h * 0.14);
+        return;
+    }
+    drawItem(c.cr, kind, level, c.w / 2.0, c.h / 2.0, std::min(c.w, c.h) * 0.9, mode != "plain");
 }
 
 void itemFrame(Canvas& c, const ManifestEntry&) {
@@ -908,7 +953,7 @@ void drawGameIcon(cairo_t* cr, const std::string& kind, double cx, double cy, do
     cairo_restore(cr);
 }
 
-void drawItem(cairo_t* cr, const std::string& kind, int level, double cx, double cy, double size) {
+void drawItem(cairo_t* cr, const std::string& kind, int level, double cx, double cy, double size, bool letter) {
     double s = size / 2;
     static const unsigned kLevelColours[5] = {0x9aa0b0, 0x3ec95a, 0x3b8cff, 0xff9a2e, 0xff4f6d};
     Rgba colour = hex(kLevelColours[std::max(0, std::min(4, level))]);
@@ -964,7 +1009,7 @@ void drawItem(cairo_t* cr, const std::string& kind, int level, double cx, double
         for (int k = 0; k < 3; ++k) capsule(cr, cx - s * 0.35 + k * s * 0.15, cy - s * 0.25, cx - s * 0.25 + k * s * 0.15, cy - s * 0.05, s * 0.05, hex(0xffffff));
     }
     cairo_restore(cr);
-    if (!empty && level > 0) {
+    if (letter && !empty && level > 0) {
         const char* letters = "?DCBA";
         TextStyle st = captionStyle(s * 0.55, hex(0xffffff));
         st.outline = darker(colour, 0.5);

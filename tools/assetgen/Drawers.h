@@ -28,7 +28,8 @@ void drawPanel(cairo_t* cr, double x, double y, double w, double h, const Rgba& 
 void drawButton(Canvas& c, const Rgba& colour, const std::string& caption, bool pressed);
 void drawCoin(cairo_t* cr, double cx, double cy, double r);
 void drawGameIcon(cairo_t* cr, const std::string& kind, double cx, double cy, double size, bool pressed);
-void drawItem(cairo_t* cr, const std::string& kind, int level, double cx, double cy, double size);
+// `letter`: the level's letter in the lower right corner.
+void drawItem(cairo_t* cr, const std::string& kind, int level, double cx, double cy, double size, bool letter = true);
 void drawSparkle(cairo_t* cr, double cx, double cy, double r, const Rgba& c);
 TextStyle captionStyle(double size, const Rgba& fill);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
     for (const ManifestSheet& sheet : manifest.sheets) jobs.push_back(sheetJob(sheet));
     for (const ManifestEntry& e : manifest.files) jobs.push_back(fileJob(e, o));
 
+    // JOBS, as scripts/build.sh takes it, reaches here through the build tool's environment.
+    const char* jobsVariable = std::getenv("JOBS");
+    if (o.jobs <= 0 && jobsVariable) o.jobs = std::atoi(jobsVariable);
     int threads = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::atomic<size_t> next{0};
     std::mutex failMutex;

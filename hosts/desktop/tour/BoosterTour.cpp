@@ -1,3 +1,5 @@
+#include <string>
+
 #include "data/UserOptions.h"
 #include "engine/MenuItemImage.h"
 #include "game/GameLayer.h"
@@ -30,9 +32,9 @@ void tapAt(TourRun& run, const engine::Vec2& point) {
 
 // Chooses the level of the kind with its two taps.
 void choose(TourRun& run, GameLayer* game, int kind, int level) {
-    tapAt(run, game->itemSlotTapPoint(kind));
-    tapAt(run, game->itemEntryTapPoint(level));
-    tapAt(run, game->itemEntryTapPoint(level));
+    tapAt(run, ItemSelectPopup::slotTapPoint(kind));
+    tapAt(run, ItemSelectPopup::entryTapPoint(level));
+    tapAt(run, ItemSelectPopup::entryTapPoint(level));
 }
 
 bool popup(TourRun& run) {
@@ -46,17 +48,17 @@ bool levelList(TourRun& run) {
     GameLayer* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 0, 3);
-    tapAt(run, game->itemSlotTapPoint(1));
-    tapAt(run, game->itemEntryTapPoint(3));
+    tapAt(run, ItemSelectPopup::slotTapPoint(1));
+    tapAt(run, ItemSelectPopup::entryTapPoint(3));
     run.driver.step(20);
-    if (game->pickedEntry != 3 || game->itemId[0] != 3) return run.fail("the hat or the highlight did not take");
+    if (game->itemSelectPopup().getPickedEntry() != 3 || game->itemSelectPopup().choice().itemId[0] != 3) return run.fail("the hat or the highlight did not take");
     return true;
 }
 
 bool guide(TourRun& run) {
     GameLayer* game = openWithStock(run);
     if (!game) return false;
-    run.tapNode(game->itemSelect.guideButton);
+    run.tapNode(game->namedNode("item-guide"));
     if (!game->isItemGuideShow) return run.fail("the guide did not open");
     run.driver.step(5);
     return true;
@@ -67,11 +69,11 @@ bool freeItems(TourRun& run) {
     GameLayer* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 3, 1);
-    run.tapNode(game->itemSelect.freeButton);
+    run.tapNode(game->namedNode("item-free"));
     run.driver.videoResult(1);
     run.driver.step(2);
     for (int kind = 0; kind < 4; ++kind)
-        if (game->itemId[kind] < 0) return run.fail("a kind got no free item");
+        if (game->itemSelectPopup().choice().itemId[kind] < 0) return run.fail("a kind got no free item");
     return true;
 }
 
@@ -83,9 +85,33 @@ bool inGame(TourRun& run) {
     choose(run, game, 1, 2);
     choose(run, game, 2, 1);
     choose(run, game, 3, 1);
-    run.tapNode(game->itemSelect.playButton);
+    run.tapNode(game->namedNode("item-play"));
     if (game->isItemSelectShow) return run.fail("play did not start the game");
     playFor(run, 2.0f);
+    return true;
+}
+
+// The shoes on the play field, then a banana stepped on: the slip tag shows on its lane
+// under the combo, and the shoes count one pass down.
+bool bananaPass(TourRun& run) {
+    GameLayer* game = openWithStock(run);
+    if (!game) return false;
+    choose(run, game, 3, 1);
+    run.tapNode(game->namedNode("item-play"));
+    if (game->isItemSelectShow) return run.fail("play did not start the game");
+    playFor(run, 1.0f);
+    for (int taps = 0; game->rows[0][1 - game->wantedLane()] != Banana; ++taps) {
+        if (taps == 200) return run.fail("no banana came beside the right step");
+        run.driver.tap(game->laneTapPoint(game->wantedLane()));
+        run.driver.step(3);
+        game->time = game->maxTime;
+    }
+    const int passes = game->bananaPassCnt;
+    run.driver.tap(game->laneTapPoint(1 - game->wantedLane()));
+    run.driver.step(6);
+    if (game->bananaPassCnt != passes - 1)
+        return run.fail("the banana was not passed on the shoes (" + std::to_string(passes) + " -> " +
+                        std::to_string(game->bananaPassCnt) + ")");
     return true;
 }
 
@@ -97,4 +123,5 @@ void addBoosterStates(std::vector<TourState>& states) {
     states.push_back({"booster-guide", guide});
     states.push_back({"booster-free-items", freeItems});
     states.push_back({"booster-in-game", inGame});
+    states.push_back({"booster-banana-pass", bananaPass});
 }

@@ -23,7 +23,7 @@ GameLayer* openGame(TourRun& run, bool withTutorials) {
 GameLayer* startGame(TourRun& run) {
     GameLayer* game = openGame(run);
     if (!game) return nullptr;
-    if (game->itemSelect.playButton) run.tapNode(game->itemSelect.playButton);
+    if (const engine::Node* play = game->namedNode("item-play")) run.tapNode(play);
     if (game->isItemSelectShow) {
         run.fail("the item popup's play button did not start the game");
         return nullptr;

@@ -12,11 +12,11 @@ constexpr int kStrongestGlowStick = 2 * 4 + 3;
 // Chooses the item in the popup (its kind's slot, then its level twice) and plays.
 bool playWithItem(TourRun& run, GameLayer* game, int item) {
     for (int tap = 0; tap < 3; ++tap) {
-        run.driver.tap(tap == 0 ? game->itemSlotTapPoint(item / 4) : game->itemEntryTapPoint(item % 4));
+        run.driver.tap(tap == 0 ? ItemSelectPopup::slotTapPoint(item / 4) : ItemSelectPopup::entryTapPoint(item % 4));
         run.driver.step(1);
     }
-    if (game->itemId[item / 4] != item) return run.fail("the item popup did not choose the item");
-    run.tapNode(game->itemSelect.playButton);
+    if (game->itemSelectPopup().choice().itemId[item / 4] != item) return run.fail("the item popup did not choose the item");
+    run.tapNode(game->namedNode("item-play"));
     return !game->isItemSelectShow || run.fail("the item popup's play button did not start the game");
 }
 
@@ -55,7 +55,7 @@ void press(TourRun& run, GameLayer* game, int direction) {
 }
 
 void enterRight(TourRun& run, GameLayer* game, int count) {
-    for (int k = game->inputIndex; k < count && k < GameLayer::kMissionInputs; ++k) press(run, game, game->inputSeq[k]);
+    for (int k = game->danceSkillPopup().entered(); k < count && k < GameLayer::kMissionInputs; ++k) press(run, game, game->danceSkillPopup().sequence()[k]);
 }
 
 // The card art, name and level mark fully shown over the show effect.
@@ -72,9 +72,9 @@ bool popupWhiteClock(TourRun& run) {
     GameLayer* game = startGameWithCard(run, 5);
     if (!game || !openPopup(run, game)) return false;
     enterRight(run, game, 4);
-    run.driver.touchDown(game->danceButtonTapPoint(game->inputSeq[4]));
+    run.driver.touchDown(game->danceButtonTapPoint(game->danceSkillPopup().sequence()[4]));
     run.driver.step(8);
-    return !game->isInputRedTime || run.fail("the clock is red at level 0");
+    return !game->danceSkillPopup().isRedClock() || run.fail("the clock is red at level 0");
 }
 
 // At the last level the clock is red from its first frame.
@@ -84,7 +84,7 @@ bool popupRedClock(TourRun& run) {
     game->level = 21;
     if (!openPopup(run, game)) return false;
     enterRight(run, game, 6);
-    return game->isInputRedTime || run.fail("the clock is not red at level 21");
+    return game->danceSkillPopup().isRedClock() || run.fail("the clock is not red at level 21");
 }
 
 // A wrong button: the wrong arrow and the failure text.
@@ -92,7 +92,7 @@ bool missionFailed(TourRun& run) {
     GameLayer* game = startGameWithCard(run, 5);
     if (!game || !openPopup(run, game)) return false;
     enterRight(run, game, 3);
-    press(run, game, (game->inputSeq[3] + 2) % GameLayer::kDirections);
+    press(run, game, (game->danceSkillPopup().sequence()[3] + 2) % GameLayer::kDirections);
     run.driver.step(20);
     return game->effects[4].isRunning() || run.fail("no failure text");
 }

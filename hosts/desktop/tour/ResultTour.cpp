@@ -74,14 +74,14 @@ void addVariantStates(std::vector<TourState>& states, const ResultVariant& varia
     states.push_back({std::string("result-counting-") + variant.name,
                       [variant](TourRun& run) {
                           GameLayer* game = reachResult(run, variant.score);
-                          return game && run.until([game] { return game->countStage >= 8; }, 10 * 60,
+                          return game && run.until([game] { return game->resultPopup().getCountStage() >= 8; }, 10 * 60,
                                                    "the coins of tier 0 counting");
                       },
                       setup});
     states.push_back({std::string("result-end-") + variant.name,
                       [variant](TourRun& run) {
                           GameLayer* game = reachResult(run, variant.score);
-                          if (!game || !run.until([game] { return game->countStage == 12; }, 30 * 60, "the count's end"))
+                          if (!game || !run.until([game] { return game->resultPopup().getCountStage() == 12; }, 30 * 60, "the count's end"))
                               return false;
                           run.driver.step(60);
                           return true;

@@ -54,5 +54,7 @@ void addGameStates(std::vector<TourState>& states);
 void addMissionStates(std::vector<TourState>& states);
 void addBoosterStates(std::vector<TourState>& states);
 void addResultStates(std::vector<TourState>& states);
+void addPauseStates(std::vector<TourState>& states);
 void addRewardPopupStates(std::vector<TourState>& states);
+void addUpgradeStates(std::vector<TourState>& states);
 void addDanceListStates(std::vector<TourState>& states);

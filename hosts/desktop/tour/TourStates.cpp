@@ -8,7 +8,9 @@ std::vector<TourState> tourStates() {
     addGameStates(states);
     addMissionStates(states);
     addResultStates(states);
+    addPauseStates(states);
     addRewardPopupStates(states);
+    addUpgradeStates(states);
     addDanceListStates(states);
     return states;
 }

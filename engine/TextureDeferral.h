@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+// Holds back the decoding of the pictures some code asks for: while collect runs
+// it, the texture cache only measures new pictures (their headers; a missing or
+// broken one is still reported at once) and this holder keeps them, through
+// purges, until decode(). Then those something still uses are decoded, several
+// at once, and the rest are dropped undecoded; one asked for its pixels before
+// that is decoded on the spot. A fade collects the next screen's pictures while
+// it builds that screen and decodes them in its middle, once the old screen has
+// gone: two screens' pictures are never decoded at the same time.
+class TextureDeferral {
+public:
+    TextureDeferral() = default;
+    ~TextureDeferral();  // decodes what it still holds
+    TextureDeferral(const TextureDeferral&) = delete;
+    TextureDeferral& operator=(const TextureDeferral&) = delete;
+
+    // Runs build with new pictures deferred into this holder; a collect inside
+    // build (a screen building another) defers into its own holder.
+    template <class Build>
+    auto collect(Build&& build) -> decltype(build()) {
+        Collecting scope(this);
+        return std::forward<Build>(build)();
+    }
+    void decode();
+    size_t heldCount() const { return held_.size(); }
+
+private:
+    friend class TextureCache;  // hands over what it made while collecting
+    class Collecting {
+    public:
+        explicit Collecting(TextureDeferral* into);
+        ~Collecting();
+
+    private:
+        TextureDeferral* previous_;
+    };
+    void hold(Texture2D* texture);
+    std::vector<Texture2D*> held_;
+};
+
+}  // namespace engine
