@@ -6,6 +6,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureDeferral.h"
 #include "tests/engine/PictureFixture.h"
 
 using namespace engine;
@@ -133,9 +134,9 @@ TEST_F(BadPictureTest, APngClaimingMorePixelsThanItsBytesCanHoldIsRefusedFromIts
         int width = 0, height = 0;
         EXPECT_EQ(Image::readSize(path("claims.png"), width, height), c.heldInFile);
         TextureCache::getInstance()->removeAllTextures();
-        TextureCache::getInstance()->deferDecoding();
-        Texture2D* deferred = TextureCache::getInstance()->addImage("claims.png");
+        TextureDeferral deferral;
+        Texture2D* deferred = deferral.collect([] { return TextureCache::getInstance()->addImage("claims.png"); });
         EXPECT_EQ(deferred != nullptr, c.heldInFile);
-        TextureCache::getInstance()->decodeDeferred();
+        deferral.decode();
     }
 }

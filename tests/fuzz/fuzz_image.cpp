@@ -1,6 +1,6 @@
 // Picture decoding on any bytes: only a PNG is decoded, what decodes has the size
-// its header declares, and a picture the texture cache defers, decodes, lets go of
-// and reads again answers the same everywhere.
+// its header declares, and a picture the texture cache defers, decodes, hands to a
+// device, lets go of and reads again answers the same everywhere.
 #include <cstring>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "engine/TextureDeferral.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace engine;
@@ -47,7 +48,9 @@ void checkTexture(Texture2D* texture, const Image& decoded, bool decodes) {
     texture->isRegionOpaque(Rect(-5, -5, w / 2 + 10, h + 10));
     texture->isRegionOpaque(Rect(w / 3, h / 3, 1, 1));
     if (decodes) FUZZ_CHECK(opaque == regionOpaque, "the whole picture and its whole region disagree on opacity");
-    if (texture->releasePixels()) {
+    // A device takes its copy; the texture lets go of its pixels and answers from a mask.
+    if (texture->uploadTo([](const Image& uploaded) { return !uploaded.empty(); }) &&
+        texture->getPixelState() == PixelState::Released) {
         FUZZ_CHECK(texture->isOpaque() == opaque, "opacity changed when the pixels were let go");
         FUZZ_CHECK(texture->isRegionOpaque(Rect(0, 0, w, h)) == regionOpaque, "the mask disagrees with the pixels");
         const Image& again = texture->getImage();
@@ -79,12 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // As a screen's set-up meets it: sized first, decoded with the others later.
     TextureCache* cache = TextureCache::getInstance();
-    cache->deferDecoding();
-    Texture2D* deferred = cache->addImage(kPictureName);
-    if (deferred) deferred->retain();
-    cache->decodeDeferred();
-    checkTexture(deferred, image, decodes);
-    if (deferred) deferred->release();
+    {
+        TextureDeferral deferral;
+        Texture2D* deferred = deferral.collect([&] { return cache->addImage(kPictureName); });
+        if (deferred) deferred->retain();
+        deferral.decode();
+        checkTexture(deferred, image, decodes);
+        if (deferred) deferred->release();
+    }
     cache->removeAllTextures();
 
     // And as it is met on its own.
