@@ -19,14 +19,9 @@ struct ScreenEntry {
     Scene* (*scene)();
 };
 
-const ScreenEntry kScreens[] = {
-    {ScreenId::Loading, "loading", &SceneLoading::scene},
-    {ScreenId::Menu, "menu", &SceneMenu::scene},
-    {ScreenId::Game, "game", &GameLayer::scene},
-    {ScreenId::GameRePlay, "replay", &SceneGameRePlay::scene},
-    {ScreenId::DanceList, "dance-list", &SceneDanceList::scene},
-    {ScreenId::Upgrade, "upgrade", &SceneUpgrade::scene},
-};
+#define ZIBBO_SCREEN_ENTRY(id, name, layer, tour, bot) {ScreenId::id, name, &layer::scene},
+const ScreenEntry kScreens[] = {ZIBBO_SCREENS(ZIBBO_SCREEN_ENTRY)};
+#undef ZIBBO_SCREEN_ENTRY
 
 const ScreenEntry& entryOf(ScreenId id) {
     for (const ScreenEntry& entry : kScreens)

@@ -1,20 +1,18 @@
 #pragma once
+#include "app/ScreenRecords.h"
+
 
 namespace engine {
 class Layer;
 class Scene;
 }  // namespace engine
 
-// Every screen the game can show. Screens ask for the next one by this id and
-// never include each other's headers; app/Screens.cpp is the one place that does.
-enum class ScreenId {
-    Loading,
-    Menu,
-    Game,
-    GameRePlay,
-    DanceList,
-    Upgrade,
-};
+// Every screen the game can show, one per record of app/ScreenRecords.h. Screens
+// ask for the next one by this id and never include each other's headers;
+// app/Screens.cpp is the one place that does.
+#define ZIBBO_SCREEN_ID(id, name, layer, tour, bot) id,
+enum class ScreenId { ZIBBO_SCREENS(ZIBBO_SCREEN_ID) };
+#undef ZIBBO_SCREEN_ID
 
 // A new scene holding a new layer of that screen.
 engine::Scene* sceneOf(ScreenId id);

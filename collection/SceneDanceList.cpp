@@ -25,7 +25,6 @@
 #include "ui/FrameLoop.h"
 #include "ui/ImageButton.h"
 #include "ui/ReducedEffects.h"
-#include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
 using namespace engine;
@@ -228,25 +227,20 @@ void SceneDanceList::refreshCoinBar() { coinBar.layout(); }
 
 void SceneDanceList::initDanceMotion() {
     SpriteManager* sprites = SpriteManager::getInstance();
-    struct Source {
-        float x;
-        int count;
-        Sprite* (SpriteManager::*sprite)(int, Node*, const Vec2&);
-        float (SpriteManager::*seconds)(int);
-    };
-    const Source sources[2] = {
-        {514, sprites->getBookMotionCnt(), &SpriteManager::getSpBookMotion, &SpriteManager::getBookTimeMotion},
-        {207, sprites->getBookCatMotionCnt(), &SpriteManager::getSpBookCatMotion, &SpriteManager::getBookCatTimeMotion},
-    };
+    // The book's dancer on the right, the cat on the left. Plain calls, not a table
+    // of member pointers: the sanitizer build misreads an index into such a table.
+    const float xs[2] = {514, 207};
+    const int counts[2] = {sprites->getBookMotionCnt(), sprites->getBookCatMotionCnt()};
     for (int k = 0; k < 2; ++k) {
         Preview& preview = previews[k];
         preview = Preview();
-        preview.count = std::min(sources[k].count, kPreviewFrames);
+        preview.count = std::min(counts[k], kPreviewFrames);
         for (int i = 0; i < preview.count; ++i) {
-            Sprite* frame = (sprites->*sources[k].sprite)(i, this, designPos(sources[k].x, 981));
+            const Vec2 at = designPos(xs[k], 981);
+            Sprite* frame = k == 0 ? sprites->getSpBookMotion(i, this, at) : sprites->getSpBookCatMotion(i, this, at);
             frame->setAnchorPoint(Vec2(0.5f, 0));
             preview.frames[i] = frame;
-            preview.durations[i] = (sprites->*sources[k].seconds)(i);
+            preview.durations[i] = k == 0 ? sprites->getBookTimeMotion(i) : sprites->getBookCatTimeMotion(i);
         }
         if (preview.count > 0) preview.frames[0]->setVisible(true);
     }
@@ -283,8 +277,8 @@ void SceneDanceList::initPopupStack() {
 
 void SceneDanceList::update(float dt) {
     if (dt > 1) dt = 0.1f;
-    // A reward popup over the book takes the back key itself.
-    if (!isRewardPopupOver(this) && popups.runCheckBackKey()) return;
+    // A reward popup over the book stands on its stack like the book's own popups.
+    if (popups.runCheckBackKey()) return;
     UserOptions* options = UserOptions::getInstance();
     if (options->getCheckRewardThemeMsg()) {
         setCheckRewardTheme();

@@ -19,7 +19,6 @@
 #include "ui/Numbered.h"
 #include "ui/ImageButton.h"
 #include "ui/Placement.h"
-#include "ui/RewardPopupMark.h"
 
 using namespace engine;
 
@@ -96,8 +95,8 @@ void SceneUpgrade::update(float dt) {
         setCheckRewardTheme();
         options->setCheckRewardThemeMsg(false);
     }
-    // A reward popup over the screen takes the back key itself, like its GET button.
-    if (!isRewardPopupOver(this) && popups.runCheckBackKey()) return;
+    // A reward popup over the screen stands on its stack like the screen's own popups.
+    if (popups.runCheckBackKey()) return;
     if (isResultShowing && resultLight) resultLight->setRotation(resultLight->getRotation() + kResultLightDegreesPerSecond * dt);
     if (backLight) backLight->setRotation(backLight->getRotation() + kBackLightDegreesPerSecond * dt);
     if (isGachaShowing) runcheckGetTikocardEffet(dt);

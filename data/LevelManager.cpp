@@ -141,7 +141,7 @@ int LevelManager::getTikocardRewardDanceCard(int theme) {
 
 float LevelManager::getItemEffectTime(int itemId) {
     if (itemId < 0 || itemId >= kItemCount) return 0.0f;
-    return kItemEffectByKind[itemId / kItemLevelCount][itemId % kItemLevelCount];
+    return kItemEffectByKind[itemKindOf(itemId)][itemLevelOf(itemId)];
 }
 
 int LevelManager::getItemFreeGetRate(int itemLevel) {

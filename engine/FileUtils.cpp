@@ -149,7 +149,7 @@ void FileUtils::setAssetsInPackage(bool inPackage) { assetsInPackage_ = inPackag
 // A package has no folders to resolve links in: its names are what SDL opens,
 // with the root as their prefix ("" on a phone, where the package is the root).
 std::string FileUtils::packageEntry(const std::string& relativePath) const {
-    std::string name = assetRoot_ == "./" ? relativePath : assetRoot_ + relativePath;
+    std::string name = assetRoot_ + relativePath;
     SDL_RWops* file = SDL_RWFromFile(name.c_str(), "rb");
     if (!file) return "";
     SDL_RWclose(file);

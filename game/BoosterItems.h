@@ -2,18 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "data/Collectables.h"
+
 // The booster items as the screens show them: pictures, strength texts, the
-// free draw and the guide's descriptions. Plain tables; no engine, no state.
+// free draw and the guide's descriptions. Plain tables; no engine, no state. The
+// kinds, levels and ids are those of data/Collectables.h.
 namespace BoosterItems {
-
-constexpr int kKinds = 4;
-constexpr int kLevels = 4;
-enum Kind { Hat = 0, Sunglasses = 1, Stick = 2, Shoes = 3 };
-
-inline int kindOf(int itemId) { return itemId / kLevels; }
-inline int levelOf(int itemId) { return itemId % kLevels; }
-inline int idOf(int kind, int level) { return kind * kLevels + level; }
-inline bool isItemId(int itemId) { return itemId >= 0 && itemId < kKinds * kLevels; }
 
 // "SceneItem/item_hat_4.png" for the hat of level A.
 std::string itemImage(int itemId);

@@ -19,7 +19,6 @@
 #include "engine/UserDefault.h"
 #include "services/AppManager.h"
 #include "ui/ReducedEffects.h"
-#include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
 using namespace engine;
@@ -137,9 +136,9 @@ bool GameLayer::isScreenWaiting() const { return isVideoWait || isLeaving || isD
 
 void GameLayer::update(float dt) {
     UserOptions* options = UserOptions::getInstance();
-    // Taken in the frame it arrives, or dropped. A received-character popup over
-    // the game polls the key itself.
-    const bool backKey = !isRewardPopupOver(this) && popups.runCheckBackKey();
+    // Taken in the frame it arrives, or dropped; a received-character popup over
+    // the game stands on its stack like the game's own popups.
+    const bool backKey = popups.runCheckBackKey();
     if (options->getCheckRewardThemeMsg()) {
         if (isResultShow) setCheckGetAllMsg();
         options->setCheckRewardThemeMsg(false);
@@ -225,6 +224,8 @@ const Node* GameLayer::namedNode(const std::string& name) const {
     if (const Node* node = result.namedNode(name)) return node;
     if (const Node* node = pausePopup.namedNode(name)) return node;
     if (const Node* node = gameTutorial.namedNode(name)) return node;
+    if (name == "fever-glow-stick") return itemFeverEffect;
+    if (name == "combo-record") return achievementLayer;
     return gameMessage.namedNode(name);
 }
 
@@ -242,4 +243,19 @@ std::string GameLayer::labelText(const std::string& name) const {
 void GameLayer::stageRowsShown() {
     initIconList();
     initIconListPos();
+}
+
+bool GameLayer::isEffectRunning(int player) const {
+    return player >= 0 && player < kEffectPlayers && effects[player].isRunning();
+}
+
+void GameLayer::stageCards(int card) {
+    for (int i = 0; i < cardCount; ++i) cardList[i] = card;
+}
+
+void GameLayer::stageFevers(const int counts[4], const int rates[4]) {
+    for (int tier = 0; tier < 4; ++tier) {
+        feverCntByTier[tier] = counts[tier];
+        bonusRateByTier[tier] = rates[tier];
+    }
 }

@@ -22,7 +22,7 @@
 using namespace engine;
 
 namespace {
-constexpr int kGlowStick = BoosterItems::Stick;
+constexpr int kGlowStick = Stick;
 constexpr int kItemEffectZ = 112;
 constexpr int kLowDancerCard = 23;  // this card's art stands taller: its frames sit 30 lower
 constexpr int kTiers = 4;
@@ -113,7 +113,7 @@ void GameLayer::addEffectItemFever() {
         imageLoop(std::vector<std::string>(std::begin(kGlowStickPictures), std::end(kGlowStickPictures)), 0.38f / 3));
 }
 
-Sprite* GameLayer::glowStickItemFrame() const { return itemDisplay[BoosterItems::Stick].frame; }
+Sprite* GameLayer::glowStickItemFrame() const { return itemDisplay[Stick].frame; }
 
 void GameLayer::setFeverEnd() {
     refreshGameBack(false);

@@ -30,8 +30,8 @@ LabelTTF* addLabel(Node* layer, const std::string& text, float x, float y, const
 
 void GameLayer::buildItemDisplay() {
     int shown = 0;
-    for (int kind = 0; kind < kItemKinds; ++kind) {
-        if (!BoosterItems::isItemId(itemId[kind])) continue;
+    for (int kind = 0; kind < kItemKindCount; ++kind) {
+        if (!isItemId(itemId[kind])) continue;
         const float y = kDisplayTopY - kDisplayStep * shown++;
         ItemDisplayNodes& display = itemDisplay[kind];
         display.frame = placeSprite(this, imageSprite("SceneGame/item/game_area_buster.png"), kDisplayX, y, kHudZ);
@@ -44,7 +44,7 @@ void GameLayer::buildItemDisplay() {
 }
 
 void GameLayer::refreshItemDisplayShoes() {
-    ItemDisplayNodes& shoes = itemDisplay[BoosterItems::Shoes];
+    ItemDisplayNodes& shoes = itemDisplay[Shoes];
     if (!shoes.frame) return;
     if (bananaPassCnt > 0) {
         const std::string text = BoosterItems::shoesCountText(bananaPassCnt);

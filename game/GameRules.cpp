@@ -15,7 +15,6 @@ constexpr float kStepTime = 0.25f;
 constexpr float kTimeBonusTime = 1.0f;
 constexpr float kBaseMaxTime = 7.0f;
 constexpr float kBaseFeverLength = 6.0f;
-constexpr int kHat = 0, kSunglasses = 1, kStick = 2, kShoes = 3;
 }  // namespace
 
 namespace {
@@ -103,8 +102,8 @@ void GameRules::setDanceCardFireMaxCnt() {
     float rate = LevelManager::getInstance()->getLevelDanceCardShowRate(level);
     float hi = rate * 210.0f;
     float lo = rate * 126.0f;
-    if (itemId[kSunglasses] >= 0) {
-        float keep = 100.0f - LevelManager::getInstance()->getItemEffectTime(itemId[kSunglasses]);
+    if (itemId[Sunglasses] >= 0) {
+        float keep = 100.0f - LevelManager::getInstance()->getItemEffectTime(itemId[Sunglasses]);
         hi = hi * keep / 100.0f;
         lo = lo * keep / 100.0f;
     }
@@ -115,7 +114,7 @@ void GameRules::setDanceCardFireMaxCnt() {
 
 void GameRules::refreshGameMaxTime() {
     maxTime = kBaseMaxTime;
-    if (itemId[kHat] >= 0) maxTime += LevelManager::getInstance()->getItemEffectTime(itemId[kHat]);
+    if (itemId[Hat] >= 0) maxTime += LevelManager::getInstance()->getItemEffectTime(itemId[Hat]);
     time = maxTime;
 }
 
@@ -228,10 +227,10 @@ void GameRules::continueAfterVideo() {
 
 void GameRules::applyPlayStart(const ItemChoice& choice) {
     std::copy(std::begin(choice.itemId), std::end(choice.itemId), std::begin(itemId));
-    if (itemId[kShoes] >= 0)
-        bananaPassCnt = static_cast<int>(LevelManager::getInstance()->getItemEffectTime(itemId[kShoes]));
+    if (itemId[Shoes] >= 0)
+        bananaPassCnt = static_cast<int>(LevelManager::getInstance()->getItemEffectTime(itemId[Shoes]));
     refreshGameMaxTime();
     setDanceCardFireMaxCnt();
     feverLength = kBaseFeverLength;
-    if (itemId[kStick] >= 0) feverLength += LevelManager::getInstance()->getItemEffectTime(itemId[kStick]);
+    if (itemId[Stick] >= 0) feverLength += LevelManager::getInstance()->getItemEffectTime(itemId[Stick]);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "data/Collectables.h"
+
 // The content of one lane cell of a row.
 enum IconKind : int32_t {
     Step = 0,
@@ -60,7 +62,6 @@ class GameRules {
 public:
     static constexpr int kRowCapacity = 200;
     static constexpr int kVisibleRows = 5;
-    static constexpr int kItemKinds = 4;
 
     // The hooks must outlive the rules; null plays with quiet hooks.
     explicit GameRules(GameRulesHooks* hooks = nullptr);
@@ -111,7 +112,7 @@ public:
     float feverLength = 6.0f;
     double score = 0;
     int bananaPassCnt = 0;
-    int itemId[kItemKinds];
+    int itemId[kItemKindCount];
     bool isWaitStart = true;
     bool isGameOver = false;
     bool isContinueUsed = false;

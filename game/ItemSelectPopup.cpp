@@ -274,7 +274,7 @@ void ItemSelectPopup::clickSetItem(const Vec2& point) {
     nodes.listBoard->setVisible(true);
     if (openKind != kind) {
         openKind = kind;
-        openStartId = BoosterItems::idOf(kind, 0);
+        openStartId = itemIdOf(kind, 0);
         nodes.slotMarker->setPosition(nodes.slots[kind]->getPosition());
         nodes.slotMarker->setVisible(true);
     } else if (chosen.itemId[kind] >= 0) {
@@ -368,10 +368,10 @@ void ItemSelectPopup::guide() {
 // Every empty kind gets an item of a drawn level, outside the stock.
 void ItemSelectPopup::rewardFreeItems() {
     const int total = BoosterItems::freeItemWeightTotal();
-    for (int kind = 0; kind < BoosterItems::kKinds; ++kind) {
+    for (int kind = 0; kind < kItemKindCount; ++kind) {
         if (chosen.itemId[kind] >= 0) continue;
         const int level = BoosterItems::freeItemLevel(drawBelow(total + 1));
-        chosen.itemId[kind] = BoosterItems::idOf(kind, level);
+        chosen.itemId[kind] = itemIdOf(kind, level);
         log("GameLayer: free item %d for kind %d", chosen.itemId[kind], kind);
     }
     refreshSetItemList();

@@ -9,7 +9,7 @@
 namespace ItemStock {
 
 int count(int itemId) {
-    if (!BoosterItems::isItemId(itemId)) return 0;
+    if (!isItemId(itemId)) return 0;
     const int stock = UserOptions::getInstance()->getItem(itemId);
     if (stock < 0) {
         engine::log("item stock: item %d holds %d; counted as none", itemId, stock);
@@ -28,7 +28,7 @@ bool take(int itemId) {
 }
 
 void giveBack(int itemId) {
-    if (!BoosterItems::isItemId(itemId)) {
+    if (!isItemId(itemId)) {
         engine::log("item stock: no item %d to give back", itemId);
         return;
     }

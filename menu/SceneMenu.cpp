@@ -6,6 +6,7 @@
 #include "engine/Menu.h"
 #include "engine/NotificationCenter.h"
 #include "ui/ClickSound.h"
+#include "ui/ImageButton.h"
 
 using namespace engine;
 
@@ -21,8 +22,8 @@ bool SceneMenu::init() {
     initPopupLan();
     initPopup();
     initPopupRank();
+    initPopupStack();
     initPopupTutorial();
-    initBackKeys();
     refreshCoinBar();
     initMotion();
     scheduleUpdate();
@@ -32,19 +33,26 @@ bool SceneMenu::init() {
     return true;
 }
 
-// The back key closes the topmost popup; with none open it asks whether to quit.
-void SceneMenu::initBackKeys() {
-    backKeys = BackKeyTable(this,
-                            {{[this] { return isYesNoShowing; }, [this] { hideYesNo(); }},
-                             {[this] { return popupTutorial.isShowing(); }, [this] { callBackMenuPopupTutorialOk(nullptr); }},
-                             {[this] { return isLanShowing; }, [this] { showLanPopup(false); }},
-                             {[this] { return isSetupShowing; }, [this] { showSetupPopup(false); }},
-                             {[this] { return isRankShowing; }, [this] { showPopupRank(false); }}},
-                            [this] { showPopup(true); });
+// The back key goes to the popup on top; with none open it asks whether to quit.
+// While the menu fades out (or is otherwise not the screen shown) it is dropped.
+void SceneMenu::initPopupStack() {
+    popups.attach(this, [this] { showPopup(true); });
+    popups.setBusy([this] { return isLeaving; });
+}
+
+void SceneMenu::openPopup(const char* name, void (SceneMenu::*close)(bool), bool* flag, Node* blockerParent,
+                          int blockerZ) {
+    PopupEntry entry;
+    entry.name = name;
+    entry.onBackKey = [this, close] { (this->*close)(false); };
+    entry.openFlag = flag;
+    entry.blockerParent = blockerParent;
+    entry.blockerZ = blockerZ;
+    popups.push(std::move(entry));
 }
 
 void SceneMenu::update(float dt) {
-    if (backKeys.runCheckBackKey()) return;
+    if (popups.runCheckBackKey()) return;
     runCheckMotion(dt);
 }
 
@@ -53,17 +61,11 @@ void SceneMenu::onExit() {
     Screen<SceneMenu>::onExit();
 }
 
-bool SceneMenu::getIsPopupShowing() const {
-    return popupTutorial.isShowing() || isSetupShowing || isLanShowing || isRankShowing || isYesNoShowing;
-}
+bool SceneMenu::getIsPopupShowing() const { return popups.isAnyOpen(); }
 
-Node* SceneMenu::startButton() const {
-    Menu* start = menus[kStart];
-    return start && !start->getChildren().empty() ? start->getChildren().front() : nullptr;
-}
+Node* SceneMenu::startButton() const { return imageButtonItem(menus[kStart]); }
 
 void SceneMenu::callBackMenuStartGame(Ref*) {
-    if (getIsPopupShowing() || isLeaving) return;
     playClickSound();
     UserOptions::getInstance()->setPause(false);
     isLeaving = true;
@@ -71,14 +73,12 @@ void SceneMenu::callBackMenuStartGame(Ref*) {
 }
 
 void SceneMenu::callBackMenuBookList(Ref*) {
-    if (getIsPopupShowing() || isLeaving) return;
     playClickSound();
     isLeaving = true;
     showScreen(ScreenId::Upgrade, 0.6f);
 }
 
 void SceneMenu::callBackMenuCardList(Ref*) {
-    if (getIsPopupShowing() || isLeaving) return;
     playClickSound();
     isLeaving = true;
     showScreen(ScreenId::DanceList, 0.6f);

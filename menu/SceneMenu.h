@@ -1,8 +1,11 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "app/Screen.h"
-#include "ui/BackKeyTable.h"
 #include "ui/CoinBar.h"
 #include "ui/PopupTutorial.h"
+#include "ui/ScreenFace.h"
 
 namespace engine {
 class LabelBMFont;
@@ -19,8 +22,11 @@ class Sprite;
 // The hub screen: the animated stage with the dancing mascot, the coin balance,
 // the buttons to play, to the collection screens, the ranking and the settings;
 // its popups (settings, languages, ranking, the yes/no popup of the exit and the
-// review prompt) and the menu tutorial. All input goes through buttons.
-class SceneMenu : public Screen<SceneMenu> {
+// review prompt) and the menu tutorial. All input goes through buttons. Every
+// popup opens and closes on the screen's popup stack, under the names its face
+// lists (SceneMenuFace.cpp): "tutorial", "settings", "languages", "ranking",
+// "exit", "review", and a reward popup over the menu.
+class SceneMenu : public Screen<SceneMenu>, public ScreenFace {
 public:
     static constexpr int kMotionSlots = 70;
     static constexpr int kLanguageButtons = 10;
@@ -41,6 +47,7 @@ public:
     void refreshCoin();
     void refreshCoinBar();
 
+    // True while any popup stands on the menu's stack.
     bool getIsPopupShowing() const;
     void callBackMenuStartGame(engine::Ref* sender);
     void callBackMenuBookList(engine::Ref* sender);
@@ -108,6 +115,11 @@ public:
     // The start button (the bots and tests press it by its node).
     engine::Node* startButton() const;
 
+    // The automation face (SceneMenuFace.cpp).
+    std::vector<std::string> openPopups() const override;
+    const engine::Node* namedNode(const std::string& name) const override;
+    std::string labelText(const std::string& name) const override;
+
     // Buttons in their order: start, character book, dance card, ranking, settings.
     enum MenuButton { kStart, kCharacterBook, kDanceCard, kRanking, kSetting, kMenuButtonCount };
     engine::Menu* menus[kMenuButtonCount] = {};
@@ -137,7 +149,6 @@ public:
     float motionElapsed = 0;
 
     PopupTutorial popupTutorial;
-    BackKeyTable backKeys;
     bool isLeaving = false;
 
     // Settings popup.
@@ -182,7 +193,13 @@ public:
     engine::LabelTTF* yesNoLabel = nullptr;
 
 private:
-    void initBackKeys();
-    void showYesNo(const char* textKey, float fontSize, float raise, void (SceneMenu::*onYes)(engine::Ref*));
+    void pressMenuButton(void (SceneMenu::*callback)(engine::Ref*), engine::Ref* sender);
+    void initPopupStack();
+    void showYesNo(const char* popup, const char* textKey, float fontSize, float raise,
+                   void (SceneMenu::*onYes)(engine::Ref*));
     void hideYesNo();
+    // A popup's entry on the stack, pushed once its buttons stand: closed by the back
+    // key, its flag kept true, its touch blocker on blockerParent under the popup's
+    // own buttons (asked after them from the first frame on).
+    void openPopup(const char* name, void (SceneMenu::*close)(bool), bool* flag, engine::Node* blockerParent, int blockerZ);
 };

@@ -14,6 +14,7 @@
 using namespace engine;
 
 namespace {
+constexpr const char* kLanguagesPopup = "languages";
 constexpr int kLanZ = 125;
 constexpr int kLanButtonZ = 126;
 
@@ -58,7 +59,7 @@ void SceneMenu::initPopupLan() {
 
 void SceneMenu::showLanPopup(bool show) {
     if (!show) {
-        isLanShowing = false;
+        popups.pop(kLanguagesPopup);
         for (Node* node : {static_cast<Node*>(lanShade), static_cast<Node*>(lanBox), static_cast<Node*>(lanTitle),
                            static_cast<Node*>(lanCloseButton)})
             if (node) node->removeFromParentAndCleanup(true);
@@ -70,7 +71,6 @@ void SceneMenu::showLanPopup(bool show) {
         return;
     }
     if (lanShade) return;
-    isLanShowing = true;
     lanShade = createPopupShade();
     addChild(lanShade, kLanZ);
     lanBox = imageSprite("SceneLan/setting_box_language.png");
@@ -95,6 +95,7 @@ void SceneMenu::showLanPopup(bool show) {
         lanChecks[i] = placeSprite(this, imageSprite("SceneSetup/setting_icon_check.png"), button.x + 75,
                                    button.y + 4, kLanButtonZ);
     }
+    openPopup(kLanguagesPopup, &SceneMenu::showLanPopup, &isLanShowing, this, kLanZ);
     refreshPopupLanSetting();
 }
 

@@ -13,6 +13,7 @@
 using namespace engine;
 
 namespace {
+constexpr const char* kRankingPopup = "ranking";
 constexpr int kRankShadeZ = 120;
 constexpr int kRankLayerZ = 200;
 constexpr int kBoardZ = 120;
@@ -38,14 +39,13 @@ void SceneMenu::initPopupRank() {
 
 void SceneMenu::showPopupRank(bool show) {
     if (!show) {
-        isRankShowing = false;
+        popups.pop(kRankingPopup);
         if (rankShade) rankShade->removeFromParentAndCleanup(true);
         if (rankLayer) rankLayer->removeFromParentAndCleanup(true);
         initPopupRank();
         return;
     }
     if (rankShade) return;
-    isRankShowing = true;
     const float middle = AppManager::getInstance()->canvasWidth * 0.5f;
     rankShade = createPopupShade();
     addChild(rankShade, kRankShadeZ);
@@ -75,11 +75,11 @@ void SceneMenu::showPopupRank(bool show) {
                                     [this](Ref* sender) { callBackMenuPopupRankClose(sender); });
 
     addChild(rankLayer, kRankLayerZ);
+    openPopup(kRankingPopup, &SceneMenu::showPopupRank, &isRankShowing, rankLayer, kBoardZ);
     UserOptions::getInstance()->setActionPopup(rankShade, rankLayer);
 }
 
 void SceneMenu::callBackMenuRanking(Ref*) {
-    if (getIsPopupShowing() || isLeaving) return;
     showPopupRank(true);
     playClickSound();
 }

@@ -22,6 +22,7 @@ using namespace engine;
 namespace {
 constexpr int kSetupZ = 125;
 constexpr int kSetupButtonZ = 126;
+constexpr const char* kSettingsPopup = "settings";
 constexpr const char* kCheckPicture = "SceneSetup/setting_icon_check.png";
 
 // Flips a switch from the state the game reads it as, and keeps it as 1 or 0: a
@@ -53,14 +54,13 @@ void SceneMenu::initPopupSetup() {
 
 void SceneMenu::showSetupPopup(bool show) {
     if (!show) {
-        isSetupShowing = false;
+        popups.pop(kSettingsPopup);
         if (setupShade) setupShade->removeFromParentAndCleanup(true);
         if (setupLayer) setupLayer->removeFromParentAndCleanup(true);
         initPopupSetup();
         return;
     }
     if (setupShade) return;
-    isSetupShowing = true;
     setupLayer = Layer::create();
     setupShade = createPopupShade();
     addChild(setupShade, kSetupZ);
@@ -91,6 +91,7 @@ void SceneMenu::showSetupPopup(bool show) {
     refreshPopupSettingBGM();
     refreshPopupSettingSound();
     refreshPopupSettingMode();
+    openPopup(kSettingsPopup, &SceneMenu::showSetupPopup, &isSetupShowing, setupLayer, kSetupZ);
     UserOptions::getInstance()->setActionPopup(setupShade, setupLayer);
 }
 
@@ -118,7 +119,6 @@ void SceneMenu::refreshPopupSettingMode() {
 }
 
 void SceneMenu::callBackMenuSetting(Ref*) {
-    if (getIsPopupShowing() || isLeaving) return;
     playClickSound();
     showSetupPopup(true);
 }

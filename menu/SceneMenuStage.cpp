@@ -120,11 +120,18 @@ void SceneMenu::initStage() {
     coinLabel = coinBar.label();
 }
 
+// The menu's own buttons do nothing while a popup stands on the stack (the
+// tutorial lifts some of them above its shade) or while the menu is leaving.
+void SceneMenu::pressMenuButton(void (SceneMenu::*callback)(Ref*), Ref* sender) {
+    if (popups.isAnyOpen() || popups.isBusy()) return;
+    (this->*callback)(sender);
+}
+
 void SceneMenu::initMenuNormal() {
     for (const ButtonRow& row : kButtons) {
         auto callback = row.callback;
         menus[row.button] = addImageButton(this, row.normal, row.pressed, designPos(row.x, row.y), kHudZ,
-                                          [this, callback](Ref* sender) { (this->*callback)(sender); });
+                                           [this, callback](Ref* sender) { pressMenuButton(callback, sender); });
     }
 }
 

@@ -30,6 +30,7 @@ void SceneMenu::initPopupTutorial() {
     config.createRewardPopup = [] { return createRewardPopup(); };
     config.onRefresh = [this](int) { refreshTutorialMenu(); };
     config.onEnded = [this] { setTutorialHideMenu(); };
+    config.stack = &popups;
     popupTutorial.init(config, menuTutorialPlan());
 }
 

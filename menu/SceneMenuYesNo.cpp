@@ -18,6 +18,8 @@
 using namespace engine;
 
 namespace {
+constexpr const char* kExitPopup = "exit";
+constexpr const char* kReviewPopup = "review";
 constexpr int kYesNoZ = 125;
 constexpr int kYesNoButtonZ = 126;
 constexpr float kExitTextSize = 30;
@@ -44,22 +46,23 @@ void SceneMenu::initPopup() {
 
 void SceneMenu::showPopup(bool show) {
     if (show)
-        showYesNo("eLocalizeMsgExitMsg", kExitTextSize, 0, &SceneMenu::callBackMenuPopupYes);
+        showYesNo(kExitPopup, "eLocalizeMsgExitMsg", kExitTextSize, 0, &SceneMenu::callBackMenuPopupYes);
     else
         hideYesNo();
 }
 
 void SceneMenu::showPopupReviewYn(bool show) {
     if (show)
-        showYesNo("eLocalizeMsgReview", reviewTextSize(), 20, &SceneMenu::callBackMenuPopupReviewYes);
+        showYesNo(kReviewPopup, "eLocalizeMsgReview", reviewTextSize(), 20, &SceneMenu::callBackMenuPopupReviewYes);
     else
         hideYesNo();
 }
 
-// The exit confirmation and the review prompt are one popup with two texts: one at a time.
-void SceneMenu::showYesNo(const char* textKey, float fontSize, float raise, void (SceneMenu::*onYes)(Ref*)) {
+// The exit confirmation and the review prompt are one popup with two texts: one at a
+// time, on the stack under the question it asks.
+void SceneMenu::showYesNo(const char* popup, const char* textKey, float fontSize, float raise,
+                          void (SceneMenu::*onYes)(Ref*)) {
     if (isYesNoShowing) return;
-    isYesNoShowing = true;
     const float middle = AppManager::getInstance()->canvasWidth * 0.5f;
     yesNoShade = createPopupShade();
     addChild(yesNoShade, kYesNoZ);
@@ -74,10 +77,11 @@ void SceneMenu::showYesNo(const char* textKey, float fontSize, float raise, void
     yesNoLabel = createPopupLabel(ResourceMap::getInstance()->getStr(textKey), fontSize, Size(400, 260));
     yesNoLabel->setPosition(yesNoBox->getPosition() + Vec2(0, raise));
     addChild(yesNoLabel, kYesNoZ);
+    openPopup(popup, &SceneMenu::showPopup, &isYesNoShowing, this, kYesNoZ);
 }
 
 void SceneMenu::hideYesNo() {
-    isYesNoShowing = false;
+    if (!popups.pop(kExitPopup)) popups.pop(kReviewPopup);
     for (Node* node : {static_cast<Node*>(yesNoShade), static_cast<Node*>(yesNoBox), static_cast<Node*>(yesNoLabel),
                        static_cast<Node*>(yesButton), static_cast<Node*>(noButton)})
         if (node) node->removeFromParentAndCleanup(true);

@@ -6,6 +6,7 @@
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/LabelTTF.h"
+#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -16,6 +17,7 @@
 #include "ui/ImageButton.h"
 #include "ui/Numbered.h"
 #include "ui/PopupShade.h"
+#include "ui/PopupStack.h"
 #include "ui/PopupText.h"
 #include "ui/RewardPopupMark.h"
 #include "ui/TouchBlocker.h"
@@ -50,20 +52,20 @@ bool SceneRewardPopup::init() {
     // The screen beneath knows nothing of this popup: nothing under it may be pressed.
     addChild(TouchBlocker::create(), kBackZ);
 
-    Sprite* box = Sprite::create("SceneTutorial/rewardPopup/tutorial_box.png");
+    Sprite* box = box_ = Sprite::create("SceneTutorial/rewardPopup/tutorial_box.png");
     box->setPosition(360, 640);
     addChild(box, kFrontZ);
     const float top = 640 + box->getContentSize().height / 2;
     const float bottom = 640 - box->getContentSize().height / 2;
 
-    Sprite* character = Sprite::create(numbered("SceneUpgrade/TikoIcon/%d.png", type));
+    Sprite* character = character_ = Sprite::create(numbered("SceneUpgrade/TikoIcon/%d.png", type));
     character->setScale(1.2f);
     character->setPosition(360, bottom + 458);
     addChild(character, kFrontZ);
     initEffects(character->getPosition());
     initTexts(top, bottom, type);
 
-    Menu* get = addImageButton(this, "SceneTutorial/rewardPopup/tutorial_btn_get.png",
+    Menu* get = getButton_ = addImageButton(this, "SceneTutorial/rewardPopup/tutorial_btn_get.png",
                                "SceneTutorial/rewardPopup/tutorial_btn_get_on.png", Vec2(), kFrontZ,
                                [this](Ref* sender) { callBackMenuExit(sender); });
     get->setPosition(360, bottom + 52 + imageButtonItem(get)->getContentSize().height / 2);
@@ -88,13 +90,38 @@ void SceneRewardPopup::initEffects(const Vec2& at) {
 void SceneRewardPopup::initTexts(float top, float bottom, int type) {
     const std::string caption = UserOptions::getInstance()->getRewardName();
     // The caption twice, 2 apart, reads as one heavier line.
-    addChild(rewardLabel(caption, 28, top - 125 - 14), kFrontZ);
+    caption_ = rewardLabel(caption, 28, top - 125 - 14);
+    addChild(caption_, kFrontZ);
     addChild(rewardLabel(caption, 28, top - 125 - 14 - 2), kFrontZ);
     const char* name = ResourceMap::getInstance()->getStr(numbered("eLocalizeTikoname%d", type).c_str());
-    addChild(rewardLabel(name, 40, bottom + 218), kFrontZ);
+    name_ = rewardLabel(name, 40, bottom + 218);
+    addChild(name_, kFrontZ);
 }
 
+void SceneRewardPopup::onEnter() {
+    Screen<SceneRewardPopup>::onEnter();
+    stack_ = popupStackOf(getParent());
+    if (!stack_) {
+        log("SceneRewardPopup: no screen stack beneath; the popup takes the back key itself");
+        return;
+    }
+    entryName_ = kPopupName;
+    for (int n = 2; stack_->isOpen(entryName_); ++n) entryName_ = std::string(kPopupName) + "-" + std::to_string(n);
+    PopupEntry entry;
+    entry.name = entryName_;
+    entry.onBackKey = [this] { callBackMenuExit(nullptr); };
+    stack_->push(std::move(entry));
+}
+
+void SceneRewardPopup::onExit() {
+    if (stack_) stack_->pop(entryName_);
+    stack_ = nullptr;
+    Screen<SceneRewardPopup>::onExit();
+}
+
+// Only over something that keeps no popup stack does the popup poll the key itself.
 void SceneRewardPopup::update(float) {
+    if (stack_) return;
     UserOptions* options = UserOptions::getInstance();
     if (!options->getShowExit()) return;
     callBackMenuExit(nullptr);
@@ -109,4 +136,17 @@ void SceneRewardPopup::callBackMenuExit(Ref*) {
     autorelease();
     removeFromParentAndCleanup(true);
     UserOptions::getInstance()->setCheckRewardThemeMsg(true);
+}
+
+const Node* SceneRewardPopup::namedNode(const std::string& name) const {
+    if (name == "reward-get") return imageButtonItem(getButton_);
+    if (name == "reward-box") return box_;
+    if (name == "reward-character") return character_;
+    return nullptr;
+}
+
+std::string SceneRewardPopup::labelText(const std::string& name) const {
+    if (name == "reward-caption" && caption_) return caption_->getString();
+    if (name == "reward-name" && name_) return name_->getString();
+    return {};
 }

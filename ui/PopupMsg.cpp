@@ -7,6 +7,7 @@
 #include "services/AppManager.h"
 #include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
+#include "ui/PopupStack.h"
 #include "ui/PopupText.h"
 
 using namespace engine;
@@ -24,6 +25,7 @@ void PopupMsg::show(bool show, const char* text) {
     isMsgShowing = show;
     if (!show) {
         removeNodes();
+        if (config_.stack) config_.stack->pop(kName);
         return;
     }
     if (msgShade) return;
@@ -33,6 +35,13 @@ void PopupMsg::show(bool show, const char* text) {
         return;
     }
     build(text ? text : "");
+    if (!config_.stack) return;
+    PopupEntry entry;
+    entry.name = kName;
+    entry.onBackKey = [this] { close(); };
+    entry.blockerParent = config_.screen;
+    entry.blockerZ = config_.shadeZ;
+    config_.stack->push(std::move(entry));
 }
 
 void PopupMsg::close() {

@@ -7,6 +7,7 @@ class Menu;
 class Node;
 class Sprite;
 }  // namespace engine
+class PopupStack;
 
 // Where a screen draws its message popup and what follows its OK button.
 struct PopupMsgConfig {
@@ -15,6 +16,10 @@ struct PopupMsgConfig {
     int buttonZ = 301;
     int textZ = 301;
     std::function<void()> onClose;   // after OK hid the popup (e.g. on to the collection)
+    // The screen's popup stack: while shown the popup stands on it as "message",
+    // touches blocked beneath its box and the back key its OK. Null: the screen
+    // keeps the stack itself.
+    PopupStack* stack = nullptr;
 };
 
 // The one-button message popup: shade, box, text and OK, built when shown and
@@ -24,6 +29,7 @@ struct PopupMsgConfig {
 //   void callBackPopupMsgClose(Ref*) { popupMsg.close(); }
 class PopupMsg {
 public:
+    static constexpr const char* kName = "message";
     static constexpr const char* kBoxPicture = "ScenePopup/popup_box_m_506x285.png";
     static constexpr const char* kOkPicture = "ScenePopup/popup_btn_ok.png";
     static constexpr const char* kOkPressedPicture = "ScenePopup/popup_btn_ok_on.png";

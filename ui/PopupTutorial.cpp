@@ -12,6 +12,7 @@
 #include "ui/ClickSound.h"
 #include "ui/Numbered.h"
 #include "ui/PopupShade.h"
+#include "ui/PopupStack.h"
 #include "ui/PopupText.h"
 #include "ui/TutorialReward.h"
 
@@ -49,20 +50,35 @@ void PopupTutorial::setTutorial(TutorialPlan tutorial) { tutorial_ = std::move(t
 int PopupTutorial::getStep() const { return UserDefault::getInstance()->getIntegerForKey(tutorial_.key, 0); }
 
 void PopupTutorial::show(bool show) {
+    removeLayer();
+    isTutorialShowing = show && build();
+    if (isTutorialShowing)
+        openOnStack();
+    else
+        closeOnStack();
+}
+
+// A new page replaces the old one where the popup stands on the screen's stack.
+void PopupTutorial::rebuild() {
+    removeLayer();
+    isTutorialShowing = build();
+    if (!isTutorialShowing) closeOnStack();
+}
+
+void PopupTutorial::removeLayer() {
     if (tutorialLayer) tutorialLayer->removeFromParentAndCleanup(true);
     tutorialLayer = nullptr;
     tutorialLabel = nullptr;
     tutorialTiko = nullptr;
     tutorialBox = nullptr;
     skipMenu = nextMenu = nullptr;
-    isTutorialShowing = show;
-    if (!show) return;
+}
 
+bool PopupTutorial::build() {
     const int step = getStep();
     if (!config_.screen || step < 0) {
         log("PopupTutorial %s: nothing to show (step %d)", tutorial_.key, step);
-        isTutorialShowing = false;
-        return;
+        return false;
     }
     tutorialLayer = Layer::create();
     Sprite* shade = createPopupShade();
@@ -75,6 +91,21 @@ void PopupTutorial::show(bool show) {
         refresh();
     }
     config_.screen->addChild(tutorialLayer, config_.layerZ);
+    return true;
+}
+
+void PopupTutorial::openOnStack() {
+    if (!config_.stack || config_.stack->isOpen(config_.popupName)) return;
+    PopupEntry entry;
+    entry.name = config_.popupName;
+    entry.onBackKey = [this] { next(); };
+    entry.blockerParent = config_.screen;
+    entry.blockerZ = config_.layerZ - 1;
+    config_.stack->push(std::move(entry));
+}
+
+void PopupTutorial::closeOnStack() {
+    if (config_.stack) config_.stack->pop(config_.popupName);
 }
 
 void PopupTutorial::buildStandardLayout(int step) {
@@ -133,8 +164,7 @@ void PopupTutorial::next() {
         return;
     }
     writeStep(following);
-    show(false);
-    show(true);
+    rebuild();
 }
 
 void PopupTutorial::skip() {

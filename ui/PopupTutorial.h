@@ -12,6 +12,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class PopupStack;
 class PopupTutorial;
 
 // One tutorial: where its progress is kept, its pages, their texts and boxes,
@@ -46,6 +47,11 @@ struct PopupTutorialConfig {
     std::function<void()> onEnded;
     // After a reward popup was opened, with the reward's number n of 4.
     std::function<void(int count)> onRewardGranted;
+    // The screen's popup stack: while shown the popup stands on it under that name,
+    // touches blocked beneath its layer and the back key its Next. Null: the
+    // screen keeps the stack itself.
+    PopupStack* stack = nullptr;
+    const char* popupName = "tutorial";
 };
 
 // The tutorial popup: shade, text box, mascot, text, Skip and Next, one page at a
@@ -95,6 +101,11 @@ public:
     engine::MenuItemImage* createSkipButton();
 
 private:
+    bool build();
+    void rebuild();
+    void removeLayer();
+    void openOnStack();
+    void closeOnStack();
     void buildStandardLayout(int step);
     void finish(bool finished);
     bool openRewardPopup(int count);

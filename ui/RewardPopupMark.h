@@ -4,10 +4,9 @@ namespace engine {
 class Node;
 }
 
-// The reward popup is added over a screen instead of replacing it; it names
-// itself so the screen beneath can tell it is there.
+// The reward popup is added over a screen instead of replacing it; it names its
+// node so a screen's face can find it among its children. Whether one is open is
+// its screen's popup stack's to say ("reward").
 constexpr const char* kRewardPopupName = "SceneRewardPopup";
 
 void markRewardPopup(engine::Node* popup);
-// True when a reward popup is a child of the screen (or of a node holding it).
-bool isRewardPopupOver(const engine::Node* screen);

@@ -191,7 +191,7 @@ TEST_F(GameKeysE2ETest, TheFreeItemAdvertAnsweringLateGivesNeitherItemsNorAConti
     session.driver.step(1);
     EXPECT_TRUE(game->isGameOver);
     EXPECT_TRUE(game->isGameOverShow);
-    for (int kind = 0; kind < GameRules::kItemKinds; ++kind) EXPECT_EQ(game->itemId[kind], -1) << kind;
+    for (int kind = 0; kind < kItemKindCount; ++kind) EXPECT_EQ(game->itemId[kind], -1) << kind;
     EXPECT_TRUE(session.driver.stepUntil([&] { return game->isResultShow; }, 6 * kSecond));
 }
 

@@ -216,9 +216,31 @@ TEST_F(MenuTest, StartOpensTheGameOnceThroughItsFade) {
     EXPECT_EQ(clicks(), 1);
 }
 
+// Was: the key pressed while the menu faded out to the game opened the exit
+// question on the menu that was leaving. A key during a fade belongs to nobody.
+TEST_F(MenuTest, ABackKeyDuringTheStartFadeIsDropped) {
+    SceneMenu* m = launchPastTutorial();
+    ASSERT_NE(m, nullptr);
+    press(SceneMenu::kStart);
+    ASSERT_TRUE(driver().isInTransition());
+    driver().step(5);
+    backKey();
+    ASSERT_TRUE(driver().isInTransition());
+    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_FALSE(m->getIsPopupShowing());
+    EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
+    ASSERT_TRUE(driver().stepUntil([&] { return driver().runningLayer<GameLayer>() && !driver().isInTransition(); }, 60));
+    driver().step(2);
+    GameLayer* game = driver().runningLayer<GameLayer>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isItemSelectShow);
+    EXPECT_EQ(host.count("exitapp"), 0);
+}
+
 TEST_F(MenuTest, BackKeyAsksToExitClosesTheQuestionOnTheNextPressAndOkQuitsThroughTheHost) {
     SceneMenu* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
+    const int children = m->getChildrenCount();
     backKey();
     ASSERT_TRUE(m->isYesNoShowing);
     EXPECT_EQ(m->yesNoLabel->getString(), ResourceMap::getInstance()->getStr("eLocalizeMsgExitMsg"));
@@ -228,11 +250,10 @@ TEST_F(MenuTest, BackKeyAsksToExitClosesTheQuestionOnTheNextPressAndOkQuitsThrou
     EXPECT_EQ(m->yesButton->getPosition(), Vec2(AppManager::getInstance()->canvasWidth * 0.5f + 92, m->yesNoBox->getPositionY() - 132));
     EXPECT_EQ(m->noButton->getPosition(), Vec2(AppManager::getInstance()->canvasWidth * 0.5f - 92, m->yesNoBox->getPositionY() - 132));
     EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
-    const int children = m->getChildrenCount();
 
     backKey();
     EXPECT_FALSE(m->isYesNoShowing);
-    EXPECT_EQ(m->getChildrenCount(), children - 5);
+    EXPECT_EQ(m->getChildrenCount(), children);
     EXPECT_EQ(host.count("exitapp"), 0);
 
     backKey();

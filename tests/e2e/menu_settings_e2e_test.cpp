@@ -13,7 +13,7 @@
 #include "engine/TextLayout.h"
 #include "services/BGMManager.h"
 #include "tests/e2e/MenuSession.h"
-#include "ui/RewardPopupMark.h"
+#include "tests/support/RewardPopupOpen.h"
 
 using namespace engine;
 
@@ -259,6 +259,7 @@ TEST_F(MenuSettingsTest, ASwitchStoredAsAnotherNumberReadsAsItsNearestStateAndSw
 TEST_F(MenuSettingsTest, TheLanguageGridMarksTheChosenLanguageAndChineseKeepsItsScript) {
     SceneMenu* m = openSettings();
     ASSERT_NE(m, nullptr);
+    const int childrenWithoutPopups = m->getChildrenCount() - 2;  // the settings' shade and layer
     press(m->languageButton);
     EXPECT_FALSE(m->isSetupShowing);
     ASSERT_TRUE(m->isLanShowing);
@@ -297,11 +298,10 @@ TEST_F(MenuSettingsTest, TheLanguageGridMarksTheChosenLanguageAndChineseKeepsIts
 
     // The popup stays for the player to see the mark move; closing it leaves no settings behind.
     EXPECT_TRUE(m->isLanShowing);
-    const int children = m->getChildrenCount();
     press(m->lanCloseButton);
     EXPECT_FALSE(m->isLanShowing);
     EXPECT_FALSE(m->isSetupShowing);
-    EXPECT_EQ(m->getChildrenCount(), children - 24);
+    EXPECT_EQ(m->getChildrenCount(), childrenWithoutPopups);
 }
 
 // Stored pairs no button offers: English texts and pictures, and no mark.
@@ -380,7 +380,7 @@ TEST_F(MenuSettingsTest, AfterASwitchTheNextPopupsSpeakTheNewLanguageAndEveryTex
             press(m->popupTutorial.getNextMenu());
         }
         ASSERT_FALSE(m->popupTutorial.isShowing());
-        if (isRewardPopupOver(m)) backKey();
-        ASSERT_FALSE(isRewardPopupOver(m));
+        if (rewardPopupOpenOver(m)) backKey();
+        ASSERT_FALSE(rewardPopupOpenOver(m));
     }
 }

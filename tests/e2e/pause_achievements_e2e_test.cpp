@@ -19,8 +19,9 @@
 #include "menu/SceneMenu.h"
 #include "services/AppManager.h"
 #include "tests/e2e/GameSession.h"
-#include "ui/Placement.h"
+#include "tests/support/RewardPopupOpen.h"
 #include "ui/RewardPopupMark.h"
+#include "ui/Placement.h"
 
 using namespace engine;
 
@@ -237,13 +238,13 @@ TEST_F(PauseAchievementsE2ETest, AFirstGameOfScore1200AndCombo400GrantsFourChara
     const int expected[] = {64, 68, 65, 69};
     for (int slot : expected) {
         pressResultMenu();
-        ASSERT_TRUE(isRewardPopupOver(game)) << slot;
+        ASSERT_TRUE(rewardPopupOpenOver(game)) << slot;
         EXPECT_EQ(UserOptions::getInstance()->getRewardIndex(), slot);
         EXPECT_EQ(UserOptions::getInstance()->getTikoCard(slot), 1);
         pressResultMenu();  // a press beneath the reward popup does nothing
         EXPECT_EQ(UserOptions::getInstance()->getRewardIndex(), slot);
         takeReward();
-        EXPECT_FALSE(isRewardPopupOver(game));
+        EXPECT_FALSE(rewardPopupOpenOver(game));
         EXPECT_FALSE(game->isOpen("message"));
     }
     pressResultMenu();
@@ -258,7 +259,7 @@ TEST_F(PauseAchievementsE2ETest, SlotSixtySevenCompletesWinterAndItsMessageLeads
     timeOutToResult(10, 0);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
     pressResultMenu();
-    ASSERT_TRUE(isRewardPopupOver(game));
+    ASSERT_TRUE(rewardPopupOpenOver(game));
     EXPECT_EQ(UserOptions::getInstance()->getRewardIndex(), 67);
     backKey();  // the reward popup closes as by GET
     session.driver.step(1);
@@ -357,7 +358,7 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyMidGameLeavesWithoutAMilestoneCharact
     game->stageRules().bestComboCnt = 400;
     game->score = 1500;
     backKey();
-    EXPECT_FALSE(isRewardPopupOver(game));
+    EXPECT_FALSE(rewardPopupOpenOver(game));
     EXPECT_TRUE(game->isLeaving);
     EXPECT_TRUE(reachedMenu());
     for (const MilestoneRow& row : kMilestones) {

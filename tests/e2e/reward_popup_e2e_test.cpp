@@ -5,14 +5,14 @@
 #include <string>
 
 #include "app/Screens.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "data/UserOptions.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/TextureCache.h"
 #include "tests/e2e/GameSession.h"
-#include "ui/RewardPopupMark.h"
+#include "tests/support/RewardPopupOpen.h"
 
 using namespace engine;
 
@@ -53,7 +53,7 @@ protected:
     void backKeyClosesOnlyThePopup(Node* screen) {
         session.driver.backKey();
         session.driver.step(1);
-        EXPECT_FALSE(isRewardPopupOver(screen));
+        EXPECT_FALSE(rewardPopupOpenOver(screen));
         EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
         session.driver.step(60);
     }
@@ -80,7 +80,7 @@ TEST_F(RewardPopupE2ETest, TheGameBeneathPlaysOnAfterThePopupPurgedTheCaches) {
     play(2.0f);
     Layer* popup = give(game, 64, "150 combo for the first time", 500);
     ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(isRewardPopupOver(game));
+    ASSERT_TRUE(rewardPopupOpenOver(game));
 
     // the lanes under it take no tap
     const double score = game->score;
@@ -88,7 +88,7 @@ TEST_F(RewardPopupE2ETest, TheGameBeneathPlaysOnAfterThePopupPurgedTheCaches) {
     EXPECT_EQ(game->score, score);
 
     pressGet(popup);
-    EXPECT_FALSE(isRewardPopupOver(game));
+    EXPECT_FALSE(rewardPopupOpenOver(game));
     EXPECT_TRUE(purged());
     play(3.0f);
     EXPECT_GT(game->score, score);
@@ -107,7 +107,7 @@ TEST_F(RewardPopupE2ETest, TheMenuBeneathRunsOnAndStartsAGameAfterThePopupPurged
     Layer* popup = give(menu, 60, "Tutorial completed(1/4)", 120);
     ASSERT_NE(popup, nullptr);
     pressGet(popup);
-    EXPECT_FALSE(isRewardPopupOver(menu));
+    EXPECT_FALSE(rewardPopupOpenOver(menu));
     EXPECT_TRUE(purged());
     session.driver.step(120);  // the stage's loops run through their frames
     GameLayer* game = session.startGame();

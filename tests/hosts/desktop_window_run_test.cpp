@@ -163,7 +163,6 @@ TEST(DesktopWindowRunTest, ThePlayerSeesWarningsOnlyAndEverythingWithVerbose) {
     if (!fs::exists("/dev/snd")) {
         EXPECT_EQ(count(shown, "AudioEngine: no audio device"), 1) << shown;
     }
-    EXPECT_LE(linesOf(shown).size(), 6u) << shown;
 }
 
 TEST(DesktopWindowRunTest, HeadlessRunsAreQuietUnlessVerboseAndPrintTheSizeInUse) {

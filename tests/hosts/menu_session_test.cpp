@@ -7,7 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Screens.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "data/UserOptions.h"
 #include "engine/LabelBMFont.h"
@@ -17,8 +17,8 @@
 #include "game/GameLayer.h"
 #include "hosts/desktop/SimulatedHost.h"
 #include "menu/SceneMenu.h"
+#include "tests/support/RewardPopupOpen.h"
 #include "tests/support/TestSandbox.h"
-#include "ui/RewardPopupMark.h"
 
 using namespace engine;
 
@@ -95,7 +95,7 @@ TEST_F(MenuSessionTest, FirstLaunchTutorialRewardGameResultThenASecondLaunchKeep
 
     // The bot reads the tutorial to its end, takes the character, and starts a game.
     SessionBot bot(3);
-    ASSERT_TRUE(playBot(bot, [&] { return isRewardPopupOver(menu()); }, 60 * 10));
+    ASSERT_TRUE(playBot(bot, [&] { return rewardPopupOpenOver(menu()); }, 60 * 10));
     EXPECT_EQ(UserOptions::getInstance()->getTikoCard(60), 1);
     ASSERT_TRUE(playBot(bot, [&] { return game() != nullptr && !driver->isInTransition(); }, 60 * 10));
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tutorialMenu", 0), -1);

@@ -163,6 +163,24 @@ TEST_F(RewardPopupTest, TwoPopupsInARowEachShowTheValuesOfTheirCreation) {
     EXPECT_EQ(screen->ownBackActions, 0);
 }
 
+// Was: each popup polled the key in its own update, so the first made (the hidden
+// lower one) closed while the one on top stayed.
+TEST_F(RewardPopupTest, WithTwoOverEachOtherTheBackKeyClosesTheTopOne) {
+    start();
+    SceneRewardPopup* lower = give(60, "Tutorial completed(1/4)");
+    SceneRewardPopup* top = give(3, "Reward");
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(top, nullptr);
+    backKey();
+    EXPECT_FALSE(onScreen(top));
+    EXPECT_TRUE(onScreen(lower));
+    EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
+    backKey();
+    EXPECT_FALSE(onScreen(lower));
+    EXPECT_EQ(screen->ownBackActions, 0);
+    EXPECT_EQ(played("sound/click.mp3"), 2);
+}
+
 TEST_F(RewardPopupTest, TheScreenBeneathStillDrawsAfterThePopupPurgedTheCaches) {
     start(1080, 1920, DriverRenderer::OffScreen);
     screen->showPopupMsg(true, "still here");

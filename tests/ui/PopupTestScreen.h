@@ -22,7 +22,6 @@
 #include "engine/testing/HeadlessDriver.h"
 #include "menu/MenuTutorial.h"
 #include "services/AppManager.h"
-#include "ui/BackKeyTable.h"
 #include "ui/PopupMsg.h"
 #include "ui/PopupTutorial.h"
 
@@ -35,34 +34,29 @@ public:
         back->setPosition(designPos(360, 640));
         addChild(back, 0);
         initMenuNormal();
+        popups.attach(this, [this] { ++ownBackActions; });
         initPopupMsg();
         initPopupTutorial();
-        backKeys = BackKeyTable(this,
-                                {{[this] { return popupMsg.isShowing(); }, [this] { showPopupMsg(false, ""); }},
-                                 {[this] { return popupTutorial.isShowing(); }, [this] { callBackMenuPopupTutorialOk(nullptr); }}},
-                                [this] { ++ownBackActions; });
         scheduleUpdate();
         return true;
     }
     void update(float) override {
-        if (backKeys.runCheckBackKey()) return;
+        if (popups.runCheckBackKey()) return;
         ++updates;
     }
 
-    // The screen's own content: a button that is dead while a popup shows.
+    // The screen's own content: a button the popups' touch blockers keep dead while one shows.
     void initMenuNormal() {
         engine::MenuItemImage* button = engine::MenuItemImage::create(
-            "SceneMenu/main_btn_setting.png", "SceneMenu/main_btn_setting_on.png", [this](engine::Ref*) {
-                if (getIsPopupShowing()) return;
-                ++contentPresses;
-            });
+            "SceneMenu/main_btn_setting.png", "SceneMenu/main_btn_setting_on.png",
+            [this](engine::Ref*) { ++contentPresses; });
         contentMenu = engine::Menu::create(button);
         contentMenu->setPosition(kContentButton.x + AppManager::getInstance()->marginLeft,
                                  kContentButton.y + AppManager::getInstance()->marginBottom);
         addChild(contentMenu, 110);
     }
 
-    void initPopupMsg() { popupMsg.init({this, msgZ[0], msgZ[1], msgZ[2], [this] { ++msgCloses; }}); }
+    void initPopupMsg() { popupMsg.init({this, msgZ[0], msgZ[1], msgZ[2], [this] { ++msgCloses; }, &popups}); }
     void showPopupMsg(bool show, const char* text) { popupMsg.show(show, text); }
     void callBackPopupMsgClose(engine::Ref*) { popupMsg.close(); }
 
@@ -75,6 +69,7 @@ public:
         config.onRefresh = [this](int step) { highlighted.push_back(step); };
         config.onEnded = [this] { ++tutorialEnds; };
         config.onRewardGranted = [this](int count) { rewardCounts.push_back(count); };
+        config.stack = &popups;
         popupTutorial.init(config, tutorial);
     }
     void showPopupTutorial(bool show) { popupTutorial.show(show); }
@@ -83,7 +78,7 @@ public:
     void callBackMenuPopupTutorialSkip(engine::Ref*) { popupTutorial.skip(); }
     bool setCheckTutorialReward() { return popupTutorial.grantReward(); }
 
-    bool getIsPopupShowing() const { return popupMsg.isShowing() || popupTutorial.isShowing(); }
+    bool getIsPopupShowing() const { return popups.isAnyOpen(); }
 
     static constexpr engine::Vec2 kContentButton{150, 1000};
 
@@ -95,7 +90,6 @@ public:
 
     PopupMsg popupMsg;
     PopupTutorial popupTutorial;
-    BackKeyTable backKeys;
     engine::Menu* contentMenu = nullptr;
     int contentPresses = 0, msgCloses = 0, tutorialEnds = 0, ownBackActions = 0, updates = 0;
     std::vector<int> highlighted;

@@ -205,7 +205,9 @@ TEST_F(PopupFrameTest, ScreenButtonsAreDeadWhileAPopupShows) {
     tapDesign(button.x, button.y);
     EXPECT_EQ(screen->contentPresses, 1);
 
+    // Opened between frames, each popup is drawn once before a finger can reach it.
     screen->showPopupMsg(true, "hello");
+    driver->step(1);
     tapDesign(button.x, button.y);
     EXPECT_EQ(screen->contentPresses, 1);
     tapWorld(centreOf(screen->popupMsg.getMenu()));
@@ -213,6 +215,7 @@ TEST_F(PopupFrameTest, ScreenButtonsAreDeadWhileAPopupShows) {
     EXPECT_EQ(screen->contentPresses, 2);
 
     screen->showPopupTutorial(true);
+    driver->step(1);
     tapDesign(button.x, button.y);
     EXPECT_EQ(screen->contentPresses, 2);
     tapWorld(centreOf(screen->popupTutorial.getSkipMenu()));
@@ -547,7 +550,7 @@ TEST_F(PopupFrameTest, BackKeyClosesTheTopPopupInTheScreensOrder) {
     EXPECT_TRUE(screen->popupTutorial.isShowing());
     EXPECT_EQ(key("tutorialMenu"), 1);
     EXPECT_EQ(screen->ownBackActions, 1);
-    EXPECT_EQ(screen->msgCloses, 0);  // the table closed it, not its OK button
+    EXPECT_EQ(screen->msgCloses, 1);  // the back key is the message's OK
     EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
 
     // the update ends on the frame the key is handled
@@ -558,11 +561,14 @@ TEST_F(PopupFrameTest, BackKeyClosesTheTopPopupInTheScreensOrder) {
     EXPECT_EQ(screen->updates, updates + 1);
 }
 
-TEST_F(PopupFrameTest, ReceivedCharacterPopupTakesTheBackKeyFromTheScreenBeneath) {
+// The received-character popup stands on the stack of the screen it is added over,
+// like the screen's own popups: the one opened last takes the back key.
+TEST_F(PopupFrameTest, ReceivedCharacterPopupTakesTheBackKeyFromThePopupsBeneathIt) {
     start();
+    screen->showPopupMsg(true, "under the reward");
     screen->setCheckTutorialReward();
     ASSERT_NE(rewardPopupOn(screen), nullptr);
-    screen->showPopupMsg(true, "under the reward");
+    EXPECT_EQ(screen->popupStack().openNames(), (std::vector<std::string>{"message", "reward"}));
     backKey();
     EXPECT_EQ(rewardPopupOn(screen), nullptr);
     EXPECT_TRUE(screen->popupMsg.isShowing());
@@ -571,4 +577,7 @@ TEST_F(PopupFrameTest, ReceivedCharacterPopupTakesTheBackKeyFromTheScreenBeneath
     EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
     backKey();
     EXPECT_FALSE(screen->popupMsg.isShowing());
+    EXPECT_FALSE(screen->popupStack().isAnyOpen());
+    backKey();
+    EXPECT_EQ(screen->ownBackActions, 1);
 }

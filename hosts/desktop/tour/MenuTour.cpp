@@ -2,7 +2,7 @@
 
 #include "app/Screens.h"
 #include "data/UserOptions.h"
-#include "engine/Menu.h"
+#include "engine/UserDefault.h"
 #include "menu/SceneMenu.h"
 
 namespace {
@@ -11,21 +11,13 @@ constexpr int kShowFrames = 20;  // the show animations are over by then
 
 SceneMenu* menuOf(TourRun& run) { return run.driver.runningLayer<SceneMenu>(); }
 
-const engine::Node* itemOf(const engine::Menu* menu) {
-    return menu && !menu->getChildren().empty() ? menu->getChildren().front() : nullptr;
-}
-
-// Presses one of the menu's own buttons and lets its popup settle.
-bool press(TourRun& run, SceneMenu::MenuButton button, bool (*open)(const SceneMenu*), const char* what) {
-    if (!reachMenu(run)) return false;
-    run.tapNode(itemOf(menuOf(run)->menus[button]));
-    if (!open(menuOf(run))) return run.fail(std::string(what) + " did not open");
+// Presses a named button of the menu and lets the popup it opens settle.
+bool press(TourRun& run, const char* button, const char* popup) {
+    if (!run.tapNamed(*menuOf(run), button)) return false;
+    if (!menuOf(run)->isOpen(popup)) return run.fail(std::string(popup) + " did not open");
     run.driver.step(kShowFrames);
     return true;
 }
-
-bool settingsOpen(const SceneMenu* menu) { return menu->isSetupShowing; }
-bool rankingOpen(const SceneMenu* menu) { return menu->isRankShowing; }
 
 bool plainMenu(TourRun& run) {
     if (!reachMenu(run)) return false;
@@ -44,7 +36,7 @@ bool richMenu(TourRun& run) {
 
 bool tutorialFirstPage(TourRun& run) {
     if (!reachMenuTutorial(run)) return false;
-    if (!menuOf(run)->popupTutorial.isShowing()) return run.fail("no menu tutorial on a first launch");
+    if (!menuOf(run)->isOpen("tutorial")) return run.fail("no menu tutorial on a first launch");
     run.driver.step(10);
     return true;
 }
@@ -53,29 +45,25 @@ bool tutorialFirstPage(TourRun& run) {
 bool tutorialStartPage(TourRun& run) {
     if (!reachMenuTutorial(run)) return false;
     SceneMenu* menu = menuOf(run);
-    for (int page = 0; page < 2; ++page) run.tapNode(itemOf(menu->popupTutorial.getNextMenu()));
-    if (menu->popupTutorial.getStep() != 2) return run.fail("the tutorial is not on its start page");
+    for (int page = 0; page < 2; ++page)
+        if (!run.tapNamed(*menu, "tutorial-next")) return false;
+    if (engine::UserDefault::getInstance()->getIntegerForKey("tutorialMenu", 0) != 2)
+        return run.fail("the tutorial is not on its start page");
     run.driver.step(10);
     return true;
 }
 
-bool settings(TourRun& run) { return press(run, SceneMenu::kSetting, settingsOpen, "the settings popup"); }
+bool settings(TourRun& run) { return reachMenu(run) && press(run, "settings", "settings"); }
 
-bool languages(TourRun& run) {
-    if (!settings(run)) return false;
-    run.tapNode(itemOf(menuOf(run)->languageButton));
-    if (!menuOf(run)->isLanShowing) return run.fail("the language popup did not open");
-    run.driver.step(kShowFrames);
-    return true;
-}
+bool languages(TourRun& run) { return settings(run) && press(run, "settings-language", "languages"); }
 
-bool ranking(TourRun& run) { return press(run, SceneMenu::kRanking, rankingOpen, "the ranking popup"); }
+bool ranking(TourRun& run) { return reachMenu(run) && press(run, "ranking", "ranking"); }
 
 bool exitConfirmation(TourRun& run) {
     if (!reachMenu(run)) return false;
     run.driver.backKey();
     run.driver.step(2);
-    if (!menuOf(run)->isYesNoShowing) return run.fail("the back key did not ask to exit");
+    if (!menuOf(run)->isOpen("exit")) return run.fail("the back key did not ask to exit");
     return true;
 }
 
@@ -86,7 +74,7 @@ bool reviewPrompt(TourRun& run) {
     showScreen(ScreenId::Menu);
     if (!run.reach<SceneMenu>("the menu again")) return false;
     run.driver.step(2);
-    if (!menuOf(run)->isYesNoShowing) return run.fail("no review prompt");
+    if (!menuOf(run)->isOpen("review")) return run.fail("no review prompt");
     return true;
 }
 
@@ -97,8 +85,8 @@ bool reachMenuTutorial(TourRun& run) { return run.reach<SceneMenu>("the menu"); 
 bool reachMenu(TourRun& run) {
     if (!reachMenuTutorial(run)) return false;
     SceneMenu* menu = menuOf(run);
-    if (menu->popupTutorial.isShowing()) run.tapNode(itemOf(menu->popupTutorial.getSkipMenu()));
-    if (menu->getIsPopupShowing()) return run.fail("the menu tutorial did not close on Skip");
+    if (menu->isOpen("tutorial") && !run.tapNamed(*menu, "tutorial-skip")) return false;
+    if (!menu->openPopups().empty()) return run.fail("the menu tutorial did not close on Skip");
     return true;
 }
 

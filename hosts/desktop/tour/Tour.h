@@ -6,6 +6,7 @@
 
 #include "engine/testing/HeadlessDriver.h"
 
+class ScreenFace;
 class TourRun;
 
 // One state of the screen tour: from a fresh app (new writable directory, pinned
@@ -37,15 +38,25 @@ public:
     }
     // Taps a node at its centre, then steps one frame.
     void tapNode(const engine::Node* node);
+    // Taps a named node of a screen's face, then steps one frame; false (recorded)
+    // when it is not on show.
+    bool tapNamed(const ScreenFace& face, const std::string& name);
     bool fail(const std::string& why);
 
     engine::HeadlessDriver& driver;
     std::string failure;
 };
 
-// Every state of every screen, in the order a player meets them. Each screen
-// adds its own in a file of its own (LoadingTour.cpp, GameTour.cpp, ...).
+// Every state of every screen, in the order of the screen records
+// (app/ScreenRecords.h). Each screen adds its own in a file of its own
+// (LoadingTour.cpp, MenuTour.cpp, ...), through the function its record names.
 std::vector<TourState> tourStates();
+
+// A screen whose record names no tour states of its own (its states are reached
+// from the screens around it).
+inline void NoTourStates(std::vector<TourState>&) {}
+// The game screen's: the booster popup, play, the mission, the result, the pause.
+void addGameScreenStates(std::vector<TourState>& states);
 
 // The states of one screen; tourStates() lists them all.
 void addLoadingStates(std::vector<TourState>& states);

@@ -1,9 +1,9 @@
-#include "collection/UpgradeBot.h"
+#include "collection/bots/UpgradeBot.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "collection/SceneUpgrade.h"
 #include "engine/Menu.h"
 #include "engine/ShownScene.h"
@@ -58,7 +58,7 @@ bool UpgradeBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
         leaving_ = false;
     }
     if (leaving_) return false;
-    if (isRewardPopupOver(screen)) {
+    if (screen->popupStack().isOpen("reward")) {
         Node* get = rewardPopupButton(screen);
         if (!get) return false;
         tap = get->convertToWorldSpaceAR(Vec2());

@@ -1,6 +1,6 @@
-#include "game/BoosterBot.h"
+#include "game/bots/BoosterBot.h"
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "game/BoosterItems.h"
 #include "game/GameFace.h"
 #include "game/ItemSelectPopup.h"
@@ -11,8 +11,8 @@ using namespace engine;
 namespace {
 // The strongest level of the kind in stock, or -1.
 int strongestInStock(int kind) {
-    for (int level = BoosterItems::kLevels - 1; level >= 0; --level)
-        if (ItemStock::count(BoosterItems::idOf(kind, level)) > 0) return level;
+    for (int level = kItemLevelCount - 1; level >= 0; --level)
+        if (ItemStock::count(itemIdOf(kind, level)) > 0) return level;
     return -1;
 }
 }  // namespace
@@ -22,7 +22,7 @@ bool pickBoosters(const GameFace& game, BotPace& pace, Vec2& tap) {
     if (game.topPopup() != ItemSelectPopup::kName || !game.namedNode("item-play") || game.isLeavingScreen())
         return false;
     const ItemSelectPopup& popup = game.itemSelectPopup();
-    for (int kind = 0; kind < BoosterItems::kKinds; ++kind) {
+    for (int kind = 0; kind < kItemKindCount; ++kind) {
         if (popup.choice().itemId[kind] >= 0) continue;
         const int level = strongestInStock(kind);
         if (level < 0) continue;

@@ -1,6 +1,6 @@
-#include "game/PauseBot.h"
+#include "game/bots/PauseBot.h"
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "engine/Menu.h"
 #include "engine/ShownScene.h"
 #include "game/GameLayer.h"
@@ -35,7 +35,7 @@ bool tapAt(const Node* node, BotPace& pace, float hold, Vec2& tap) {
 bool PauseBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     GameLayer* game = shownLayer<GameLayer>(scene);
     if (!game || game->isLeaving || game->isVideoWait) return false;
-    if (isRewardPopupOver(game)) {
+    if (game->popupStack().isOpen("reward")) {
         if (!tapAt(rewardButton(*game), pace, kReadingSeconds, tap)) return false;
         ++rewards_;
         return true;

@@ -1,0 +1,113 @@
+// What bots, the screen tour and tests see of the menu.
+//   popups: "tutorial", "settings", "languages", "ranking", "exit", "review",
+//           "reward" (and "reward-2", ... over it) for a received character
+//   nodes:  the buttons "start", "character-book", "dance-card", "ranking", "settings";
+//           "coin-icon", "coin-sparkle", "coin-bar", "coin-bar-end"; "mascot" (the frame shown);
+//           "tutorial-next", "tutorial-skip", "tutorial-box", "tutorial-tiko";
+//           "settings-bgm", "settings-sound", "settings-mode", "settings-mode-check",
+//           "settings-language", "settings-game-info", "settings-close", "settings-box";
+//           "language-1" ... "language-10", "language-check-1" ... "-10", "languages-close",
+//           "languages-box", "languages-title";
+//           "ranking-leaderboard", "ranking-achievements", "ranking-close", "ranking-board",
+//           "ranking-caption-left", "ranking-caption-right";
+//           "yes", "no", "yes-no-box"; "reward-get", ... of the reward popup on top
+//   labels: "coins", "tutorial-text", "yes-no-text", and the reward popup's on top
+#include <cstdlib>
+
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "menu/SceneMenu.h"
+#include "ui/ImageButton.h"
+#include "ui/RewardPopupMark.h"
+
+using namespace engine;
+
+namespace {
+struct NamedButton {
+    const char* name;
+    Menu* SceneMenu::*button;
+};
+const NamedButton kButtons[] = {
+    {"settings-bgm", &SceneMenu::bgmButton},
+    {"settings-sound", &SceneMenu::soundButton},
+    {"settings-mode", &SceneMenu::modeButton},
+    {"settings-language", &SceneMenu::languageButton},
+    {"settings-game-info", &SceneMenu::gameInfoButton},
+    {"settings-close", &SceneMenu::setupCloseButton},
+    {"languages-close", &SceneMenu::lanCloseButton},
+    {"ranking-leaderboard", &SceneMenu::leaderboardButton},
+    {"ranking-achievements", &SceneMenu::achievementButton},
+    {"ranking-close", &SceneMenu::rankCloseButton},
+    {"yes", &SceneMenu::yesButton},
+    {"no", &SceneMenu::noButton},
+};
+
+struct NamedSprite {
+    const char* name;
+    Sprite* SceneMenu::*sprite;
+};
+const NamedSprite kSprites[] = {
+    {"coin-icon", &SceneMenu::coinIcon},
+    {"coin-sparkle", &SceneMenu::coinEffect},
+    {"coin-bar", &SceneMenu::coinBarMiddle},
+    {"coin-bar-end", &SceneMenu::coinBarEnd},
+    {"settings-box", &SceneMenu::setupBox},
+    {"settings-mode-check", &SceneMenu::modeCheck},
+    {"languages-box", &SceneMenu::lanBox},
+    {"languages-title", &SceneMenu::lanTitle},
+    {"ranking-board", &SceneMenu::rankBoard},
+    {"ranking-caption-left", &SceneMenu::rankCaptionLeft},
+    {"ranking-caption-right", &SceneMenu::rankCaptionRight},
+    {"yes-no-box", &SceneMenu::yesNoBox},
+};
+
+const char* const kMenuButtonNames[SceneMenu::kMenuButtonCount] = {"start", "character-book", "dance-card", "ranking",
+                                                                   "settings"};
+
+// "language-3" -> 3; 0 for a name without that prefix and a number 1 to 10.
+int numberAfter(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const int n = std::atoi(name.c_str() + prefix.size());
+    return n >= 1 && n <= SceneMenu::kLanguageButtons ? n : 0;
+}
+
+// The face of the reward popup on top of the menu (the one added last), or null.
+const ScreenFace* topRewardFace(const SceneMenu* menu) {
+    const ScreenFace* face = nullptr;
+    for (Node* child : menu->getChildren())
+        if (child->getName() == kRewardPopupName) face = dynamic_cast<const ScreenFace*>(child);
+    return face;
+}
+}  // namespace
+
+std::vector<std::string> SceneMenu::openPopups() const { return popups.openNames(); }
+
+const Node* SceneMenu::namedNode(const std::string& name) const {
+    for (int b = 0; b < kMenuButtonCount; ++b)
+        if (name == kMenuButtonNames[b]) return imageButtonItem(menus[b]);
+    for (const NamedButton& row : kButtons)
+        if (name == row.name) return imageButtonItem(this->*row.button);
+    for (const NamedSprite& row : kSprites)
+        if (name == row.name) return this->*row.sprite;
+    if (const int n = numberAfter(name, "language-check-")) return lanChecks[n - 1];
+    if (const int n = numberAfter(name, "language-")) return imageButtonItem(lanButtons[n - 1]);
+    if (name == "mascot") return motionCount > 0 ? motionSprites[motionFrame] : nullptr;
+    if (name == "tutorial-next") return imageButtonItem(popupTutorial.getNextMenu());
+    if (name == "tutorial-skip") return imageButtonItem(popupTutorial.getSkipMenu());
+    if (name == "tutorial-box") return popupTutorial.getBox();
+    if (name == "tutorial-tiko") return popupTutorial.getTiko();
+    if (name.compare(0, 7, "reward-") == 0)
+        if (const ScreenFace* reward = topRewardFace(this)) return reward->namedNode(name);
+    return nullptr;
+}
+
+std::string SceneMenu::labelText(const std::string& name) const {
+    if (name == "coins") return coinLabel ? coinLabel->getString() : std::string();
+    if (name == "tutorial-text") return popupTutorial.getLabel() ? popupTutorial.getLabel()->getString() : std::string();
+    if (name == "yes-no-text") return yesNoLabel ? yesNoLabel->getString() : std::string();
+    if (name.compare(0, 7, "reward-") == 0)
+        if (const ScreenFace* reward = topRewardFace(this)) return reward->labelText(name);
+    return {};
+}

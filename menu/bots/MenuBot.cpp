@@ -1,0 +1,43 @@
+#include "menu/bots/MenuBot.h"
+
+#include "app/bots/BotPace.h"
+#include "engine/ShownScene.h"
+#include "menu/SceneMenu.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kReadingSeconds = 0.6f;
+constexpr float kFadeSeconds = 2.0f;  // the fade to the game takes over
+
+// What closes or passes each popup, for the one on top.
+struct Answer {
+    const char* popup;
+    const char* button;
+};
+const Answer kAnswers[] = {
+    {"tutorial", "tutorial-next"}, {"exit", "no"},  {"review", "no"}, {"languages", "languages-close"},
+    {"settings", "settings-close"}, {"ranking", "ranking-close"},
+};
+}  // namespace
+
+std::string MenuBot::nextButton(const ScreenFace& menu) {
+    const std::string top = menu.topPopup();
+    if (top.empty()) return "start";
+    if (top.compare(0, 6, "reward") == 0) return "reward-get";
+    for (const Answer& answer : kAnswers)
+        if (top == answer.popup) return answer.button;
+    return {};
+}
+
+bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
+    SceneMenu* menu = shownLayer<SceneMenu>(scene);
+    if (!menu || menu->isLeaving) return false;
+    std::string button = nextButton(*menu);
+    const bool leaving = button == "start";
+    if (leaving && visitCollection_) button = "character-book";
+    if (button.empty() || !menu->tapPoint(button, tap)) return false;
+    if (leaving) visitCollection_ = !visitCollection_;
+    pace.holdFor(leaving ? kFadeSeconds : kReadingSeconds);
+    return true;
+}
