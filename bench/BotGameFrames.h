@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
 #include "engine/render/RecordingRenderer.h"

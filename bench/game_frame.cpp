@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "bench/BotGameFrames.h"
 #include "bench/FrameFigures.h"
 #include "engine/render/RecordingRenderer.h"

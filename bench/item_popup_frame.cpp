@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
 #include "data/UserOptions.h"
 #include "engine/MenuItemImage.h"

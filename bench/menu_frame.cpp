@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "bench/BotGameFrames.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
 #include "engine/UserDefault.h"

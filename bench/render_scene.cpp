@@ -20,7 +20,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
-#include "engine/render/SdlRawQuads.h"
+#include "engine/testing/SdlRawQuads.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;

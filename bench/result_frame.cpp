@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SessionBot.h"
 #include "app/SharePicture.h"
+#include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
 #include "engine/Menu.h"
 #include "engine/testing/HeadlessDriver.h"

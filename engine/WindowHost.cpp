@@ -8,10 +8,10 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FramePacer.h"
+#include "engine/HostEventHandler.h"
 #include "engine/Log.h"
 #include "engine/TouchInput.h"
 #include "engine/render/SdlWindowRenderer.h"
-#include "engine/testing/HostEventHandler.h"
 
 namespace engine {
 namespace {

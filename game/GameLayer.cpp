@@ -224,6 +224,8 @@ const Node* GameLayer::namedNode(const std::string& name) const {
     if (const Node* node = result.namedNode(name)) return node;
     if (const Node* node = pausePopup.namedNode(name)) return node;
     if (const Node* node = gameTutorial.namedNode(name)) return node;
+    if (name == "fever-glow-stick") return itemFeverEffect;
+    if (name == "combo-record") return achievementLayer;
     return gameMessage.namedNode(name);
 }
 
@@ -241,4 +243,19 @@ std::string GameLayer::labelText(const std::string& name) const {
 void GameLayer::stageRowsShown() {
     initIconList();
     initIconListPos();
+}
+
+bool GameLayer::isEffectRunning(int player) const {
+    return player >= 0 && player < kEffectPlayers && effects[player].isRunning();
+}
+
+void GameLayer::stageCards(int card) {
+    for (int i = 0; i < cardCount; ++i) cardList[i] = card;
+}
+
+void GameLayer::stageFevers(const int counts[4], const int rates[4]) {
+    for (int tier = 0; tier < 4; ++tier) {
+        feverCntByTier[tier] = counts[tier];
+        bonusRateByTier[tier] = rates[tier];
+    }
 }

@@ -40,6 +40,10 @@ public:
     const ResultPopup& resultPopup() const override { return result; }
     const ItemSelectPopup& itemSelectPopup() const override { return itemPopup; }
     const DanceSkillPopup& danceSkillPopup() const override { return danceSkill; }
+    const GameTutorial& gameTutorialPopup() const override { return gameTutorial; }
+    bool isEffectRunning(int player) const override;
+    void stageCards(int card) override;
+    void stageFevers(const int counts[4], const int rates[4]) override;
     bool isLeavingScreen() const override { return isLeaving; }
     bool isAwaitingVideo() const override { return isVideoWait; }
     bool isMilestoneWaiting() const override;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/testing/HostEventHandler.h"
+#include "engine/HostEventHandler.h"
 
 // Hands the platform's host events (desktop window, headless driver) to the
 // game's HostEvents, as the JNI entry points do on Android.

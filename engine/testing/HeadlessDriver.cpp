@@ -17,15 +17,15 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/HostEventHandler.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/TouchInput.h"
 #include "engine/UserDefault.h"
-#include "engine/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
-#include "engine/testing/HostEventHandler.h"
 #include "engine/testing/Screenshot.h"
 
 namespace engine {

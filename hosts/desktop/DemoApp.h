@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Application.h"
-#include "engine/testing/HostEventHandler.h"
+#include "engine/HostEventHandler.h"
 #include "hosts/desktop/DemoAssets.h"
 
 // The demo's delegate: fits the 720x1280 design like the game does, makes the

@@ -1,12 +1,12 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/bots/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#include "engine/TouchInput.h"
-#include "app/SessionBot.h"
 #include "engine/ShownScene.h"
+#include "engine/TouchInput.h"
 #include "hosts/desktop/DesktopProgram.h"
 #include "hosts/desktop/SimulatedHost.h"
 

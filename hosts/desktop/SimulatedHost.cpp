@@ -6,8 +6,8 @@
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HostEventHandler.h"
 #include "engine/Log.h"
-#include "engine/testing/HostEventHandler.h"
 
 SimulatedHost::SimulatedHost() : exitHandler_([] { engine::Director::getInstance()->end(); }) {}
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
 #include "data/UserOptions.h"

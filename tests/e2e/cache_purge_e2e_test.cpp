@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ScreenLayout.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/bots/SessionBot.h"
 #include "data/LevelManager.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
-#include "app/SessionBot.h"
 #include "tests/e2e/GameSession.h"
 
 using namespace engine;

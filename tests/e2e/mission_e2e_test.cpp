@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelBMFont.h"

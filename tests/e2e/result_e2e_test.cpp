@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/SceneGameRePlay.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
 #include "data/UserOptions.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Screens.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "data/UserOptions.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/bots/SessionBot.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
-#include "app/SessionBot.h"
 #include "tests/e2e/GameSession.h"
 
 using namespace engine;

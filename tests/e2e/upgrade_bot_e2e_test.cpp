@@ -2,7 +2,7 @@
 // views, claims a complete theme, spends its coins, takes the gift and leaves.
 #include <gtest/gtest.h>
 
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "tests/e2e/UpgradeSession.h"
 
 using namespace engine;

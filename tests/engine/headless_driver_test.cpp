@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
+#include "engine/HostEventHandler.h"
 #include "engine/Image.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
@@ -21,7 +22,6 @@
 #include "engine/TransitionFade.h"
 #include "engine/UserDefault.h"
 #include "engine/render/RecordingRenderer.h"
-#include "engine/testing/HostEventHandler.h"
 
 using namespace engine;
 

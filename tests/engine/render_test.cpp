@@ -12,8 +12,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
-#include "engine/render/SdlRawQuads.h"
 #include "engine/render/SdlWindowRenderer.h"
+#include "engine/testing/SdlRawQuads.h"
 #include "tests/engine/PictureFixture.h"
 
 using namespace engine;

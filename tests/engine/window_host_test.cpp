@@ -9,10 +9,10 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/HostEventHandler.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/testing/HostEventHandler.h"
 
 using namespace engine;
 

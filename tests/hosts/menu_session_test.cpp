@@ -7,7 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Screens.h"
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "data/UserOptions.h"
 #include "engine/LabelBMFont.h"

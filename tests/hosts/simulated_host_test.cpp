@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Director.h"
-#include "engine/testing/HostEventHandler.h"
+#include "engine/HostEventHandler.h"
 #include "tests/support/TestSandbox.h"
 
 namespace {

@@ -3,8 +3,9 @@
 # screen's header, who includes the outside libraries' headers, what the game
 # rules take from the engine, and (given the layer libraries) that no layer
 # library references a symbol that a layer above it defines, nor one of an
-# outside library it does not link.
-# Usage: check_layers.sh SOURCE_DIR [ENGINE_LIB DATA_LIB SERVICES_LIB UI_LIB SCREENS_LIB]
+# outside library it does not link, nor one of the testing library (the headless
+# driver and the bots, which no phone library carries).
+# Usage: check_layers.sh SOURCE_DIR [ENGINE_LIB DATA_LIB SERVICES_LIB UI_LIB SCREENS_LIB [TESTING_LIB]]
 set -euo pipefail
 src=$1
 shift
@@ -51,6 +52,8 @@ folder_of() {
     *) echo "" ;;
   esac
 }
+# The testing library: the headless driver and every folder's bots.
+is_testing() { [[ $1 == engine/testing/* || $1 == */bots/* ]]; }
 stem_of() {
   local name=${1##*/}
   echo "${name%.*}"
@@ -96,7 +99,9 @@ while read -r file line target; do
   folder=$(folder_of "$file")
   to=$(folder_of "$target")
   [ -n "$to" ] && [ -n "${may_include[$folder]+set}" ] || continue
-  if [[ " ${may_include[$folder]} " != *" $to "* ]]; then
+  if is_testing "$target" && ! is_testing "$file" && [[ $file != hosts/* ]]; then
+    fail "$file:$line includes $target of the testing library, which only tests, bots and hosts/ use"
+  elif [[ " ${may_include[$folder]} " != *" $to "* ]]; then
     fail "$file:$line includes $target, but $folder/ may include only ${may_include[$folder]}"
   elif [ -n "${screen_header[$target]:-}" ] && ! screen_include_allowed "$file" "$target"; then
     fail "$file:$line includes the screen header $target; only app/Screens.cpp does, a screen asks app/Screens.h"
@@ -125,6 +130,11 @@ if [ $# -ge 5 ]; then
   # Layer library: the layer libraries above or beside it, whose symbols it must not use.
   declare -A above=([engine]="data services ui screens" [data]="services ui screens" [services]="data ui screens"
                     [ui]="screens" [screens]="")
+  if [ $# -ge 6 ]; then
+    lib[testing]=$6
+    for layer in engine data services ui screens; do above[$layer]+=" testing"; done
+    above[testing]=""
+  fi
   # Outside library symbols (a regex): the layer that links that library.
   declare -A symbol_owner=(['^(SDL|IMG|TTF|Mix)_']=engine ['^png_']=engine ['^sqlite3_']=data)
   strong_symbols() { nm -g --defined-only "$1" | awk 'NF == 3 && $2 ~ /^[TDBR]$/ {print $3}' | sort -u; }
@@ -142,7 +152,8 @@ if [ $# -ge 5 ]; then
       done < <(comm -12 "$tmp/$layer.used" "$tmp/$higher.defined")
     done
     for pattern in "${!symbol_owner[@]}"; do
-      [ "${symbol_owner[$pattern]}" = "$layer" ] && continue
+      # The testing library links what it draws with itself (the raw-SDL yardstick).
+      [ "${symbol_owner[$pattern]}" = "$layer" ] || [ "$layer" = testing ] && continue
       while read -r symbol; do
         fail "the $layer library calls $symbol, but only ${symbol_owner[$pattern]} links that library"
       done < <(grep -E "$pattern" "$tmp/$layer.used" || true)

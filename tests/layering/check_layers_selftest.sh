@@ -20,15 +20,15 @@ put app/Screen.h 'template <class T> class Screen {};'
 put game/GameLayer.h '#include "app/Screen.h"' '#include "game/GameRules.h"' \
     'class GameLayer : public Screen<GameLayer> {};'
 put game/GameLayerMission.cpp '#include "game/GameLayer.h"' '#include "app/Screens.h"'
-put game/GameBot.cpp '#include "game/GameLayer.h"' '#include "app/BotPace.h"'
+put game/bots/GameBot.cpp '#include "game/GameLayer.h"' '#include "app/bots/BotPace.h"'
 put game/GameRules.h '#include "engine/Log.h"'
 put menu/SceneMenu.h '#include "app/Screen.h"' 'class SceneMenu : public Screen<SceneMenu> {};'
 put menu/SceneMenu.cpp '#include "menu/SceneMenu.h"' '#include "ui/Popup.h"' '#include "data/UserOptions.h"'
-put menu/MenuBot.cpp '#include "menu/SceneMenu.h"'
+put menu/bots/MenuBot.cpp '#include "menu/SceneMenu.h"'
 put app/SceneLoading.h 'class SceneLoading : public Screen<SceneLoading> {};'
 put app/SceneLoading.cpp '#include "app/SceneLoading.h"' '#include "services/AppManager.h"'
 put app/Screens.cpp '#include "game/GameLayer.h"' '#include "menu/SceneMenu.h"' '#include "app/SceneLoading.h"'
-put app/SessionBot.h '#include "game/GameBot.h"' '#include "menu/MenuBot.h"'
+put app/bots/SessionBot.h '#include "game/bots/GameBot.h"' '#include "menu/bots/MenuBot.h"'
 put ui/Popup.cpp '#include "data/UserOptions.h"' '#include "engine/Node.h"' '#include "services/AppManager.h"' \
     '#include "services/BGMManager.h"'
 put services/BGMManager.cpp '#include "services/BGMManager.h"' '#include "engine/AudioEngine.h"'
@@ -61,11 +61,14 @@ put data/Metrics.cpp '#include "services/AppManager.h"'
 put services/AppManager.cpp '#include "services/AppManager.h"' '#include "ui/Popup.h"'
 put services/Music.cpp '#include "app/Screens.h"'
 put services/Store.cpp '#include "data/UserOptions.h"'
+put game/GameLayerPlay.cpp '#include "game/GameLayer.h"' '#include "game/bots/GameBot.h"'
+put ui/Driven.cpp '#include "engine/testing/HeadlessDriver.h"'
 expected="app/AppDelegate.cpp:1
 data/Levels.cpp:1
 data/Metrics.cpp:1
 data/Widgets.cpp:1
 engine/Node.cpp:2
+game/GameLayerPlay.cpp:2
 game/GameRules.cpp:2
 hosts/desktop/Tools.cpp:1
 hosts/desktop/Window.cpp:1
@@ -74,6 +77,7 @@ menu/SceneShop.cpp:2
 services/AppManager.cpp:2
 services/Music.cpp:1
 services/Store.cpp:1
+ui/Driven.cpp:1
 ui/Frame.cpp:1
 ui/Save.cpp:1"
 

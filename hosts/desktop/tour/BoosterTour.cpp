@@ -2,7 +2,13 @@
 
 #include "data/UserOptions.h"
 #include "engine/MenuItemImage.h"
-#include "game/GameLayer.h"
+#include "game/DanceSkillPopup.h"
+#include "game/GameFace.h"
+#include "game/GameOverPopup.h"
+#include "game/GameRules.h"
+#include "game/GameTutorial.h"
+#include "game/ItemSelectPopup.h"
+#include "game/ResultPopup.h"
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
 
@@ -19,7 +25,7 @@ void prepareStock() {
     options->saveData();
 }
 
-GameLayer* openWithStock(TourRun& run) {
+GameFace* openWithStock(TourRun& run) {
     if (!reachMenu(run)) return nullptr;
     prepareStock();
     return openGame(run);
@@ -31,7 +37,7 @@ void tapAt(TourRun& run, const engine::Vec2& point) {
 }
 
 // Chooses the level of the kind with its two taps.
-void choose(TourRun& run, GameLayer* game, int kind, int level) {
+void choose(TourRun& run, GameFace* game, int kind, int level) {
     tapAt(run, ItemSelectPopup::slotTapPoint(kind));
     tapAt(run, ItemSelectPopup::entryTapPoint(level));
     tapAt(run, ItemSelectPopup::entryTapPoint(level));
@@ -45,7 +51,7 @@ bool popup(TourRun& run) {
 
 // The hat chosen, the sunglasses' list open with level A highlighted and sparkling.
 bool levelList(TourRun& run) {
-    GameLayer* game = openWithStock(run);
+    GameFace* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 0, 3);
     tapAt(run, ItemSelectPopup::slotTapPoint(1));
@@ -56,17 +62,17 @@ bool levelList(TourRun& run) {
 }
 
 bool guide(TourRun& run) {
-    GameLayer* game = openWithStock(run);
+    GameFace* game = openWithStock(run);
     if (!game) return false;
     run.tapNode(game->namedNode("item-guide"));
-    if (!game->isItemGuideShow) return run.fail("the guide did not open");
+    if (!game->isOpen("item-guide")) return run.fail("the guide did not open");
     run.driver.step(5);
     return true;
 }
 
 // An advert watched with the shoes chosen: the other three kinds get free items.
 bool freeItems(TourRun& run) {
-    GameLayer* game = openWithStock(run);
+    GameFace* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 3, 1);
     run.tapNode(game->namedNode("item-free"));
@@ -79,14 +85,14 @@ bool freeItems(TourRun& run) {
 
 // All four kinds on the play field; a banana stepped on counts the shoes down.
 bool inGame(TourRun& run) {
-    GameLayer* game = openWithStock(run);
+    GameFace* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 0, 3);
     choose(run, game, 1, 2);
     choose(run, game, 2, 1);
     choose(run, game, 3, 1);
     run.tapNode(game->namedNode("item-play"));
-    if (game->isItemSelectShow) return run.fail("play did not start the game");
+    if (game->isOpen("item-select")) return run.fail("play did not start the game");
     playFor(run, 2.0f);
     return true;
 }
@@ -94,24 +100,24 @@ bool inGame(TourRun& run) {
 // The shoes on the play field, then a banana stepped on: the slip tag shows on its lane
 // under the combo, and the shoes count one pass down.
 bool bananaPass(TourRun& run) {
-    GameLayer* game = openWithStock(run);
+    GameFace* game = openWithStock(run);
     if (!game) return false;
     choose(run, game, 3, 1);
     run.tapNode(game->namedNode("item-play"));
-    if (game->isItemSelectShow) return run.fail("play did not start the game");
+    if (game->isOpen("item-select")) return run.fail("play did not start the game");
     playFor(run, 1.0f);
-    for (int taps = 0; game->rows[0][1 - game->wantedLane()] != Banana; ++taps) {
+    for (int taps = 0; game->rules().rows[0][1 - game->rules().wantedLane()] != Banana; ++taps) {
         if (taps == 200) return run.fail("no banana came beside the right step");
-        run.driver.tap(game->laneTapPoint(game->wantedLane()));
+        run.driver.tap(game->laneTapPoint(game->rules().wantedLane()));
         run.driver.step(3);
-        game->time = game->maxTime;
+        game->stageRules().time = game->rules().maxTime;
     }
-    const int passes = game->bananaPassCnt;
-    run.driver.tap(game->laneTapPoint(1 - game->wantedLane()));
+    const int passes = game->rules().bananaPassCnt;
+    run.driver.tap(game->laneTapPoint(1 - game->rules().wantedLane()));
     run.driver.step(6);
-    if (game->bananaPassCnt != passes - 1)
+    if (game->rules().bananaPassCnt != passes - 1)
         return run.fail("the banana was not passed on the shoes (" + std::to_string(passes) + " -> " +
-                        std::to_string(game->bananaPassCnt) + ")");
+                        std::to_string(game->rules().bananaPassCnt) + ")");
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "hosts/desktop/tour/MenuTour.h"
+#include "ui/Placement.h"
 #include "hosts/desktop/tour/Tour.h"
 #include "ui/ScreenFace.h"
 
@@ -149,9 +150,12 @@ bool collectorBook(TourRun& run) { return openBook(run, kCollector) != nullptr; 
 bool secondPage(TourRun& run) {
     ScreenFace* book = openBook(run, kCollector);
     if (!book) return false;
-    run.driver.touchDown(engine::Vec2(420, 729));  // between two rows of cards
+    // Between two rows of cards, in design coordinates: a tall device puts the
+    // design area higher on its canvas.
+    const engine::Vec2 from = designPos(420, 729), to = designPos(380, 729);
+    run.driver.touchDown(from);
     run.driver.step(3);
-    run.driver.touchUp(engine::Vec2(380, 729));
+    run.driver.touchUp(to);
     run.driver.step(60);
     if (!book->namedNode("page-1-on")) return run.fail("the flick did not reach page 2");
     return true;

@@ -1,14 +1,20 @@
 #include "hosts/desktop/tour/GameTour.h"
 
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "engine/MenuItemImage.h"
 #include "engine/UserDefault.h"
-#include "game/GameLayer.h"
+#include "game/DanceSkillPopup.h"
+#include "game/GameFace.h"
+#include "game/GameOverPopup.h"
+#include "game/GameRules.h"
+#include "game/GameTutorial.h"
+#include "game/ItemSelectPopup.h"
+#include "game/ResultPopup.h"
 #include "game/GameTutorial.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "menu/SceneMenu.h"
 
-GameLayer* openGame(TourRun& run, bool withTutorials) {
+GameFace* openGame(TourRun& run, bool withTutorials) {
     if (!reachMenu(run)) return nullptr;
     if (!withTutorials) {
         engine::UserDefault* defaults = engine::UserDefault::getInstance();
@@ -16,15 +22,15 @@ GameLayer* openGame(TourRun& run, bool withTutorials) {
         defaults->flush();
     }
     run.tapNode(run.driver.runningLayer<SceneMenu>()->startButton());
-    if (!run.reach<GameLayer>("the game screen")) return nullptr;
-    return run.driver.runningLayer<GameLayer>();
+    if (!run.reach<GameFace>("the game screen")) return nullptr;
+    return run.driver.runningLayer<GameFace>();
 }
 
-GameLayer* startGame(TourRun& run) {
-    GameLayer* game = openGame(run);
+GameFace* startGame(TourRun& run) {
+    GameFace* game = openGame(run);
     if (!game) return nullptr;
     if (const engine::Node* play = game->namedNode("item-play")) run.tapNode(play);
-    if (game->isItemSelectShow) {
+    if (game->isOpen("item-select")) {
         run.fail("the item popup's play button did not start the game");
         return nullptr;
     }
@@ -36,8 +42,8 @@ void playFor(TourRun& run, float seconds) {
     engine::Vec2 tap;
     const int frames = static_cast<int>(seconds / run.driver.dt());
     for (int frame = 0; frame < frames; ++frame) {
-        if (GameLayer* game = run.driver.runningLayer<GameLayer>())
-            if (!game->isGameOver && game->time < 2.0f) game->time = game->maxTime;
+        if (GameFace* game = run.driver.runningLayer<GameFace>())
+            if (!game->rules().isGameOver && game->rules().time < 2.0f) game->stageRules().time = game->rules().maxTime;
         if (bot.decide(run.driver.contentScene(), run.driver.dt(), tap)) run.driver.tap(tap);
         run.driver.step(1);
     }
@@ -55,11 +61,11 @@ bool playing(TourRun& run) {
 
 // A banana taken: the dancer stumbles and the screen shakes.
 bool miss(TourRun& run) {
-    GameLayer* game = startGame(run);
+    GameFace* game = startGame(run);
     if (!game) return false;
     playFor(run, 1.0f);
-    const int wrong = 1 - game->wantedLane();
-    if (game->rows[0][wrong] != Banana) return run.fail("row 0 has no banana to miss");
+    const int wrong = 1 - game->rules().wantedLane();
+    if (game->rules().rows[0][wrong] != Banana) return run.fail("row 0 has no banana to miss");
     run.driver.tap(game->laneTapPoint(wrong));
     run.driver.step(6);
     return true;

@@ -4,7 +4,13 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/UserDefault.h"
-#include "game/GameLayer.h"
+#include "game/DanceSkillPopup.h"
+#include "game/GameFace.h"
+#include "game/GameOverPopup.h"
+#include "game/GameRules.h"
+#include "game/GameTutorial.h"
+#include "game/ItemSelectPopup.h"
+#include "game/ResultPopup.h"
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "ui/Placement.h"
@@ -19,7 +25,7 @@ void setKey(const char* key, int value) {
 }
 
 // A one-button menu holds its button centred on its origin.
-bool tapNamed(TourRun& run, GameLayer* game, const char* name) {
+bool tapNamed(TourRun& run, GameFace* game, const char* name) {
     engine::Vec2 at;
     if (!game->tapPoint(name, at)) return run.fail(std::string("no ") + name + " on show");
     run.driver.tap(at);
@@ -29,45 +35,45 @@ bool tapNamed(TourRun& run, GameLayer* game, const char* name) {
 
 // The pause popup over a game in play, from its button.
 bool pausePopup(TourRun& run) {
-    GameLayer* game = startGame(run);
+    GameFace* game = startGame(run);
     if (!game) return false;
     playFor(run, 2.0f);
     run.driver.tap(designPos(647, 1121));
     run.driver.step(10);
-    return game->isResumeShow || run.fail("the pause button did not open the pause");
+    return game->isOpen("pause") || run.fail("the pause button did not open the pause");
 }
 
 // The pause popup after the app came back from the background.
 bool pauseAfterBackground(TourRun& run) {
-    GameLayer* game = startGame(run);
+    GameFace* game = startGame(run);
     if (!game) return false;
     playFor(run, 2.0f);
     run.driver.background();
     run.driver.foreground();
     run.driver.step(1);
-    return game->isResumeShow || run.fail("no pause popup on the first frame back");
+    return game->isOpen("pause") || run.fail("no pause popup on the first frame back");
 }
 
 // A new player's game behind its booster tutorial, on `page`.
 bool boosterTutorial(TourRun& run, int page) {
-    GameLayer* game = openGame(run, true);
+    GameFace* game = openGame(run, true);
     if (!game) return false;
-    if (!game->isTutorialShow) return run.fail("no booster tutorial for a new player");
+    if (!game->isOpen("tutorial")) return run.fail("no booster tutorial for a new player");
     for (int p = 0; p < page; ++p)
         if (!tapNamed(run, game, "tutorial-next")) return false;
     run.driver.step(10);
-    return game->gameTutorial.getStep() == page || run.fail("the tutorial is not on its page");
+    return game->gameTutorialPopup().getStep() == page || run.fail("the tutorial is not on its page");
 }
 
 // How to play, at the start of a new player's first game.
 bool howToPlay(TourRun& run) {
-    GameLayer* game = openGame(run, true);
+    GameFace* game = openGame(run, true);
     if (!game) return false;
     for (int p = 0; p < 2; ++p)
         if (!tapNamed(run, game, "tutorial-next")) return false;
     run.tapNode(game->namedNode("item-play"));
     run.driver.step(10);
-    return (game->isTutorialShow && game->gameTutorial.getType() == GameTutorial::GamePlay) ||
+    return (game->isOpen("tutorial") && game->gameTutorialPopup().getType() == GameTutorial::GamePlay) ||
            run.fail("no how-to-play page when play started");
 }
 
@@ -76,30 +82,30 @@ bool danceCardTutorial(TourRun& run) {
     if (!reachMenu(run)) return false;
     setKey("tutorialItemSelect", -1);
     setKey("tutorialGamePlay", -1);
-    GameLayer* game = openGame(run, true);
+    GameFace* game = openGame(run, true);
     if (!game) return false;
     run.tapNode(game->namedNode("item-play"));
     playFor(run, 1.0f);
-    const int lane = 1 - game->wantedLane();
+    const int lane = 1 - game->rules().wantedLane();
     game->stageRules().rows[0][lane] = DanceCard;
     game->stageRowsShown();
     run.driver.tap(game->laneTapPoint(lane));
     run.driver.step(1);
-    if (!run.until([game] { return game->isDanceSkillShow; }, 5 * kSecond, "the direction popup")) return false;
+    if (!run.until([game] { return game->isOpen("dance-skill"); }, 5 * kSecond, "the direction popup")) return false;
     run.driver.step(10);
-    return (game->isTutorialShow && game->gameTutorial.getType() == GameTutorial::DanceCardInput) ||
+    return (game->isOpen("tutorial") && game->gameTutorialPopup().getType() == GameTutorial::DanceCardInput) ||
            run.fail("no dance-card tutorial at the first mission");
 }
 
 // A result of `score` and `bestCombo`, counted to its end.
-GameLayer* countedResult(TourRun& run, double score, int bestCombo) {
-    GameLayer* game = startGame(run);
+GameFace* countedResult(TourRun& run, double score, int bestCombo) {
+    GameFace* game = startGame(run);
     if (!game) return nullptr;
     playFor(run, 1.0f);
-    game->score = score;
+    game->stageRules().score = score;
     game->stageRules().bestComboCnt = bestCombo;
-    if (!run.until([game] { return game->isGameOver; }, 20 * kSecond, "game over")) return nullptr;
-    if (game->isGameOverShow && !tapNamed(run, game, "offer-pass")) return nullptr;
+    if (!run.until([game] { return game->rules().isGameOver; }, 20 * kSecond, "game over")) return nullptr;
+    if (game->isOpen("game-over") && !tapNamed(run, game, "offer-pass")) return nullptr;
     if (!run.until([game] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond, "the count's end")) return nullptr;
     return game;
 }
@@ -113,31 +119,31 @@ void finishMilestones() {
 // The banner of a combo record of 300, hanging over the counted result.
 bool comboRecordBanner(TourRun& run) {
     finishMilestones();
-    GameLayer* game = countedResult(run, 820, 372);
+    GameFace* game = countedResult(run, 820, 372);
     if (!game) return false;
     run.driver.step(kSecond);
-    return game->achievementLayer || run.fail("no combo record banner");
+    return game->namedNode("combo-record") || run.fail("no combo record banner");
 }
 
 // The first milestone character's popup over the result.
 bool milestoneReward(TourRun& run) {
-    GameLayer* game = countedResult(run, 1200, 160);
+    GameFace* game = countedResult(run, 1200, 160);
     if (!game) return false;
     run.driver.step(kSecond);
     tapNamed(run, game, "result-menu");
     run.driver.step(40);
-    return game->popupStack().isOpen("reward") || run.fail("no milestone character for combo 160");
+    return game->isOpen("reward") || run.fail("no milestone character for combo 160");
 }
 
 // Winter's message, once its fourth character is taken.
 bool themeMessage(TourRun& run) {
     for (const char* key : {"comboReward0", "scoreReward0", "feverCntReward0"}) setKey(key, 1);
-    GameLayer* game = countedResult(run, 60, 0);
+    GameFace* game = countedResult(run, 60, 0);
     if (!game) return false;
     UserOptions::getInstance()->setPlayCnt(3);
     tapNamed(run, game, "result-menu");
     run.driver.step(20);
-    if (!game->popupStack().isOpen("reward")) return run.fail("no reward popup for three games played");
+    if (!game->isOpen("reward")) return run.fail("no reward popup for three games played");
     run.driver.backKey();
     run.driver.step(10);
     return game->isOpen("message") || run.fail("no theme message after the reward popup");

@@ -2,7 +2,13 @@
 
 #include "engine/Menu.h"
 #include "engine/UserDefault.h"
-#include "game/GameLayer.h"
+#include "game/DanceSkillPopup.h"
+#include "game/GameFace.h"
+#include "game/GameOverPopup.h"
+#include "game/GameRules.h"
+#include "game/GameTutorial.h"
+#include "game/ItemSelectPopup.h"
+#include "game/ResultPopup.h"
 #include "hosts/desktop/tour/GameTour.h"
 
 namespace {
@@ -22,25 +28,22 @@ const ResultVariant kVariants[] = {
 
 // A short game played by the bot, then the time left to run out at the chosen
 // score with fevers of every tier booked, as a game with dance cards would.
-GameLayer* playUntilGameOver(TourRun& run, double score) {
-    GameLayer* game = startGame(run);
+GameFace* playUntilGameOver(TourRun& run, double score) {
+    GameFace* game = startGame(run);
     if (!game) return nullptr;
     playFor(run, 2.0f);
     const int fevers[4] = {2, 1, 0, 1};
     const int rates[4] = {14, 9, 0, 23};
-    for (int tier = 0; tier < 4; ++tier) {
-        game->feverCntByTier[tier] = fevers[tier];
-        game->bonusRateByTier[tier] = rates[tier];
-    }
-    game->score = score;
-    if (!run.until([game] { return game->isGameOver; }, 20 * 60, "game over")) return nullptr;
+    game->stageFevers(fevers, rates);
+    game->stageRules().score = score;
+    if (!run.until([game] { return game->rules().isGameOver; }, 20 * 60, "game over")) return nullptr;
     return game;
 }
 
-GameLayer* reachResult(TourRun& run, double score) {
-    GameLayer* game = playUntilGameOver(run, score);
+GameFace* reachResult(TourRun& run, double score) {
+    GameFace* game = playUntilGameOver(run, score);
     if (!game) return nullptr;
-    if (!game->isGameOverShow) {
+    if (!game->isOpen("game-over")) {
         run.fail("no continue offer at the first game over");
         return nullptr;
     }
@@ -51,7 +54,7 @@ GameLayer* reachResult(TourRun& run, double score) {
     }
     run.driver.tap(pass);
     run.driver.step(1);
-    if (!game->isResultShow) {
+    if (!game->isOpen("result")) {
         run.fail("pass did not open the result");
         return nullptr;
     }
@@ -59,7 +62,7 @@ GameLayer* reachResult(TourRun& run, double score) {
 }
 
 bool offerMidCountdown(TourRun& run) {
-    GameLayer* game = playUntilGameOver(run, 120);
+    GameFace* game = playUntilGameOver(run, 120);
     if (!game) return false;
     return run.until([game] { return game->gameOverPopup().secondsLeft() < 3.2f; }, 6 * 60, "the countdown at 3");
 }
@@ -73,14 +76,14 @@ void addVariantStates(std::vector<TourState>& states, const ResultVariant& varia
     // Mid-count: tier 0's fevers and percent are up, its coins on their way.
     states.push_back({std::string("result-counting-") + variant.name,
                       [variant](TourRun& run) {
-                          GameLayer* game = reachResult(run, variant.score);
+                          GameFace* game = reachResult(run, variant.score);
                           return game && run.until([game] { return game->resultPopup().getCountStage() >= 8; }, 10 * 60,
                                                    "the coins of tier 0 counting");
                       },
                       setup});
     states.push_back({std::string("result-end-") + variant.name,
                       [variant](TourRun& run) {
-                          GameLayer* game = reachResult(run, variant.score);
+                          GameFace* game = reachResult(run, variant.score);
                           if (!game || !run.until([game] { return game->resultPopup().getCountStage() == 12; }, 30 * 60, "the count's end"))
                               return false;
                           run.driver.step(60);

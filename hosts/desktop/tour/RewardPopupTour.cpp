@@ -6,7 +6,13 @@
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/Layer.h"
-#include "game/GameLayer.h"
+#include "game/DanceSkillPopup.h"
+#include "game/GameFace.h"
+#include "game/GameOverPopup.h"
+#include "game/GameRules.h"
+#include "game/GameTutorial.h"
+#include "game/ItemSelectPopup.h"
+#include "game/ResultPopup.h"
 #include "hosts/desktop/tour/GameTour.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "menu/SceneMenu.h"
@@ -39,11 +45,11 @@ bool overMenu(TourRun& run) {
 
 // The first milestone, a combo of 150, granted from the game screen.
 bool overGame(TourRun& run) {
-    GameLayer* game = startGame(run);
+    GameFace* game = startGame(run);
     if (!game) return false;
     playFor(run, 2.0f);
     const std::string caption = numbered(ResourceMap::getInstance()->getStr("eLocalizeMsgComboTitle"), 150);
-    return giveReward(run, run.driver.runningLayer<GameLayer>(), 64, caption, 500);
+    return giveReward(run, dynamic_cast<engine::Node*>(game), 64, caption, 500);
 }
 
 }  // namespace

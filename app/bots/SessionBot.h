@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "app/BotPace.h"
 #include "app/ScreenRecords.h"
-#include "collection/UpgradeBot.h"
+#include "app/bots/BotPace.h"
+#include "collection/bots/UpgradeBot.h"
 #include "engine/Geometry.h"
-#include "game/GameScreenBot.h"
-#include "menu/MenuBot.h"
+#include "game/bots/GameScreenBot.h"
+#include "menu/bots/MenuBot.h"
 
 namespace engine {
 class Scene;

@@ -1,4 +1,4 @@
-#include "engine/testing/HostEventHandler.h"
+#include "engine/HostEventHandler.h"
 
 #include "engine/Log.h"
 

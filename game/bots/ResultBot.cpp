@@ -1,6 +1,6 @@
-#include "game/ResultBot.h"
+#include "game/bots/ResultBot.h"
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "engine/ShownScene.h"
 #include "game/GameFace.h"
 #include "game/GameOverPopup.h"

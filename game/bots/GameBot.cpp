@@ -1,12 +1,12 @@
-#include "game/GameBot.h"
+#include "game/bots/GameBot.h"
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "engine/ShownScene.h"
-#include "game/BoosterBot.h"
 #include "game/DanceSkillPopup.h"
 #include "game/GameFace.h"
 #include "game/GameRules.h"
 #include "game/ItemSelectPopup.h"
+#include "game/bots/BoosterBot.h"
 
 using namespace engine;
 

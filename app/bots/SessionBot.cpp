@@ -1,4 +1,4 @@
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/Geometry.h"
-#include "game/GameBot.h"
-#include "game/PauseBot.h"
-#include "game/ResultBot.h"
+#include "game/bots/GameBot.h"
+#include "game/bots/PauseBot.h"
+#include "game/bots/ResultBot.h"
 
 class BotPace;
 namespace engine {

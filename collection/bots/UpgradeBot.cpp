@@ -1,9 +1,9 @@
-#include "collection/UpgradeBot.h"
+#include "collection/bots/UpgradeBot.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "collection/SceneUpgrade.h"
 #include "engine/Menu.h"
 #include "engine/ShownScene.h"

@@ -1,4 +1,4 @@
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 
 BotPace::BotPace(uint32_t seed, float tapsPerSecond) : state_(seed * 2654435761u + 1), interval_(1.0f / tapsPerSecond) {}
 

@@ -1,6 +1,6 @@
-#include "game/BoosterBot.h"
+#include "game/bots/BoosterBot.h"
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "game/BoosterItems.h"
 #include "game/GameFace.h"
 #include "game/ItemSelectPopup.h"

@@ -1,6 +1,6 @@
-#include "game/PauseBot.h"
+#include "game/bots/PauseBot.h"
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "engine/Menu.h"
 #include "engine/ShownScene.h"
 #include "game/GameLayer.h"

@@ -1,6 +1,6 @@
-#include "menu/MenuBot.h"
+#include "menu/bots/MenuBot.h"
 
-#include "app/BotPace.h"
+#include "app/bots/BotPace.h"
 #include "engine/ShownScene.h"
 #include "menu/SceneMenu.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/SdlRawQuads.h"
+#include "engine/testing/SdlRawQuads.h"
 
 #include <SDL.h>
 
