@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SessionBot.h"
+#include "app/bots/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
 #include "data/MilestoneRewards.h"
@@ -424,7 +424,7 @@ TEST(PauseBotE2ETest, TheBotGoesThroughTutorialsPausesAndTakesEveryMilestoneChar
     EXPECT_GE(bot.pauseBot().pausesMade(), 1);
     EXPECT_GE(bot.pauseBot().rewardsTaken(), 1);
     EXPECT_EQ(UserOptions::getInstance()->getTikoCard(66), 1);
-    const GameLayer* game = session.driver.runningLayer<GameLayer>();
+    GameLayer* game = session.driver.runningLayer<GameLayer>();
     EXPECT_TRUE(!game || !game->popupStack().isOpen("reward")) << "the character was taken";
     session.expectNoMissingAssets();
 }
