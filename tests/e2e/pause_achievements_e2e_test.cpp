@@ -143,6 +143,22 @@ TEST_F(PauseAchievementsE2ETest, ThePauseButtonOpensOnceAndIsDeadUnderAnotherPop
     backKey();
     EXPECT_FALSE(game->isResumeShow) << "the back key plays on";
     EXPECT_FALSE(game->isLeaving);
+
+    // A quick double press on play: the second tap takes no step.
+    session.driver.step(20);
+    tapPauseButton();
+    Vec2 play;
+    ASSERT_TRUE(game->tapPoint("pause-play", play));
+    session.driver.tap(play);
+    session.driver.step(6);
+    const int before = game->touchCnt;
+    session.driver.tap(play);
+    session.driver.step(1);
+    EXPECT_EQ(game->touchCnt, before);
+    EXPECT_FALSE(game->isResumeShow);
+    session.driver.step(12);
+    session.tapLane(GameSession::correctLane(game));
+    EXPECT_EQ(game->touchCnt, before + 1) << "play goes on a moment later";
 }
 
 // Replay or the menu from the pause: the main music, a fade, and a back key
