@@ -90,8 +90,7 @@ void SceneUpgrade::initGachaEffects() {
     fillEffect(giftEffect, kGiftEffect, this);
 }
 
-void SceneUpgrade::callBackGather(Ref* sender) {
-    (void)sender;
+void SceneUpgrade::callBackGather(Ref*) {
     if (isContentBlocked() || isLeaving) return;
     playClickSound();
     showPopupGetRandCard(true);
@@ -264,8 +263,8 @@ void SceneUpgrade::payAndDraw(double price, bool giftSpin) {
     if (!options->saveData()) log("SceneUpgrade: the spin of type %d was not saved", drawnType);
 }
 
-void SceneUpgrade::setGetRandCardSpinStart(int step) {
-    (void)step;
+// The machine turns and the balls tumble; the card's effect follows 1.2 s later.
+void SceneUpgrade::setGetRandCardSpinStart(int) {
     if (machineAnim)
         machineAnim->runAction(imagesOnce({"SceneGetRandCard/gacha_machine1.png", "SceneGetRandCard/gacha_machine2.png",
                                            "SceneGetRandCard/gacha_machine1.png"},

@@ -2,7 +2,6 @@
 // reward, announcing the themes a draw completed.
 #include <string>
 
-#include "services/AppManager.h"
 #include "collection/SceneUpgrade.h"
 #include "collection/UpgradeParts.h"
 #include "data/LevelManager.h"
@@ -30,17 +29,17 @@ constexpr float kHoldSeconds = 1.1f;
 constexpr int kReviewTheme = 17;
 constexpr int kTutorialRewardTheme = 15;
 
-}  // namespace
-
 // The message "<theme> theme collected.": the table's text with the theme's name in
-// place of its "%s" (a language may leave the name out).
-static std::string themeCollectedMessage(int theme) {
+// place of its "%s" (a language may leave the name out). The table's text is never
+// used as a format.
+std::string themeCollectedMessage(int theme) {
     ResourceMap* texts = ResourceMap::getInstance();
     std::string text = texts->getStr("eLocalizeMsgCollectAll");
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, texts->getStr(numbered("eLocalizeTikoTheme%d", theme).c_str()));
     return text;
 }
+}  // namespace
 
 void SceneUpgrade::claimThemeReward(int theme) {
     const int card = LevelManager::getInstance()->getTikocardRewardDanceCard(theme);

@@ -38,4 +38,37 @@ TEST_F(UpgradeTest, TheSessionBotVisitsTheCollectionAndSpendsItsCoins) {
     EXPECT_TRUE(driver().stepUntil([&] { return face() == nullptr && !driver().isInTransition(); }, 120));
 }
 
+// From a launch: a game, its result, the menu, then the collection and back.
+TEST_F(UpgradeTest, TheSessionBotComesToTheCollectionAfterAGame) {
+    newSession();
+    tutorialsDone();
+    session->start();
+    SessionBot bot(1, 6.0f, SessionBot::kAutoplayMissChance);
+    Vec2 tap;
+    bool sawGame = false, sawCollection = false;
+    for (int frame = 0; frame < 150 * 60 && bot.upgradeBot().visitsMade() == 0; ++frame) {
+        if (GameLayer* game = driver().runningLayer<GameLayer>()) {
+            sawGame = true;
+            if (game->time > 4.0f) game->time = 4.0f;  // a short game
+        }
+        if (bot.decide(driver().contentScene(), driver().dt(), tap)) driver().tap(tap);
+        driver().step(1);
+        if (host.isVideoPending()) host.finishVideo(1);  // the continue's advert, watched at once
+        if (face()) {
+            EXPECT_TRUE(sawGame) << "the collection came before any game";
+            sawCollection = true;
+        }
+    }
+    EXPECT_TRUE(sawCollection);
+    EXPECT_EQ(bot.upgradeBot().visitsMade(), 1);
+    EXPECT_GE(options()->getPlayCnt(), 1);
+    // and on to the next game
+    EXPECT_TRUE(driver().stepUntil(
+        [&] {
+            if (bot.decide(driver().contentScene(), driver().dt(), tap)) driver().tap(tap);
+            return driver().runningLayer<GameLayer>() != nullptr && !driver().isInTransition();
+        },
+        60 * 30));
+}
+
 }  // namespace
