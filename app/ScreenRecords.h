@@ -14,4 +14,4 @@
     SCREEN(Game, "game", GameLayer, addGameScreenStates, GameScreenBot)            \
     SCREEN(GameRePlay, "replay", SceneGameRePlay, NoTourStates, NoBot)             \
     SCREEN(Upgrade, "upgrade", SceneUpgrade, addUpgradeStates, UpgradeBot)         \
-    SCREEN(DanceList, "dance-list", SceneDanceList, addDanceListStates, NoBot)
+    SCREEN(DanceList, "dance-list", SceneDanceList, addDanceListStates, DanceListBot)

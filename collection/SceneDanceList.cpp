@@ -368,8 +368,7 @@ bool SceneDanceList::tapCard(const Vec2& at) {
         Rect box = cardSprites[id]->getBoundingBox();
         box.origin.x += offsetX;
         if (!box.containsPoint(inView) || options->getDanceCard(id) <= 0) continue;
-        selectedCard = id;
-        showPopupDetail(true);
+        showCardDetail(id);
         return true;
     }
     return false;

@@ -30,12 +30,14 @@ enum class ScreenId;
 //
 // Face names. Popups: "tutorial", "message", "detail", "upgrade" (a reward popup
 // over the book is not the book's). Nodes: "close", "card-N" and "card-shade-N"
-// (N 0..23, in the book's content), "page-P" and "page-P-on" (P 0, 1), "book"
-// (the content layer), "light", "title", "light-bar", "preview-book" and "preview-cat" (the frame on show),
+// (N 0..23, in the book's content), "page-P" and "page-P-on" (P 0, 1, while on
+// show), "book" (the content layer), "light", "title", "light-bar",
+// "preview-book" and "preview-cat" (the frame on show); the detail's
 // "detail-share", "detail-upgrade", "detail-close", "detail-lv-back",
-// "detail-card-image", "detail-lv-mark", "upgrade-do", "upgrade-close",
-// "upgrade-card-image", "upgrade-lv-mark", "success-frame" and "fail-frame" (the
-// effect frame on show), "message-ok", "tutorial-next", "tutorial-skip".
+// "detail-card-image", "detail-lv-mark", "detail-name-label", "detail-desc-label";
+// the upgrade's "upgrade-do", "upgrade-close", "upgrade-card-image",
+// "upgrade-lv-mark", "success-frame" and "fail-frame" (the effect frame on show);
+// "message-ok", "tutorial-next", "tutorial-skip".
 // Labels: "coins", "have", "have-count", "have-total", "detail-title",
 // "detail-name", "detail-desc", "price", "rate", "upgrade-coins", "upgrade-title",
 // "message", "tutorial".
@@ -72,6 +74,8 @@ public:
 
     // Detail popup (SceneDanceListDetail.cpp).
     void initPopupDetail();
+    // Selects the card and opens its detail, as a tap on an owned card does.
+    void showCardDetail(int id);
     void showPopupDetail(bool show);
     void refreshPopupDetailCard();
     void callBackPopupDetailShare(engine::Ref* sender);

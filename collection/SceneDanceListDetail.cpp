@@ -55,6 +55,12 @@ void SceneDanceList::initPopupDetail() {
     detailTitle = nullptr;
 }
 
+void SceneDanceList::showCardDetail(int id) {
+    if (isDetailShowing) return;
+    selectedCard = id;
+    showPopupDetail(true);
+}
+
 void SceneDanceList::showPopupDetail(bool show) {
     if (!show) {
         if (!isDetailShowing && !detailLayer) return;

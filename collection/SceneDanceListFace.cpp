@@ -62,6 +62,8 @@ const Node* SceneDanceList::namedNode(const std::string& name) const {
     if (name == "detail-lv-back") return detailLvBack;
     if (name == "detail-card-image") return detailCardImage;
     if (name == "detail-lv-mark") return detailLvMark;
+    if (name == "detail-name-label") return detailNameLabel;
+    if (name == "detail-desc-label") return detailDescLabel;
     if (name == "upgrade-do") return upgradeButton && upgradeButton->isVisible() ? itemOf(upgradeButton) : nullptr;
     if (name == "upgrade-close") return itemOf(upgradeCloseButton);
     if (name == "upgrade-card-image") return upgradeCardImage;

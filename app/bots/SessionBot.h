@@ -3,6 +3,7 @@
 
 #include "app/ScreenRecords.h"
 #include "app/bots/BotPace.h"
+#include "collection/bots/DanceListBot.h"
 #include "collection/bots/UpgradeBot.h"
 #include "engine/Geometry.h"
 #include "game/bots/GameScreenBot.h"
@@ -37,6 +38,7 @@ public:
     const ResultBot& resultBot() const { return GameBot_.resultBot(); }
     const PauseBot& pauseBot() const { return GameBot_.pauseBot(); }
     const UpgradeBot& upgradeBot() const { return UpgradeBot_; }
+    const DanceListBot& danceListBot() const { return DanceListBot_; }
 
 private:
     BotPace pace_;

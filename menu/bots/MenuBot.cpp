@@ -34,10 +34,11 @@ bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     SceneMenu* menu = shownLayer<SceneMenu>(scene);
     if (!menu || menu->isLeaving) return false;
     std::string button = nextButton(*menu);
+    static const char* const kVisits[] = {"start", "character-book", "dance-card"};
     const bool leaving = button == "start";
-    if (leaving && visitCollection_) button = "character-book";
+    if (leaving) button = kVisits[nextVisit_];
     if (button.empty() || !menu->tapPoint(button, tap)) return false;
-    if (leaving) visitCollection_ = !visitCollection_;
+    if (leaving) nextVisit_ = (nextVisit_ + 1) % 3;
     pace.holdFor(leaving ? kFadeSeconds : kReadingSeconds);
     return true;
 }

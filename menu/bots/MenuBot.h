@@ -12,7 +12,7 @@ class Scene;
 // The menu's part of the bot: plays a first launch's tutorial through to its
 // reward, takes the reward, answers no to the yes/no popup, closes any other
 // popup, then presses start; back from a game it visits the character collection
-// first. It reads the menu through its face only.
+// and then the dance card book first. It reads the menu through its face only.
 class MenuBot {
 public:
     // False when the scene is not the menu or there is nothing to press.
@@ -22,7 +22,8 @@ public:
     static std::string nextButton(const ScreenFace& menu);
 
 private:
-    // Set once it started a game: the next press that would start one opens the
-    // character collection instead, so the coins a game brings are spent there first.
-    bool visitCollection_ = false;
+    // Where the next press that would start a game goes instead: once a game was
+    // started, the collection and then the card book, so the coins a game brings
+    // are spent there first; 0 is the game itself.
+    int nextVisit_ = 0;
 };

@@ -23,6 +23,7 @@
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "menu/SceneMenu.h"
+#include "services/AppManager.h"
 #include "tests/support/TestSandbox.h"
 #include "ui/ScreenFace.h"
 
@@ -132,10 +133,12 @@ public:
         settle();
         return book();
     }
+    // A flick between two rows of cards, so that it opens none.
     void toSecondPage() {
-        driver_->touchDown(engine::Vec2(600, 600));
+        const float y = 729 + AppManager::getInstance()->marginBottom;
+        driver_->touchDown(engine::Vec2(600, y));
         driver_->step(2);
-        driver_->touchUp(engine::Vec2(300, 600));
+        driver_->touchUp(engine::Vec2(300, y));
         driver_->step(120);
     }
     float bookOffset() const { return book()->namedNode("book")->getPositionX(); }

@@ -74,7 +74,7 @@ ScreenFace* openDetail(TourRun& run, int card, const Holdings& holdings) {
     ScreenFace* book = openBook(run, holdings);
     if (!book) return nullptr;
     if (card >= 16) {
-        run.driver.drag(engine::Vec2(600, 600), engine::Vec2(100, 600), 6);
+        run.driver.drag(designPos(600, 729), designPos(100, 729), 6);
         run.driver.step(90);
     }
     if (!tapNamed(run, book, ("card-" + std::to_string(card)).c_str())) return nullptr;
