@@ -122,8 +122,6 @@ public:
     // Where a finger presses a direction button (0 left, 1 up, 2 right, 3 down).
     engine::Vec2 danceButtonTapPoint(int direction) const;
 
-    // The card show and the direction popup.
-    DanceSkillPopup danceSkill;
     // Decoded ahead while the mission runs: the card show's and the popup's
     // pictures from the tap on (in danceSkill), the card's dance and the fever's
     // first pictures from the card show on.
@@ -151,8 +149,6 @@ public:
     void setVedioViewReard();
     // The shoes' counters follow bananaPassCnt; at 0 the shoes' display goes.
     void refreshItemDisplayShoes();
-    ItemSelectPopup itemPopup;
-    ItemGuidePopup itemGuidePopup;
     ItemDisplayNodes itemDisplay[kItemKindCount];
     // Game over and result.
     void showPopupGameOver(bool show);
@@ -185,7 +181,6 @@ public:
     bool isAchievementChecked = false;
     bool isGoToCollection = false;
     unsigned milestonesGranted = 0;  // rows granted by this result, one bit each
-    ComboRecordBanner comboBanner;
     // Pause, message and tutorial.
     void initPopupResume();
     void callBackMenu1(engine::Ref* sender);
@@ -201,9 +196,6 @@ public:
     void showPopupTutorial(bool show, int type);
     void callBackMenuPopupTutorialOk(engine::Ref* sender);
     void callBackMenuPopupTutorialSkip(engine::Ref* sender);
-    PausePopup pausePopup;
-    GameMessagePopup gameMessage;
-    GameTutorial gameTutorial;
 
     // Screen-side state.
     bool isVideoWait = false;
@@ -247,9 +239,6 @@ public:
     engine::Sprite* danceCardShade = nullptr;
     EffectAni effects[kEffectPlayers];
 
-    // Game over and result.
-    GameOverPopup gameOver;
-    ResultPopup result;
 
     // One motion of the dancer: frames pre-built hidden and switched by visibility.
     struct Motion {
@@ -278,6 +267,18 @@ public:
     engine::Vec2 laneTapPoint(int lane) const override;
 
 private:
+    // The popups, each an object of its own on the popup stack; the face above
+    // shows them read only. danceSkill is the card show and the direction popup.
+    DanceSkillPopup danceSkill;
+    ItemSelectPopup itemPopup;
+    ItemGuidePopup itemGuidePopup;
+    ComboRecordBanner comboBanner;
+    PausePopup pausePopup;
+    GameMessagePopup gameMessage;
+    GameTutorial gameTutorial;
+    GameOverPopup gameOver;
+    ResultPopup result;
+
     // Rule hooks answered by the screen.
     float canvasWidthForLanes() const override;
     bool hasRowZeroSprites() const override;

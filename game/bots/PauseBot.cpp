@@ -3,7 +3,8 @@
 #include "app/bots/BotPace.h"
 #include "engine/Menu.h"
 #include "engine/ShownScene.h"
-#include "game/GameLayer.h"
+#include "game/GameFace.h"
+#include "game/GameRules.h"
 #include "ui/Placement.h"
 #include "ui/RewardPopupMark.h"
 
@@ -14,8 +15,10 @@ constexpr float kReadingSeconds = 1.2f;
 constexpr float kPauseSeconds = 1.5f;
 
 // The GET button of a reward popup over the game.
-const Node* rewardButton(const GameLayer& game) {
-    for (Node* child : game.getChildren()) {
+const Node* rewardButton(const GameFace& game) {
+    const Node* screen = dynamic_cast<const Node*>(&game);
+    if (!screen) return nullptr;
+    for (Node* child : screen->getChildren()) {
         if (child->getName() != kRewardPopupName) continue;
         for (Node* inner : child->getChildren())
             if (const Menu* menu = dynamic_cast<const Menu*>(inner))
@@ -33,22 +36,23 @@ bool tapAt(const Node* node, BotPace& pace, float hold, Vec2& tap) {
 }  // namespace
 
 bool PauseBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
-    GameLayer* game = shownLayer<GameLayer>(scene);
-    if (!game || game->isLeaving || game->isVideoWait) return false;
-    if (game->popupStack().isOpen("reward")) {
+    GameFace* game = shownLayer<GameFace>(scene);
+    if (!game || game->isLeavingScreen() || game->isAwaitingVideo()) return false;
+    if (game->isOpen("reward")) {
         if (!tapAt(rewardButton(*game), pace, kReadingSeconds, tap)) return false;
         ++rewards_;
         return true;
     }
-    if (game->gameMessage.isShowing()) return tapAt(game->gameMessage.namedNode("message-ok"), pace, 2.0f, tap);
-    if (game->isTutorialShow) {
-        if (!tapAt(game->gameTutorial.namedNode("tutorial-next"), pace, kReadingSeconds, tap)) return false;
+    if (game->isOpen("message")) return tapAt(game->namedNode("message-ok"), pace, 2.0f, tap);
+    if (game->isOpen("tutorial")) {
+        if (!tapAt(game->namedNode("tutorial-next"), pace, kReadingSeconds, tap)) return false;
         ++pages_;
         return true;
     }
-    if (game->isResumeShow) return tapAt(game->pausePopup.namedNode("pause-play"), pace, 0.5f, tap);
+    if (game->isOpen("pause")) return tapAt(game->namedNode("pause-play"), pace, 0.5f, tap);
     // In play, now and then: the pause button, and a moment's rest before play goes on.
-    const bool inPlay = !game->getIsPopupShow() && !game->isWaitStart && !game->isGameOver && !game->isDanceCardInput;
+    const GameRules& rules = game->rules();
+    const bool inPlay = game->openPopups().empty() && !rules.isWaitStart && !rules.isGameOver && !rules.isDanceCardInput;
     if (!inPlay || uniform() >= pauseChance_) return false;
     tap = designPos(647, 1121);
     pace.holdFor(kPauseSeconds);
