@@ -4,6 +4,7 @@
 
 const int PlayerDatabase::kOk = SQLITE_OK;
 const int PlayerDatabase::kDone = SQLITE_DONE;
+const int PlayerDatabase::kMismatch = SQLITE_MISMATCH;
 
 namespace {
 // Only one process writes; a short wait covers a reader that still holds the file.
@@ -49,6 +50,21 @@ std::set<std::string> PlayerDatabase::columnsOf(const std::string& table) {
     PlayerStatement statement(*this, "SELECT name FROM pragma_table_info(?)");
     statement.bindText(1, table);
     while (statement.nextRow()) names.insert(statement.columnText(0));
+    return names;
+}
+
+std::set<std::string> PlayerDatabase::textColumnsOf(const std::string& table) {
+    std::set<std::string> names;
+    PlayerStatement statement(*this, "SELECT name, upper(type) FROM pragma_table_info(?)");
+    statement.bindText(1, table);
+    while (statement.nextRow()) {
+        // SQLite's own rule: a type naming INT is integer, else one naming CHAR, CLOB or TEXT is text.
+        const std::string type = statement.columnText(1);
+        const bool text = type.find("INT") == std::string::npos &&
+                          (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+                           type.find("TEXT") != std::string::npos);
+        if (text) names.insert(statement.columnText(0));
+    }
     return names;
 }
 

@@ -12,6 +12,8 @@ class PlayerDatabase {
 public:
     static const int kOk;
     static const int kDone;
+    // A value of the wrong type (a column that keeps numbers as text).
+    static const int kMismatch;
 
     PlayerDatabase() = default;
     ~PlayerDatabase();
@@ -29,6 +31,9 @@ public:
     bool hasTable(const std::string& name);
     // The names of a table's columns; empty when it has none or cannot be read.
     std::set<std::string> columnsOf(const std::string& table);
+    // The columns whose declared type makes SQLite keep a number written into them
+    // as text ("text", "varchar", ...): a save into them would not read back as numbers.
+    std::set<std::string> textColumnsOf(const std::string& table);
     int changes() const;
     const char* errorMessage() const;
 

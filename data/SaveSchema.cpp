@@ -9,6 +9,11 @@ const SaveTable kSaveTables[kSaveGroupCount] = {
 
 namespace {
 
+// The last row read wins, and a save updates the rows keyed temp = 0: those come
+// last, in the order they were added, so that a row under another key never shadows
+// what a save wrote.
+const char* const kSavedRowsLast = " ORDER BY temp = 0, rowid";
+
 std::string columns(const char* prefix, int count, const char* suffix) {
     std::string text;
     for (int i = 0; i < count; ++i) text += std::string(",") + prefix + std::to_string(i) + suffix;
@@ -31,7 +36,7 @@ std::string insertRowSql(const char* name, int intCount, int doubleCount) {
 
 std::string selectRowSql(const char* name, int intCount, int doubleCount) {
     return "SELECT temp" + columns("int1_", intCount, "") + columns("double1_", doubleCount, "") +
-           " FROM " + name;
+           " FROM " + name + kSavedRowsLast;
 }
 
 std::string selectPresentColumnsSql(const char* name, int intCount, int doubleCount,
@@ -40,7 +45,7 @@ std::string selectPresentColumnsSql(const char* name, int intCount, int doubleCo
     std::string sql = "SELECT " + column("temp");
     for (int i = 0; i < intCount; ++i) sql += "," + column("int1_" + std::to_string(i));
     for (int i = 0; i < doubleCount; ++i) sql += "," + column("double1_" + std::to_string(i));
-    return sql + " FROM " + name;
+    return sql + " FROM " + name + (present.count("temp") ? kSavedRowsLast : "");
 }
 
 std::string updateRowSql(const char* name, int doubleCount, int intCount) {

@@ -19,6 +19,7 @@ extern const SaveTable kSaveTables[kSaveGroupCount];
 
 std::string createTableSql(const char* name, int intCount, int doubleCount);
 std::string insertRowSql(const char* name, int intCount, int doubleCount);
+// Every row, those keyed temp = 0 (the ones a save updates) last.
 std::string selectRowSql(const char* name, int intCount, int doubleCount);
 // The same select for a table that lacks some of the columns: each missing one reads NULL.
 std::string selectPresentColumnsSql(const char* name, int intCount, int doubleCount,

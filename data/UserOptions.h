@@ -132,6 +132,7 @@ private:
     // A table that is there but cannot be read or written as the save needs it
     // (damaged pages, a column renamed): what the file is cannot be mended in place.
     void noteDamage(const char* table, int code, const char* message);
+    void noteColumnsKeepingText(PlayerDatabase& db, int group, const char* name);
     // Keeps the damaged file aside and goes on with a new one holding the record.
     bool replaceDamagedFile();
     void writeHighScoreWaiting();

@@ -337,8 +337,29 @@ UserOptions::RowRead UserOptions::readRow(int group, const char* name, int intCo
     }
     if (failed) return RowRead::kFailed;
     bool found = rows > 0 && takeValuesRead(group, row);
+    // Also with no row: the row a load puts back would take the saves as text too.
+    noteColumnsKeepingText(*db, group, name);
     engine::log(found ? "=== LOAD SUCCESS %d" : "=== LOAD FAIL DATA NOT FOUND %d", group);
     return found ? RowRead::kFound : RowRead::kMissing;
+}
+
+// A table whose columns were declared text (by another program, or by hand) turns
+// every number a save writes into text, which the next load refuses: the save would
+// land and read back as nothing. Such a file is replaced like a damaged one.
+void UserOptions::noteColumnsKeepingText(PlayerDatabase& db, int group, const char* name) {
+    const std::set<std::string> text = db.textColumnsOf(name);
+    if (text.empty()) return;
+    const SaveValues values = valuesToWrite(group);
+    auto written = [&](const char* prefix, size_t count) -> std::string {
+        for (size_t i = 0; i < count; ++i) {
+            std::string column = prefix + std::to_string(i);
+            if (text.count(column)) return column;
+        }
+        return "";
+    };
+    std::string column = written("double1_", values.doubles.size());
+    if (column.empty()) column = written("int1_", values.ints.size());
+    if (!column.empty()) noteDamage(name, PlayerDatabase::kMismatch, ("column " + column + " keeps numbers as text").c_str());
 }
 
 bool UserOptions::takeValuesRead(int group, const RowValues& row) {

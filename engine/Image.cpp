@@ -26,6 +26,20 @@ void initCodecs() {
 // Pictures larger than this are refused before any pixel memory is asked for.
 constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
 
+// Deflate packs at most 1032 bytes into one: rows that would need more than that
+// many times the file's bytes cannot be in it (a damaged header), and the memory for
+// their pixels is never asked for.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// The least the rows of a PNG take uncompressed, from its header's size, bit depth
+// and colour type: each row a filter byte and its pixels' bits.
+uint64_t leastRowBytes(const unsigned char* header, uint32_t width, uint32_t height) {
+    static const int kChannels[7] = {1, 1, 3, 1, 2, 1, 4};  // by colour type 0..6
+    const unsigned depth = header[24], type = header[25];
+    const uint64_t bits = uint64_t(depth ? depth : 1) * uint64_t(type < 7 ? kChannels[type] : 1);
+    return uint64_t(height) * (1 + (uint64_t(width) * bits + 7) / 8);
+}
+
 bool isPng(const void* data, size_t size) { return size >= 8 && png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) == 0; }
 
 // PNG through libpng's own reader: no shared SDL state, so screens may decode
@@ -40,6 +54,13 @@ bool decodePng(const void* data, size_t size, int& width, int& height, std::vect
     }
     if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > kMaxPixels) {
         error = "picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) + " refused";
+        png_image_free(&image);
+        return false;
+    }
+    if (size < 26 || leastRowBytes(static_cast<const unsigned char*>(data), image.width, image.height) >
+                         uint64_t(size) * kMaxDeflateRatio) {
+        error = "picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " cannot be held in " + std::to_string(size) + " bytes";
         png_image_free(&image);
         return false;
     }
@@ -84,9 +105,11 @@ bool Image::loadFromFile(const std::string& absolutePath) {
 
 bool Image::readSize(const std::string& absolutePath, int& width, int& height) {
     // Signature, then the IHDR chunk, which a PNG must put first: length, type, width, height.
-    unsigned char header[24];
+    unsigned char header[26];
     std::FILE* file = std::fopen(absolutePath.c_str(), "rb");
     const size_t got = file ? std::fread(header, 1, sizeof header, file) : 0;
+    long fileSize = -1;
+    if (file && std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
     if (file) std::fclose(file);
     const char* error = nullptr;
     if (!file) {
@@ -100,6 +123,8 @@ bool Image::readSize(const std::string& absolutePath, int& width, int& height) {
         const uint32_t w = bigEndian(header + 16), h = bigEndian(header + 20);
         if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu || uint64_t(w) * h > kMaxPixels) {
             error = "picture size refused";
+        } else if (fileSize < 0 || leastRowBytes(header, w, h) > uint64_t(fileSize) * kMaxDeflateRatio) {
+            error = "picture size cannot be held in the file";
         } else {
             width = int(w);
             height = int(h);

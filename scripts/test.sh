@@ -21,4 +21,5 @@ if [ "${CI:-}" = "true" ] || [ "${ZIBBO_SANITIZE:-}" = "1" ]; then
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan
   # Phones run 64-bit ARM: the data, rules and engine tests once more, built for it.
   bash scripts/cross-test.sh aarch64 data engine game
+  bash scripts/fuzz.sh 20
 fi

@@ -173,6 +173,36 @@ TEST_F(StoreTest, ALaterRowOverwritesAnEarlierOne) {
     EXPECT_EQ(options()->getItem(0), 5);
 }
 
+// A save updates the rows keyed temp = 0; a row under another key, wherever it
+// stands in the table, must never shadow what the save wrote. A lone row under
+// another key is still read, and the next save lands under the right one.
+TEST_F(StoreTest, ARowUnderAnotherKeyNeverShadowsASave) {
+    struct Case {
+        const char* stray;
+        int readFirst;
+    };
+    const Case cases[] = {
+        {"INSERT INTO ITEM(temp,int1_0) VALUES(1,9)", 4},
+        {"INSERT INTO ITEM(temp,int1_0) VALUES(NULL,9)", 4},
+        {"INSERT INTO ITEM(temp,int1_0) VALUES('0',9)", 4},
+        {"UPDATE ITEM SET temp = 3", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stray);
+        launch();
+        options()->setItem(0, 4);
+        ASSERT_TRUE(options()->saveData());
+        exec(c.stray);
+        launch();
+        EXPECT_EQ(options()->getItem(0), c.readFirst);
+        options()->setItem(0, 5);
+        ASSERT_TRUE(options()->saveData());
+        launch();
+        EXPECT_EQ(options()->getItem(0), 5);
+        exec("DELETE FROM ITEM WHERE temp IS NOT 0 OR typeof(temp) = 'text'");
+    }
+}
+
 TEST_F(StoreTest, LostSettingsFileKeepsTheProgressInTheDatabase) {
     launch();
     fillRecord();

@@ -6,6 +6,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureDeferral.h"
 #include "tests/engine/PictureFixture.h"
 
 using namespace engine;
@@ -107,5 +108,35 @@ TEST_F(BadPictureTest, APngIsMeasuredFromItsHeaderBeforeAnyPixelIsDecoded) {
             EXPECT_TRUE(fromFile.empty());
             EXPECT_EQ(logged("bad picture"), 2);
         }
+    }
+}
+
+// A header damaged into a size far beyond what the file's bytes could hold (deflate
+// packs at most 1032 bytes into one) is refused before the memory for its pixels is
+// asked for: a 70-byte file claiming 8000 x 8000 pixels would take 256 MB first.
+TEST_F(BadPictureTest, APngClaimingMorePixelsThanItsBytesCanHoldIsRefusedFromItsSize) {
+    struct Case {
+        uint32_t width, height;
+        bool heldInFile;
+    };
+    const Case cases[] = {{8000, 8000, false}, {1000, 900, false}, {2, 2, true}, {60, 40, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string bytes = pngClaiming(c.width, c.height);
+        clearLog();
+        Image image;
+        EXPECT_EQ(image.loadFromMemory(bytes.data(), bytes.size()), c.width == 2);
+        EXPECT_EQ(logged("cannot be held in " + std::to_string(bytes.size()) + " bytes"), c.heldInFile ? 0 : 1);
+        // Measured from its header alone, as a screen's set-up does before decoding:
+        // refused at once, instead of laid out at the claimed size and then filled
+        // with that many transparent pixels when its decoding fails.
+        writeText("claims.png", bytes);
+        int width = 0, height = 0;
+        EXPECT_EQ(Image::readSize(path("claims.png"), width, height), c.heldInFile);
+        TextureCache::getInstance()->removeAllTextures();
+        TextureDeferral deferral;
+        Texture2D* deferred = deferral.collect([] { return TextureCache::getInstance()->addImage("claims.png"); });
+        EXPECT_EQ(deferred != nullptr, c.heldInFile);
+        deferral.decode();
     }
 }

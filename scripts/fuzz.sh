@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) into build-fuzz/ and runs each for SECONDS (default
+# 20) on its kept corpus; fails when any of them finds a crash, a leak or a hang.
+#   fuzz.sh [SECONDS] [TARGET...]     targets: sheet font image settings save
+# New inputs go to build-fuzz/corpus/<target>/, never into the kept corpus
+# (tests/fuzz/corpus/<target>/); what a failure found is in build-fuzz/artifacts/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${1:-20}
+[ $# -gt 0 ] && shift
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in tests/fuzz/fuzz_*.cpp; do
+    name=${src##*/fuzz_}
+    targets+=("${name%.cpp}")
+  done
+fi
+
+bash scripts/deps.sh fuzz
+CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIBBO_FUZZ=ON
+
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The targets write every input to files (saves sync them): memory is faster than a disk.
+if [ -z "${FUZZ_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then FUZZ_TMPDIR=/dev/shm; fi
+export TMPDIR=${FUZZ_TMPDIR:-${TMPDIR:-/tmp}}
+failed=()
+for name in "${targets[@]}"; do
+  work=build-fuzz/corpus/$name
+  artifacts=build-fuzz/artifacts/$name
+  mkdir -p "$work" "$artifacts"
+  echo "== fuzz $name for ${seconds}s"
+  # -timeout: one input taking longer is a hang; the log is kept for the figures.
+  if ! build-fuzz/tests/fuzz/fuzz_"$name" "$work" "tests/fuzz/corpus/$name" \
+      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$artifacts/" > "build-fuzz/fuzz_$name.log" 2>&1; then
+    failed+=("$name")
+    grep -E "ERROR|SUMMARY|broken|Test unit written" "build-fuzz/fuzz_$name.log" | head -20 || true
+  fi
+  grep -E "^#[0-9]+.*(DONE|pulse)|stat::number_of_executed_units|stat::peak_rss_mb" "build-fuzz/fuzz_$name.log" | tail -3 || true
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failures in ${failed[*]} (inputs in build-fuzz/artifacts/, logs in build-fuzz/fuzz_*.log)" >&2
+  exit 1
+fi
+echo "fuzz: ${#targets[@]} targets ran ${seconds}s each without a finding"
