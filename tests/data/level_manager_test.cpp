@@ -209,9 +209,4 @@ TEST(LevelManager, PaceValuesAreTheNearestFloats) {
     EXPECT_EQ(tables()->getLevelReduceTimeRate(6), 1.41f);
 }
 
-TEST(LevelManager, IsOneInstance) {
-    EXPECT_NE(LevelManager::getInstance(), nullptr);
-    EXPECT_EQ(LevelManager::getInstance(), LevelManager::getInstance());
-}
-
 }  // namespace

@@ -335,8 +335,6 @@ TEST_F(SpriteManagerTest, EffectFramesAreAddedHiddenAtTheCallersZOrder) {
     }
 }
 
-TEST_F(SpriteManagerTest, OneInstance) { EXPECT_EQ(SpriteManager::getInstance(), SpriteManager::getInstance()); }
-
 // The generated asset tree holds every frame the catalogue names, in the sheet it names.
 class SpriteManagerAssetTreeTest : public ::testing::Test {
 protected:

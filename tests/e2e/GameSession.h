@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -10,6 +11,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "tests/support/PlayBot.h"
 #include "game/GameTutorial.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
@@ -29,6 +31,19 @@ struct GameSession {
     }
 
     void start(float width = 1080, float height = 1920) { ASSERT_TRUE(driver.start(app, width, height)); }
+
+    // Starts the app and waits until the menu shows with no fade running (a first
+    // launch's menu tutorial still open); null when it never does.
+    SceneMenu* launchToMenu(float width = 1080, float height = 1920) {
+        if (!driver.start(app, width, height)) {
+            ADD_FAILURE() << "the app did not start";
+            return nullptr;
+        }
+        const bool shown = driver.stepUntil(
+            [&] { return driver.runningLayer<SceneMenu>() != nullptr && !driver.isInTransition(); }, 200);
+        EXPECT_TRUE(shown) << "no menu";
+        return driver.runningLayer<SceneMenu>();
+    }
 
     // Waits for the menu; a first launch's menu tutorial is skipped, so its buttons answer.
     // The game's own tutorials count as done unless a test keeps them.
@@ -90,6 +105,12 @@ struct GameSession {
     }
 
     static int correctLane(const GameLayer* game) { return game->wantedLane(); }
+
+    // The session bot's play (tests/support/PlayBot.h).
+    bool playBot(SessionBot& bot, const std::function<bool()>& done, int maxFrames,
+                 const std::function<void()>& eachFrame = {}) {
+        return ::playBot(driver, bot, done, maxFrames, eachFrame);
+    }
 
     void expectNoMissingAssets() {
         EXPECT_EQ(driver.missingAssetCount(), 0) << driver.missingAssetNames();

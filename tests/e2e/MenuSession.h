@@ -33,9 +33,7 @@ public:
         session.reset();  // one driver and one app at a time: the old ones go first
         session = std::make_unique<GameSession>();
         if (before) before();
-        session->start(width, height);
-        EXPECT_TRUE(session->driver.stepUntil([&] { return menu() != nullptr; }, 200));
-        return menu();
+        return session->launchToMenu(width, height);
     }
     // A launch whose player already finished the menu tutorial.
     SceneMenu* launchPastTutorial(const std::function<void()>& before = {}, float width = 1080, float height = 1920) {

@@ -412,11 +412,7 @@ TEST_F(BoosterE2ETest, TheShoesCountDownTheBananaPassesAndGoAtZero) {
 TEST_F(BoosterE2ETest, TheBotPutsInWhatItHasAndPlays) {
     open({{kHatA, 1}, {kShoesC, 3}, {12, 2}});
     SessionBot bot(5);
-    Vec2 tap;
-    for (int frame = 0; frame < 60 * 10 && game->isItemSelectShow; ++frame) {
-        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
-        session.driver.step(1);
-    }
+    session.playBot(bot, [&] { return !game->isItemSelectShow; }, 60 * 10);
     ASSERT_FALSE(game->isItemSelectShow);
     EXPECT_EQ(game->itemId[0], kHatA);
     EXPECT_EQ(game->itemId[1], -1);

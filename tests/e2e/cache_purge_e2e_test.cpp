@@ -29,16 +29,6 @@ Sprite* addFrameLoop(Node* layer, const std::vector<std::string>& frames) {
     return sprite;
 }
 
-// Steps with the bot tapping, until `done` or the frames run out.
-bool playUntil(GameSession& session, SessionBot& bot, const std::function<bool()>& done, int maxFrames) {
-    Vec2 tap;
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        if (done()) return true;
-        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
-        session.driver.step(1);
-    }
-    return done();
-}
 
 const std::vector<std::string> kLoadingFrames = {"mloading_tiko1.png", "mloading_tiko2.png"};
 const std::vector<std::string> kFeverFrames = {"game_fever_light1.png", "game_fever_light2.png", "game_fever_light3.png"};
@@ -69,7 +59,7 @@ TEST(CachePurgeE2ETest, PurgesMidMenuAndMidGameLeaveEveryFrameAndPictureFound) {
     SessionBot bot(7);
     int purges = 0;
     // A purge every second of play and a loop built after every third, up to game over.
-    ASSERT_TRUE(playUntil(session, bot, [&] {
+    ASSERT_TRUE(session.playBot(bot, [&] {
         if (session.driver.framesStepped() % 60 == 0) {
             purge();
             if (++purges % 3 == 0) addFrameLoop(game, purges % 2 ? kFeverFrames : kCardFrames)->setScale(0.5f);

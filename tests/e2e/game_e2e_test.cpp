@@ -127,13 +127,7 @@ TEST_F(GameE2ETest, TimeRunsOutOnceAndTheBackKeyPassesTheOfferThenLeavesForTheMe
 
 TEST_F(GameE2ETest, TheBotPlaysAWholeGame) {
     SessionBot bot(3);
-    Vec2 tap;
-    int frames = 0;
-    while (!game->isGameOver && frames < 60 * 120) {
-        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
-        session.driver.step(1);
-        ++frames;
-    }
+    session.playBot(bot, [&] { return game->isGameOver; }, 60 * 120);
     EXPECT_TRUE(game->isGameOver);
     EXPECT_GT(game->score, 20);
     EXPECT_GT(bot.tapsMade(), 20);

@@ -405,17 +405,14 @@ TEST_F(MissionE2ETest, AFingerLiftedOutsideThePopupOnlyReleasesTheButton) {
 TEST_F(MissionE2ETest, TheBotWinsMostMissionsAndATwoMinuteGameSeesAFever) {
     startGame();
     SessionBot bot(5);
-    Vec2 tap;
     int missions = 0, fevers = 0;
     bool popupBefore = false, feverBefore = false;
-    for (int frame = 0; frame < 120 * 60 && !game->isGameOver; ++frame) {
-        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
-        session.driver.step(1);
+    session.playBot(bot, [&] { return game->isGameOver; }, 120 * 60, [&] {
         if (game->isDanceSkillShow && !popupBefore) ++missions;
         if (game->feverTime > 0 && !feverBefore) ++fevers;
         popupBefore = game->isDanceSkillShow;
         feverBefore = game->feverTime > 0;
-    }
+    });
     EXPECT_GE(fevers, 1) << "score " << game->score << ", " << missions << " missions";
     EXPECT_GT(fevers * 2, missions);
     EXPECT_EQ(UserOptions::getInstance()->getFeverCnt(), fevers);

@@ -480,22 +480,19 @@ TEST(ResultBotE2ETest, TheBotContinuesPassesReplaysAndGoesToTheMenu) {
     GameSession session;
     session.start();
     SessionBot bot(5, 6.0f, 0.15f);
-    Vec2 tap;
     int videos = 0, results = 0;
     bool resultShown = false;
     const ResultBot& part = bot.resultBot();
     auto done = [&] { return part.advertsAsked() >= 2 && part.passes() >= 1 && part.replays() >= 1 && part.menus() >= 1; };
-    while (!done() && session.driver.framesStepped() < 60 * 60 * 10) {
-        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
+    session.playBot(bot, done, 60 * 60 * 10 - session.driver.framesStepped(), [&] {
         // The host's adverts end after a moment, watched and closed early by turns.
         if (installed.host.isVideoPending() && session.driver.framesStepped() % 90 == 0)
             installed.host.finishVideo(++videos % 2 ? 1 : 2);
-        session.driver.step(1);
         GameLayer* game = session.driver.runningLayer<GameLayer>();
         const bool shown = game && game->isResultShow;
         if (shown && !resultShown) ++results;
         resultShown = shown;
-    }
+    });
     EXPECT_TRUE(done()) << part.advertsAsked() << " adverts, " << part.passes() << " passes, " << part.replays()
                         << " replays, " << part.menus() << " menus in " << session.driver.framesStepped() << " frames";
     EXPECT_GE(results, 2);

@@ -59,14 +59,10 @@ protected:
     }
     void play(float seconds) {
         SessionBot bot(11);
-        Vec2 tap;
-        const int frames = static_cast<int>(seconds / session.driver.dt());
-        for (int frame = 0; frame < frames; ++frame) {
+        session.playBot(bot, {}, static_cast<int>(seconds / session.driver.dt()), [&] {
             if (GameLayer* game = session.driver.runningLayer<GameLayer>())
                 if (!game->isGameOver && game->time < 2.0f) game->time = game->maxTime;
-            if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
-            session.driver.step(1);
-        }
+        });
     }
 
     GameSession session;

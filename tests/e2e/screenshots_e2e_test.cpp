@@ -44,11 +44,7 @@ TEST(ScreenshotsTest, LoadingFirstFrameMidGameAndFever) {
     expectPicture(shotPath("game_first_frame.png"));
 
     SessionBot bot(5);
-    Vec2 tap;
-    for (int frame = 0; frame < 60 * 6 && !game->isGameOver; ++frame) {
-        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
-        session.driver.step(1);
-    }
+    session.playBot(bot, [&] { return game->isGameOver; }, 60 * 6);
     ASSERT_TRUE(session.driver.screenshot(shotPath("game_mid.png")));
     expectPicture(shotPath("game_mid.png"));
 

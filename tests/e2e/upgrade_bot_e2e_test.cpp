@@ -17,11 +17,7 @@ TEST_F(UpgradeTest, TheSessionBotVisitsTheCollectionAndSpendsItsCoins) {
              o->setTikoCardSumCoin(8);
          });
     SessionBot bot(3);
-    Vec2 tap;
-    for (int frame = 0; frame < 60 * 60 && bot.upgradeBot().visitsMade() == 0; ++frame) {
-        if (bot.decide(driver().contentScene(), driver().dt(), tap)) driver().tap(tap);
-        driver().step(1);
-    }
+    playBot(driver(), bot, [&] { return bot.upgradeBot().visitsMade() > 0; }, 60 * 60);
     const UpgradeBot& part = bot.upgradeBot();
     EXPECT_EQ(part.visitsMade(), 1);
     EXPECT_EQ(key("tutorialUpgrade"), -1);

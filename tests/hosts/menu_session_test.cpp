@@ -17,6 +17,8 @@
 #include "game/GameLayer.h"
 #include "hosts/desktop/SimulatedHost.h"
 #include "menu/SceneMenu.h"
+#include "tests/e2e/GameSession.h"
+#include "tests/support/PlayBot.h"
 #include "tests/support/RewardPopupOpen.h"
 #include "tests/support/TestSandbox.h"
 
@@ -28,36 +30,27 @@ class MenuSessionTest : public ::testing::Test {
 protected:
     void SetUp() override { NativeUtils::setHost(&host); }
     void TearDown() override {
-        driver.reset();
-        app.reset();
+        driver = nullptr;
+        session.reset();
         NativeUtils::setHost(nullptr);
     }
 
     // A launch of the program over the session's writable directory, up to the menu.
     SceneMenu* launch() {
-        driver.reset();
-        app.reset();
-        app = std::make_unique<AppDelegate>();
-        DriverOptions options;
+        driver = nullptr;
+        session.reset();  // one driver and one app at a time: the old ones go first
+        DriverOptions options = GameSession::options(DriverRenderer::Null);
         options.writableDir = sandbox.dir();
-        options.language = "en";
-        driver = std::make_unique<HeadlessDriver>(options);
-        EXPECT_TRUE(driver->start(*app, 1080, 1920));
-        EXPECT_TRUE(driver->stepUntil([&] { return menu() != nullptr && !driver->isInTransition(); }, 200));
-        return menu();
+        session = std::make_unique<GameSession>(options);
+        driver = &session->driver;
+        return session->launchToMenu();
     }
     SceneMenu* menu() const { return driver->runningLayer<SceneMenu>(); }
     GameLayer* game() const { return driver->runningLayer<GameLayer>(); }
 
-    // The bot's taps for a while; false when `until` never held.
+    // The bot's taps for a while (tests/support/PlayBot.h); false when `until` never held.
     bool playBot(SessionBot& bot, const std::function<bool()>& until, int maxFrames) {
-        Vec2 tap;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (until()) return true;
-            if (bot.decide(driver->contentScene(), driver->dt(), tap)) driver->tap(tap);
-            driver->step(1);
-        }
-        return until();
+        return ::playBot(*driver, bot, until, maxFrames);
     }
 
     // From a game over back to the menu the way the game offers: the back key passes
@@ -81,8 +74,8 @@ protected:
     bool resultShown = false;
     testing_support::TestSandbox sandbox{"session"};
     SimulatedHost host;
-    std::unique_ptr<AppDelegate> app;
-    std::unique_ptr<HeadlessDriver> driver;
+    std::unique_ptr<GameSession> session;
+    HeadlessDriver* driver = nullptr;
 };
 
 }  // namespace
@@ -172,12 +165,9 @@ TEST_F(MenuSessionTest, TheSessionBotPlaysGamesForTwoMinutesComingBackThroughThe
     srand48(1);
     ASSERT_NE(launch(), nullptr);
     SessionBot bot(1, 6.0f, SessionBot::kAutoplayMissChance);  // as zibbo --autoplay makes it
-    Vec2 tap;
     int gamesEnded = 0, menusAfterAResult = 0;
     bool wasOver = false, resultSeen = false, onMenu = true;
-    for (int frame = 0; frame < 120 * 60; ++frame) {
-        if (bot.decide(driver->contentScene(), driver->dt(), tap)) driver->tap(tap);
-        driver->step(1);
+    ::playBot(*driver, bot, {}, 120 * 60, [&] {
         host.waitForVideo();
         GameLayer* g = game();
         const bool over = g && g->isGameOver;
@@ -188,7 +178,7 @@ TEST_F(MenuSessionTest, TheSessionBotPlaysGamesForTwoMinutesComingBackThroughThe
         if (menuNow && !onMenu && resultSeen) ++menusAfterAResult;
         if (menuNow) resultSeen = false;
         onMenu = menuNow;
-    }
+    });
     EXPECT_GE(gamesEnded, 2);
     EXPECT_GE(UserOptions::getInstance()->getPlayCnt(), 2);
     EXPECT_GE(menusAfterAResult, 1);

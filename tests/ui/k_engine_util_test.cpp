@@ -40,9 +40,4 @@ TEST(kEngineUtil, ATouchThatMovedFiftyPointsIsNotATap) {
     EXPECT_TRUE(kEngineUtil::isTap({100, 100}, {100, 100}));
 }
 
-TEST(kEngineUtil, OneInstance) {
-    EXPECT_NE(kEngineUtil::getInstance(), nullptr);
-    EXPECT_EQ(kEngineUtil::getInstance(), kEngineUtil::getInstance());
-}
-
 }  // namespace

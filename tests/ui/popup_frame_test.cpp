@@ -81,8 +81,6 @@ TEST_F(PopupFrameTest, ShowAnimationGrowsThePopupAndFadesTheShadeIn) {
     screen->addChild(popup, 125);
     UserOptions* options = UserOptions::getInstance();
     options->setActionPopup(shade, popup);
-    EXPECT_EQ(options->getPopupShade(), shade);
-    EXPECT_EQ(options->getPopupLayer(), popup);
     EXPECT_FLOAT_EQ(popup->getScale(), 0.5f);
     EXPECT_EQ(shade->getOpacity(), 0);
     // it grows out of the middle of the screen: the centre never moves
@@ -101,7 +99,6 @@ TEST_F(PopupFrameTest, ShowAnimationGrowsThePopupAndFadesTheShadeIn) {
     EXPECT_NEAR(centreOnScreen().y, centre.y, 0.01f);
 
     options->setActionPopup(popup);
-    EXPECT_EQ(options->getPopupShade(), shade);
     EXPECT_FLOAT_EQ(popup->getScale(), 0.5f);
 }
 
@@ -281,30 +278,41 @@ TEST(TutorialTikoPicture, OnePictureForEveryFourSteps) {
         EXPECT_EQ(tutorialTikoPicture(step), std::string("SceneTutorial/tutorial_tiko") + expected[step] + ".png") << step;
 }
 
-// The main menu's tutorial page by page: box, mascot, then Next to the page after.
-struct MenuPage {
-    int step;
-    const char* box;
-    const char* tiko;
-    int after;  // the key after Next; -1 finished
-};
-const MenuPage kMenuPages[] = {
-    {0, "SceneTutorial/tutorial_box_3line.png", "SceneTutorial/tutorial_tiko01.png", 1},
-    {1, "SceneTutorial/tutorial_box_3line.png", "SceneTutorial/tutorial_tiko01.png", 2},
-    {2, "SceneTutorial/tutorial_box_3line.png", "SceneTutorial/tutorial_tiko01.png", 3},
-    {3, "SceneTutorial/tutorial_box_3line.png", "SceneTutorial/tutorial_tiko01.png", 4},
-    {4, "SceneTutorial/tutorial_box_4line.png", "SceneTutorial/tutorial_tiko02.png", 6},
-    {6, "SceneTutorial/tutorial_box_2line.png", "SceneTutorial/tutorial_tiko02.png", -1},
-};
+// A plan of the frame's own, not any screen's: three pages with a box each, a key
+// and a reward of their own.
+TutorialPlan framePlan() {
+    TutorialPlan plan;
+    plan.key = "tutorialFrame";
+    plan.textKeyFormat = "eLocalizeTutorialMenu%d";
+    plan.steps = {1, 3, 4};
+    plan.boxPicture = [](int step) {
+        return step == 1 ? "SceneTutorial/tutorial_box_2line.png"
+                         : step == 3 ? "SceneTutorial/tutorial_box_4line.png" : "SceneTutorial/tutorial_box_3line.png";
+    };
+    plan.rewardKey = "tutorialReward2";
+    plan.rewardSlot = 62;
+    return plan;
+}
 
-TEST_F(PopupFrameTest, MenuTutorialPagesWithTheirBoxesMascotsAndHighlights) {
+TEST_F(PopupFrameTest, APlansPagesShowTheirTextsBoxesMascotsAndHighlightsThenGrantItsCharacter) {
+    PopupTestScreen::tutorial = framePlan();
     start(1080, 2400);
+    setKey("tutorialFrame", 1);
     screen->showPopupTutorial(true);
     PopupTutorial& t = screen->popupTutorial;
-    for (const MenuPage& page : kMenuPages) {
+    struct Page {
+        int step;
+        const char* box;
+        const char* tiko;
+        int after;
+    };
+    const Page pages[] = {{1, "SceneTutorial/tutorial_box_2line.png", "SceneTutorial/tutorial_tiko01.png", 3},
+                          {3, "SceneTutorial/tutorial_box_4line.png", "SceneTutorial/tutorial_tiko01.png", 4},
+                          {4, "SceneTutorial/tutorial_box_3line.png", "SceneTutorial/tutorial_tiko02.png", -1}};
+    for (const Page& page : pages) {
         SCOPED_TRACE(page.step);
         ASSERT_TRUE(t.isShowing());
-        EXPECT_EQ(key("tutorialMenu"), page.step);
+        EXPECT_EQ(key("tutorialFrame"), page.step);
         EXPECT_TRUE(shows(t.getBox(), page.box));
         EXPECT_TRUE(shows(t.getTiko(), page.tiko));
         EXPECT_EQ(t.getTiko()->getLocalZOrder(), 110);
@@ -312,41 +320,25 @@ TEST_F(PopupFrameTest, MenuTutorialPagesWithTheirBoxesMascotsAndHighlights) {
         EXPECT_EQ(t.getLabel()->getString(), ResourceMap::getInstance()->getStr(textKey.c_str()));
         EXPECT_EQ(screen->highlighted.back(), page.step);
         tapWorld(centreOf(t.getNextMenu()));
-        EXPECT_EQ(key("tutorialMenu"), page.after);
+        EXPECT_EQ(key("tutorialFrame"), page.after);
     }
     EXPECT_FALSE(t.isShowing());
     EXPECT_EQ(t.getLayer(), nullptr);
-    EXPECT_EQ(screen->highlighted, std::vector<int>({0, 1, 2, 3, 4, 6}));
+    EXPECT_EQ(screen->highlighted, std::vector<int>({1, 3, 4}));
     EXPECT_EQ(screen->tutorialEnds, 1);
-    EXPECT_EQ(playCount(*driver, "sound/click.mp3"), 6);
-    // finishing grants the menu's character
-    EXPECT_EQ(UserOptions::getInstance()->getTikoCard(60), 1);
-    EXPECT_EQ(key("tutorialReward0"), 1);
+    EXPECT_EQ(playCount(*driver, "sound/click.mp3"), 3);
+    EXPECT_EQ(key("tutorialMenu"), 0);  // no other plan's key moved
+    // finishing grants the plan's character
+    EXPECT_EQ(UserOptions::getInstance()->getTikoCard(62), 1);
+    EXPECT_EQ(key("tutorialReward2"), 1);
     Node* popup = rewardPopupOn(screen);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getLocalZOrder(), 120);
     EXPECT_EQ(popup->getPosition(), Vec2(0, 160));
     EXPECT_STREQ(UserOptions::getInstance()->getRewardName(), "Tutorial completed(1/4)");
-    EXPECT_EQ(UserOptions::getInstance()->getRewardIndex(), 60);
+    EXPECT_EQ(UserOptions::getInstance()->getRewardIndex(), 62);
     EXPECT_EQ(screen->rewardCounts, std::vector<int>({1}));
     EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
-}
-
-TEST_F(PopupFrameTest, VietnameseMenuTutorialTakesTallerBoxes) {
-    start();
-    UserDefault::getInstance()->setIntegerForKey("lan", 16);
-    ResourceMap::getInstance()->loadData();
-    const char* expected[] = {"3line", "4line", "3line", "4line", "3line", "4line"};
-    int i = 0;
-    for (const MenuPage& page : kMenuPages) {
-        setKey("tutorialMenu", page.step);
-        screen->showPopupTutorial(true);
-        EXPECT_TRUE(shows(screen->popupTutorial.getBox(), std::string("SceneTutorial/tutorial_box_") + expected[i++] + ".png"))
-            << page.step;
-    }
-    screen->showPopupTutorial(false);
-    UserDefault::getInstance()->setIntegerForKey("lan", 1);
-    ResourceMap::getInstance()->loadData();
 }
 
 TEST_F(PopupFrameTest, SkipAtStepZeroGrantsNothing) {
