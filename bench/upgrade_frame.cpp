@@ -2,7 +2,7 @@
 //  (a) the frame with the backdrop effects looping and the gacha open (neon, gift
 //      and hint loops), rasterised by the off-screen software renderer, beside the
 //      plain game frame (the bot playing) measured the same way in the same run;
-//      and the one frame the gacha first opens in,
+//      and the one frame the gacha first opens in (its sheets decoded on a worker since init),
 //  (b) the collection's init, cold: right after the menu's exit emptied the caches,
 //  (c) one draw of the gacha (odds, weights, the slots it marks), alone.
 #include <array>
@@ -145,7 +145,7 @@ int main() {
     std::printf("(a) rasterised off-screen, backdrop effects and the gacha open: median %.3f ms, p99 %.3f ms; "
                 "game median %.3f ms, p99 %.3f ms; collection / game p99 = %.2f (target <= 1.5)\n",
                 gacha.median, gacha.p99, game.median, game.p99, gacha.p99 / game.p99);
-    std::printf("    the frame the gacha first opens in (its effect sheets read then): %.2f ms\n", gachaOpeningMs);
+    std::printf("    the frame the gacha first opens in (its effect sheets, decoded on a worker since init, join the caches): %.2f ms\n", gachaOpeningMs);
 
     Figures init = summarise(coldInits(30));
     std::printf("(b) collection init, cold after the menu's exit: median %.2f ms, p99 %.2f ms, max %.2f ms "

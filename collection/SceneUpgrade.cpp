@@ -13,6 +13,7 @@
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/SheetPreload.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "ui/ClickSound.h"
@@ -40,6 +41,9 @@ int numberAfter(const std::string& name, const char* prefix, int count) {
 std::string textOf(const LabelTTF* label) { return label ? label->getString() : std::string(); }
 }  // namespace
 
+SceneUpgrade::SceneUpgrade() = default;
+SceneUpgrade::~SceneUpgrade() = default;
+
 bool SceneUpgrade::init() {
     if (!Layer::init()) return false;
     // The screen's many pictures decode together, on several threads, before the
@@ -60,6 +64,7 @@ bool SceneUpgrade::init() {
     initStage();
     initBackEffects();
     initMenuNormal();
+    startGachaPreload();
 
     initScrollViewIcon();
     initScrollViewList();

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class Sprite;
 }  // namespace engine
 
 class Progress;
+namespace engine {
+class SheetPreload;
+}  // namespace engine
 
 // The character collection: the 76 character slots by theme (a list of themes or a
 // grid of icons), the selected character large, the owned count and the coins;
@@ -45,6 +49,8 @@ public:
     static constexpr float kViewHeight = 424;
     static constexpr double kGiftUnits = 10;
 
+    SceneUpgrade();
+    ~SceneUpgrade() override;
     bool init() override;
     void update(float dt) override;
     void onExit() override;
@@ -130,6 +136,7 @@ private:
     void initStage();
     void initBackEffects();
     void initGachaEffects();
+    void startGachaPreload();
     void initPopups();
     void addIconCell(int slot);
     void addListRow(int theme);
@@ -227,6 +234,8 @@ public:
     engine::Sprite* resultLight = nullptr;
 
 private:
+    // The gacha's effect sheets, decoding on a worker from init until it first opens.
+    std::unique_ptr<engine::SheetPreload> gachaPreload;
     // The draw already saved at payment, revealed when the spin's effect ends.
     GachaDraw pendingDraw;
     bool hasPendingDraw = false;

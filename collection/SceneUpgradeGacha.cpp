@@ -3,6 +3,7 @@
 // with the payment in one save; the machine and the effects only reveal it.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "services/AppManager.h"
 #include "collection/SceneUpgrade.h"
@@ -19,7 +20,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/SheetPreload.h"
 #include "engine/actions/Actions.h"
 #include "ui/ClickSound.h"
 #include "ui/FrameLoop.h"
@@ -73,17 +74,17 @@ void fillEffect(EffectAni& effect, int type, Node* layer) {
 }
 }  // namespace
 
-// The reveal's and the gift's sheets are the screen's largest pictures by far; they
-// are read when the gacha first opens, not with the screen, which then opens in
-// half the time. Their frames decode together, on several threads.
+// The reveal's and the gift's sheets are the screen's largest pictures by far: a
+// worker decodes them from init on, and they join the caches when the gacha first
+// opens, so neither the screen's init nor that opening waits for their decoding.
+void SceneUpgrade::startGachaPreload() {
+    gachaPreload = std::make_unique<SheetPreload>(std::vector<std::string>(std::begin(kEffectSheets), std::end(kEffectSheets)));
+}
+
 void SceneUpgrade::initGachaEffects() {
     if (cardEffect.count > 0 || giftEffect.count > 0) return;
-    std::vector<std::string> sheetPictures;
-    for (const char* sheet : kEffectSheets) {
-        std::string picture(sheet);
-        sheetPictures.push_back(picture.replace(picture.size() - 6, 6, ".png"));
-    }
-    TextureCache::getInstance()->preloadImages(sheetPictures);
+    if (gachaPreload) gachaPreload->addToCaches();
+    gachaPreload.reset();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     for (const char* sheet : kEffectSheets) frames->addSpriteFramesWithFile(sheet);
     fillEffect(cardEffect, kCardEffect, this);

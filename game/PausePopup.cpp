@@ -4,10 +4,12 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
 #include "game/PopupParts.h"
 #include "services/BGMManager.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupStack.h"
+#include "ui/TouchBlocker.h"
 
 using namespace engine;
 
@@ -16,6 +18,7 @@ constexpr const char* kClick = "sound/click.mp3";
 constexpr const char* kMainMusic = "sound/bgmMain.mp3";
 // Above the shade, below the buttons: nothing of the game beneath hears a touch.
 constexpr int kBlockerZ = PausePopup::kShadeZ + 1;
+constexpr float kResumeGraceSeconds = 0.2f;
 
 // The button of a one-button menu: where a finger presses it.
 const Node* buttonOf(const Menu* menu) {
@@ -77,6 +80,13 @@ void PausePopup::play() {
     if (!isShowing() || (hooks_.isLeaving && hooks_.isLeaving())) return;
     BGMManager::getInstance()->playEffect(kClick);
     show(false);
+    // The second tap of a quick double press on play lands where the button was:
+    // it must not take a step in the game that just resumed.
+    if (hooks_.screen) {
+        TouchBlocker* grace = TouchBlocker::create();
+        hooks_.screen->addChild(grace, kBlockerZ);
+        grace->runAction(Sequence::create(DelayTime::create(kResumeGraceSeconds), RemoveSelf::create()));
+    }
 }
 
 void PausePopup::replay() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bots/SessionBot.h"
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
 #include "data/MilestoneRewards.h"
@@ -142,6 +143,22 @@ TEST_F(PauseAchievementsE2ETest, ThePauseButtonOpensOnceAndIsDeadUnderAnotherPop
     backKey();
     EXPECT_FALSE(game->isResumeShow) << "the back key plays on";
     EXPECT_FALSE(game->isLeaving);
+
+    // A quick double press on play: the second tap takes no step.
+    session.driver.step(20);
+    tapPauseButton();
+    Vec2 play;
+    ASSERT_TRUE(game->tapPoint("pause-play", play));
+    session.driver.tap(play);
+    session.driver.step(6);
+    const int before = game->touchCnt;
+    session.driver.tap(play);
+    session.driver.step(1);
+    EXPECT_EQ(game->touchCnt, before);
+    EXPECT_FALSE(game->isResumeShow);
+    session.driver.step(12);
+    session.tapLane(GameSession::correctLane(game));
+    EXPECT_EQ(game->touchCnt, before + 1) << "play goes on a moment later";
 }
 
 // Replay or the menu from the pause: the main music, a fade, and a back key
@@ -392,6 +409,40 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyDuringTheFadeInIsDroppedThenTurnsTheT
     backKey();
     EXPECT_EQ(key("tutorialItemSelect"), -1);
     EXPECT_EQ(game->topPopup(), "item-select");
+}
+
+}  // namespace
+
+namespace {
+
+// A new player's session left to the bot: it reads the game's tutorials, pauses
+// now and then and plays on, and at each result presses the menu button until
+// every milestone character waiting is taken, then plays again.
+TEST(PauseBotE2ETest, TheBotGoesThroughTutorialsPausesAndTakesEveryMilestoneCharacter) {
+    GameSession session;
+    session.keepGameTutorials = true;
+    session.start();
+    session.reachMenu();
+    SessionBot bot(5, 6.0f, SessionBot::kAutoplayMissChance);
+    Vec2 tap;
+    int frames = 0;
+    int after = 0;  // frames since the third game's character was granted
+    while (after < 60 * 10 && frames < 60 * 60 * 20) {
+        if (key("playCntReward0") == 1) ++after;
+        if (bot.decide(session.driver.contentScene(), session.driver.dt(), tap)) session.driver.tap(tap);
+        session.driver.step(1);
+        ++frames;
+    }
+    EXPECT_EQ(key("playCntReward0"), 1) << "three games played and their character taken";
+    EXPECT_EQ(key("tutorialItemSelect"), -1);
+    EXPECT_EQ(key("tutorialGamePlay"), -1);
+    EXPECT_GE(bot.pauseBot().pagesTurned(), 3);
+    EXPECT_GE(bot.pauseBot().pausesMade(), 1);
+    EXPECT_GE(bot.pauseBot().rewardsTaken(), 1);
+    EXPECT_EQ(UserOptions::getInstance()->getTikoCard(66), 1);
+    GameLayer* game = session.driver.runningLayer<GameLayer>();
+    EXPECT_TRUE(!game || !game->popupStack().isOpen("reward")) << "the character was taken";
+    session.expectNoMissingAssets();
 }
 
 }  // namespace

@@ -29,9 +29,11 @@ const size_t kMaxNames = 256;
 
 struct Roots {
     // Two roots in turn: the cache forgets the names of sheets of another root, so
-    // what one input taught it never outlives the next.
+    // the names inputs taught it never pile up. Not at every input: a new root also
+    // empties the texture cache, and the picture would be decoded again each time.
     std::string root[2];
 };
+const unsigned kInputsPerRoot = 4096;
 
 const Roots& roots() {
     static const Roots made = [] {
@@ -94,7 +96,7 @@ void draw(SpriteFrame* frame) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static unsigned turn = 0;
-    const std::string& root = roots().root[turn++ % 2];
+    const std::string& root = roots().root[turn++ / kInputsPerRoot % 2];
     FileUtils::getInstance()->setAssetRoot(root);
     const std::string text(reinterpret_cast<const char*>(data), size);
     fuzz::writeFile(root + "/" + kListName, text);
