@@ -1,5 +1,6 @@
 #include "services/BGMManager.h"
 #include "game/GameLayer.h"
+#include "ui/ClickSound.h"
 
 using namespace engine;
 
@@ -10,7 +11,7 @@ void GameLayer::initPopupResume() {
 // The pause button: nothing while a popup shows, a card is being shown or the screen leaves.
 void GameLayer::callBackMenu1(Ref*) {
     if (getIsPopupShow() || isDanceCardInput || isLeaving) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     showPopupResume(true);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/ImageButton.h"
 #include "ui/PopupShade.h"
 #include "ui/PopupStack.h"
+#include "ui/ClickSound.h"
 
 using namespace engine;
 
@@ -98,7 +99,7 @@ void GameOverPopup::step(float dt) {
 
 void GameOverPopup::askAdvert() {
     if (isVideoWait() || !isShowing()) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     AudioEngine::getInstance()->setBackgroundMusicVolume(0);
     isContinueVideoAsked = true;
     if (hooks_.videoWait) *hooks_.videoWait = true;
@@ -107,7 +108,7 @@ void GameOverPopup::askAdvert() {
 
 void GameOverPopup::pass() {
     if (isVideoWait() || !isShowing()) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     continueLeft = 0;
     show(false);
     if (hooks_.toResult) hooks_.toResult();

@@ -25,6 +25,7 @@
 #include "ui/PopupShade.h"
 #include "ui/PopupStack.h"
 #include "ui/PopupText.h"
+#include "ui/ClickSound.h"
 
 using namespace engine;
 using namespace ItemPopupLayout;
@@ -346,7 +347,7 @@ void ItemSelectPopup::askFreeItems() {
         log("GameLayer: a free-item advert is already playing");
         return;
     }
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     AudioEngine::getInstance()->setBackgroundMusicVolume(0);
     isFreeItemVideoAsked = true;
     NativeUtils::showChartboost();
@@ -361,7 +362,7 @@ bool ItemSelectPopup::videoWatched() {
 
 void ItemSelectPopup::guide() {
     if (isBusy()) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     if (hooks_.openGuide) hooks_.openGuide();
 }
 
@@ -381,7 +382,7 @@ void ItemSelectPopup::rewardFreeItems() {
 // The game is given up; items taken stay taken (each take was saved).
 void ItemSelectPopup::home() {
     if (isBusy() || (hooks_.isLeaving && hooks_.isLeaving())) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     BGMManager::getInstance()->playBackgroundMusic("sound/bgmMain.mp3", true);
     if (hooks_.leave) hooks_.leave();
     showScreen(ScreenId::Menu, 0.6f);
@@ -389,7 +390,7 @@ void ItemSelectPopup::home() {
 
 void ItemSelectPopup::play() {
     if (isBusy() || (hooks_.isLeaving && hooks_.isLeaving())) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     const ItemChoice choice = chosen;
     show(false);
     if (hooks_.play) hooks_.play(choice);

@@ -10,11 +10,11 @@
 #include "ui/PopupShade.h"
 #include "ui/PopupStack.h"
 #include "ui/TouchBlocker.h"
+#include "ui/ClickSound.h"
 
 using namespace engine;
 
 namespace {
-constexpr const char* kClick = "sound/click.mp3";
 constexpr const char* kMainMusic = "sound/bgmMain.mp3";
 // Above the shade, below the buttons: nothing of the game beneath hears a touch.
 constexpr int kBlockerZ = PausePopup::kShadeZ + 1;
@@ -78,7 +78,7 @@ void PausePopup::removeNodes() {
 
 void PausePopup::play() {
     if (!isShowing() || (hooks_.isLeaving && hooks_.isLeaving())) return;
-    BGMManager::getInstance()->playEffect(kClick);
+    playClickSound();
     show(false);
     // The second tap of a quick double press on play lands where the button was:
     // it must not take a step in the game that just resumed.
@@ -92,7 +92,7 @@ void PausePopup::play() {
 void PausePopup::replay() {
     if (!isShowing() || (hooks_.isLeaving && hooks_.isLeaving())) return;
     BGMManager* music = BGMManager::getInstance();
-    music->playEffect(kClick);
+    playClickSound();
     music->playBackgroundMusic(kMainMusic, true);
     if (hooks_.leave) hooks_.leave();
     showScreen(ScreenId::GameRePlay, 0.3f);
@@ -101,7 +101,7 @@ void PausePopup::replay() {
 void PausePopup::main() {
     if (!isShowing() || (hooks_.isLeaving && hooks_.isLeaving())) return;
     BGMManager* music = BGMManager::getInstance();
-    music->playEffect(kClick);
+    playClickSound();
     music->playBackgroundMusic(kMainMusic, true);
     if (hooks_.leave) hooks_.leave();
     showScreen(ScreenId::Menu, 0.6f);

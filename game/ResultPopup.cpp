@@ -28,6 +28,7 @@
 #include "ui/PopupShade.h"
 #include "ui/PopupStack.h"
 #include "ui/ReducedEffects.h"
+#include "ui/ClickSound.h"
 
 using namespace engine;
 
@@ -278,7 +279,7 @@ void ResultPopup::setPopupResultNor() {
 void ResultPopup::replay() {
     if (hooks_.isLeaving && hooks_.isLeaving()) return;
     BGMManager* music = BGMManager::getInstance();
-    music->playEffect("sound/click.mp3");
+    playClickSound();
     music->playBackgroundMusic(kMainMusic, true);
     if (hooks_.leave) hooks_.leave();
     close();
@@ -288,7 +289,7 @@ void ResultPopup::replay() {
 void ResultPopup::gotoMenu() {
     if (hooks_.isLeaving && hooks_.isLeaving()) return;
     BGMManager* music = BGMManager::getInstance();
-    music->playEffect("sound/click.mp3");
+    playClickSound();
     // A milestone character shows first; the next press leaves.
     if (hooks_.showTutorialReward && hooks_.showTutorialReward()) return;
     music->playBackgroundMusic(kMainMusic, true);
@@ -298,7 +299,7 @@ void ResultPopup::gotoMenu() {
 
 void ResultPopup::share() {
     if (hooks_.isLeaving && hooks_.isLeaving()) return;
-    BGMManager::getInstance()->playEffect("sound/click.mp3");
+    playClickSound();
     shareRunningScene();
 }
 
