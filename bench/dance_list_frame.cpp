@@ -12,6 +12,7 @@
 #include "bench/BotGameFrames.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
+#include "bench/SceneInits.h"
 #include "data/UserOptions.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
@@ -104,18 +105,7 @@ std::vector<double> coldBookInits(int samples) {
     showScreen(ScreenId::Menu);
     driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() && !driver.isInTransition(); }, 200);
     driver.step(2);
-    std::vector<double> ms;
-    for (int i = 0; i < samples; ++i) {
-        Director::getInstance()->purgeCachedData();
-        auto start = Clock::now();
-        Scene* scene = sceneOf(ScreenId::DanceList);
-        ms.push_back(msSince(start));
-        scene->retain();
-        AutoreleasePool::getInstance()->clear();
-        scene->release();
-        driver.step(1);
-    }
-    return ms;
+    return sceneInits(driver, samples, [] { return sceneOf(ScreenId::DanceList); });
 }
 
 }  // namespace

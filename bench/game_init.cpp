@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
+#include "bench/SceneInits.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -21,18 +22,7 @@ using Clock = BenchClock;
 
 namespace {
 std::vector<double> gameInits(HeadlessDriver& driver, int samples, bool cold) {
-    std::vector<double> ms;
-    for (int i = 0; i < samples; ++i) {
-        if (cold) Director::getInstance()->purgeCachedData();
-        auto start = Clock::now();
-        Scene* scene = GameLayer::scene();
-        ms.push_back(msSince(start));
-        scene->retain();
-        AutoreleasePool::getInstance()->clear();
-        scene->release();
-        driver.step(1);
-    }
-    return ms;
+    return sceneInits(driver, samples, [] { return GameLayer::scene(); }, cold);
 }
 }  // namespace
 

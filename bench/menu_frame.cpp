@@ -13,6 +13,7 @@
 #include "bench/BotGameFrames.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
+#include "bench/SceneInits.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -70,18 +71,7 @@ std::vector<double> coldMenuInits(int samples) {
     reachMenu(driver);
     driver.tap(driver.runningLayer<SceneMenu>()->startButton()->convertToWorldSpaceAR(Vec2()));
     driver.stepUntil([&] { return driver.runningLayer<GameLayer>() && !driver.isInTransition(); }, 200);
-    std::vector<double> ms;
-    for (int i = 0; i < samples; ++i) {
-        Director::getInstance()->purgeCachedData();
-        auto start = Clock::now();
-        Scene* scene = SceneMenu::scene();
-        ms.push_back(msSince(start));
-        scene->retain();
-        AutoreleasePool::getInstance()->clear();
-        scene->release();
-        driver.step(1);
-    }
-    return ms;
+    return sceneInits(driver, samples, [] { return SceneMenu::scene(); });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "bench/BotGameFrames.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
+#include "bench/SceneInits.h"
 #include "collection/GachaDraw.h"
 #include "collection/SceneUpgrade.h"
 #include "data/UserOptions.h"
@@ -97,18 +98,7 @@ std::vector<double> coldInits(int samples) {
     tutorialsDone();
     startBenchDriverOrStop(driver, app, "collection frame bench");
     driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() && !driver.isInTransition(); }, 600);
-    std::vector<double> ms;
-    for (int i = 0; i < samples; ++i) {
-        Director::getInstance()->purgeCachedData();
-        auto start = Clock::now();
-        Scene* scene = SceneUpgrade::scene();
-        ms.push_back(msSince(start));
-        scene->retain();
-        AutoreleasePool::getInstance()->clear();
-        scene->release();
-        driver.step(1);
-    }
-    return ms;
+    return sceneInits(driver, samples, [] { return SceneUpgrade::scene(); });
 }
 
 // Nanoseconds per draw over many, from a new player's table each time; the miss
