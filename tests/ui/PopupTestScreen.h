@@ -1,7 +1,7 @@
 #pragma once
-// A small screen with one content button, a message popup and a tutorial popup,
-// configured the way the game's screens configure theirs, and the app that runs
-// it under the headless driver.
+// A small screen with one content button, a message popup and a tutorial popup
+// (a plan of its own, tests/ui/FrameTutorialPlan.h), configured the way the game's
+// screens configure theirs, and the app that runs it under the headless driver.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,8 +20,8 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "menu/MenuTutorial.h"
 #include "services/AppManager.h"
+#include "tests/ui/FrameTutorialPlan.h"
 #include "ui/PopupMsg.h"
 #include "ui/PopupTutorial.h"
 
@@ -86,7 +86,7 @@ public:
     static inline int msgZ[3] = {300, 301, 301};
     static inline int tutorialZ = 500;
     static inline int rewardPopupZ = 120;
-    static inline TutorialPlan tutorial = menuTutorialPlan();
+    static inline TutorialPlan tutorial = frameTutorialPlan();
 
     PopupMsg popupMsg;
     PopupTutorial popupTutorial;
@@ -137,7 +137,7 @@ protected:
         PopupTestScreen::msgZ[1] = PopupTestScreen::msgZ[2] = 301;
         PopupTestScreen::tutorialZ = 500;
         PopupTestScreen::rewardPopupZ = 120;
-        PopupTestScreen::tutorial = menuTutorialPlan();
+        PopupTestScreen::tutorial = frameTutorialPlan();
     }
     void start(float width = 1080, float height = 1920,
                engine::DriverRenderer renderer = engine::DriverRenderer::Null) {
