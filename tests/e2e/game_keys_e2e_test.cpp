@@ -54,19 +54,18 @@ protected:
     // Row 0 gets a dance card beside its step; tapping it runs the card show up to the popup.
     void openMission() {
         const int lane = 1 - game->wantedLane();
-        game->rows[0][lane] = DanceCard;
-        game->initIconList();
-        game->initIconListPos();
+        game->stageRules().rows[0][lane] = DanceCard;
+        game->stageRowsShown();
         session.tapLane(lane);
         ASSERT_TRUE(game->isDanceCardInput);
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 5 * kSecond));
     }
     void pressDirection(int direction) {
-        session.driver.tap(game->danceButtonTapPoint(direction));
+        session.driver.tap(game->danceSkillPopup().buttonTapPoint(direction));
         session.driver.step(1);
     }
 
-    bool stillPlaying() const { return session.driver.runningLayer<GameLayer>() == game && !game->isLeaving; }
+    bool stillPlaying() const { return session.driver.runningLayer<GameLayer>() == game && !game->isLeavingScreen(); }
 
     RecordingHost host;
     GameSession session;
@@ -81,7 +80,7 @@ TEST_F(GameKeysE2ETest, ABackKeyWhileTheContinueAdvertPlaysIsDroppedAndTheGamePl
     startGame();
     timeOutAt(10);
     session.tapNamed("offer-advert");
-    ASSERT_TRUE(game->isVideoWait);
+    ASSERT_TRUE(game->isAwaitingVideo());
     session.driver.backKey();
     session.driver.step(kSecond);
     EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
@@ -123,9 +122,8 @@ TEST_F(GameKeysE2ETest, ABackKeyDuringTheMissionsSuccessTextIsDroppedAndTheFever
 TEST_F(GameKeysE2ETest, TheMissionRefusesTheBackKeyAndPlayLeavesWithIt) {
     startGame();
     const int lane = 1 - game->wantedLane();
-    game->rows[0][lane] = DanceCard;
-    game->initIconList();
-    game->initIconListPos();
+    game->stageRules().rows[0][lane] = DanceCard;
+    game->stageRowsShown();
     session.tapLane(lane);
     ASSERT_TRUE(game->isDanceCardInput);
     session.driver.backKey();
@@ -139,7 +137,7 @@ TEST_F(GameKeysE2ETest, TheMissionRefusesTheBackKeyAndPlayLeavesWithIt) {
     EXPECT_TRUE(stillPlaying());
     session.driver.backKey();
     session.driver.step(1);
-    EXPECT_TRUE(game->isLeaving);
+    EXPECT_TRUE(game->isLeavingScreen());
 }
 
 // Was: held over the replay fade and the replay screen, then used by the new
@@ -151,7 +149,7 @@ TEST_F(GameKeysE2ETest, ABackKeyDuringTheReplayFadeBelongsToNobody) {
     ASSERT_TRUE(game->isResultShow);
     session.driver.step(kSecond / 2);
     session.tapNamed("result-replay");
-    ASSERT_TRUE(game->isLeaving);
+    ASSERT_TRUE(game->isLeavingScreen());
     session.driver.step(5);
     session.driver.backKey();
     ASSERT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<SceneGameRePlay>() != nullptr; },
@@ -219,16 +217,12 @@ TEST_F(GameKeysE2ETest, AfterALateMissTheFeverShowsOneDancer) {
     const int wrong = 1 - game->wantedLane();
     ASSERT_EQ(game->rows[0][wrong], Banana);
     session.tapLane(wrong);
-    ASSERT_TRUE(game->isMissMotion);
+    ASSERT_TRUE(game->dancer().stumbling);
     openMission();
     for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 5 * kSecond));
     for (int frame = 0; frame < kSecond && game->isDanceCardInput; ++frame) {
-        int shown = 0;
-        for (const GameLayer::Motion& motion : game->motions)
-            for (int i = 0; i < motion.count; ++i)
-                if (motion.frames[i] && motion.frames[i]->isVisible()) ++shown;
-        ASSERT_EQ(shown, 1) << "frame " << frame;
+        ASSERT_EQ(game->dancer().framesShown, 1) << "frame " << frame;
         session.driver.step(1);
     }
 }
