@@ -52,18 +52,8 @@ protected:
     }
 
     // Row 0 gets a dance card beside its step; tapping it runs the card show up to the popup.
-    void openMission() {
-        const int lane = 1 - game->wantedLane();
-        game->stageRules().rows[0][lane] = DanceCard;
-        game->stageRowsShown();
-        session.tapLane(lane);
-        ASSERT_TRUE(game->isDanceCardInput);
-        ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 5 * kSecond));
-    }
-    void pressDirection(int direction) {
-        session.driver.tap(game->danceSkillPopup().buttonTapPoint(direction));
-        session.driver.step(1);
-    }
+    void openMission() { session.openMission(game); }
+    void pressDirection(int direction) { session.pressDirection(game, direction); }
 
     bool stillPlaying() const { return session.driver.runningLayer<GameLayer>() == game && !game->isLeavingScreen(); }
 
@@ -107,7 +97,7 @@ TEST_F(GameKeysE2ETest, ABackKeyInTheFrameTheAdvertIsWatchedIsDroppedToo) {
 TEST_F(GameKeysE2ETest, ABackKeyDuringTheMissionsSuccessTextIsDroppedAndTheFeverRuns) {
     startGame();
     openMission();
-    for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
+    session.enterDirections(game);
     ASSERT_TRUE(game->isDanceCardInput);
     session.driver.backKey();
     session.driver.step(1);
@@ -121,10 +111,7 @@ TEST_F(GameKeysE2ETest, ABackKeyDuringTheMissionsSuccessTextIsDroppedAndTheFever
 // The card show and the open popup refuse it as well; in play it still leaves.
 TEST_F(GameKeysE2ETest, TheMissionRefusesTheBackKeyAndPlayLeavesWithIt) {
     startGame();
-    const int lane = 1 - game->wantedLane();
-    game->stageRules().rows[0][lane] = DanceCard;
-    game->stageRowsShown();
-    session.tapLane(lane);
+    session.tapLane(GameSession::bringDanceCard(game));
     ASSERT_TRUE(game->isDanceCardInput);
     session.driver.backKey();
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 5 * kSecond));
@@ -199,7 +186,7 @@ TEST_F(GameKeysE2ETest, AMissionWhoseClockRanOutIsOverAndStartsNoFever) {
     startGame();
     game->level = 21;
     openMission();
-    for (int k = 0; k + 1 < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
+    session.enterDirections(game, GameLayer::kMissionInputs - 1);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->danceSkillPopup().secondsLeft() <= 0; }, 10 * kSecond));
     const int fevers = UserOptions::getInstance()->getFeverCnt();
     pressDirection(game->danceSkillPopup().sequence()[GameLayer::kMissionInputs - 1]);
@@ -219,7 +206,7 @@ TEST_F(GameKeysE2ETest, AfterALateMissTheFeverShowsOneDancer) {
     session.tapLane(wrong);
     ASSERT_TRUE(game->dancer().stumbling);
     openMission();
-    for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
+    session.enterDirections(game);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 5 * kSecond));
     for (int frame = 0; frame < kSecond && game->isDanceCardInput; ++frame) {
         ASSERT_EQ(game->dancer().framesShown, 1) << "frame " << frame;

@@ -63,30 +63,12 @@ protected:
         session.tapLane(game->wantedLane());
     }
 
-    // Row 0 gets a dance card beside its step, as the counters place one.
-    void bringDanceCard() {
-        game->stageRules().rows[0][1 - game->wantedLane()] = DanceCard;
-        game->stageRowsShown();
-    }
-
-    int danceCardLane() const { return game->rows[0][LaneLeft] == DanceCard ? LaneLeft : LaneRight; }
-
     // Taps the dance card and waits out the card show until the popup is up.
-    void openPopup() {
-        bringDanceCard();
-        session.tapLane(danceCardLane());
-        ASSERT_TRUE(game->isDanceCardInput);
-        ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 5));
-    }
+    void openPopup() { session.openMission(game); }
 
-    void press(int direction) {
-        session.driver.tap(game->danceSkillPopup().buttonTapPoint(direction));
-        session.driver.step(1);
-    }
+    void press(int direction) { session.pressDirection(game, direction); }
 
-    void enterAllRight() {
-        for (int k = 0; k < GameLayer::kMissionInputs; ++k) press(game->danceSkillPopup().sequence()[k]);
-    }
+    void enterAllRight() { session.enterDirections(game); }
 
     void winMission() {
         openPopup();
@@ -118,8 +100,7 @@ protected:
 TEST_F(MissionE2ETest, TenRightInputsStartASixSecondFeverWithTheCardsDance) {
     startGame();
     const int fevers = UserOptions::getInstance()->getFeverCnt();
-    bringDanceCard();
-    session.tapLane(danceCardLane());
+    session.tapLane(GameSession::bringDanceCard(game));
     EXPECT_TRUE(game->isDanceCardInput);
     EXPECT_TRUE(game->namedNode("card-shade")->isVisible());
     const float timeFrozen = game->time;
@@ -306,8 +287,7 @@ TEST_F(MissionE2ETest, TheClockRunsOutTurningRedAtThreeSeconds) {
 TEST_F(MissionE2ETest, AtLevel21TheClockIsRedFromItsFirstFrame) {
     startGame();
     game->level = 21;
-    bringDanceCard();
-    session.tapLane(danceCardLane());
+    session.tapLane(GameSession::bringDanceCard(game));
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 5));
     EXPECT_TRUE(game->danceSkillPopup().isRedClock());
     EXPECT_NEAR(game->danceSkillPopup().secondsLeft(), 3.0f - session.driver.dt(), 1e-4f);
@@ -353,8 +333,7 @@ TEST_F(MissionE2ETest, ACardShowsItsLevelMarkArtAndGoldLookFromLevelTen) {
     startGame({{10, 11}});
     ASSERT_EQ(game->danceCards().size(), 2u);
     game->stageCards(10);  // the owned card next (the list holds 10 and -1)
-    bringDanceCard();
-    session.tapLane(danceCardLane());
+    session.tapLane(GameSession::bringDanceCard(game));
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isEffectRunning(1); }, 120));
     session.driver.step(30);
     EXPECT_NE(spriteShowing(game, "SceneDanceCardDetail/CardImg/KROCA/Gold/11.png"), nullptr);

@@ -218,10 +218,7 @@ TEST_F(PauseAchievementsE2ETest, ANewPlayerMeetsEachTutorialOnceAtItsMoment) {
 
     // The first mission: the card show, then the direction popup with its tutorial.
     session.tapLane(GameSession::correctLane(game));
-    game->stageRules().rows[0][1 - game->wantedLane()] = DanceCard;
-    game->stageRowsShown();
-    const int cardLane = game->rows[0][LaneLeft] == DanceCard ? LaneLeft : LaneRight;
-    session.tapLane(cardLane);
+    session.tapLane(GameSession::bringDanceCard(game));
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 10 * kSecond));
     ASSERT_EQ(game->topPopup(), "tutorial");
     EXPECT_EQ(game->labelText("tutorial-text"), ResourceMap::getInstance()->getStr("eLocalizeTutorialIDanceCard0"));

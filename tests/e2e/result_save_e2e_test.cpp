@@ -47,15 +47,8 @@ protected:
     // the fever it fires played out.
     void winMissionAndFever() {
         session.tapLane(GameSession::correctLane(game));
-        const int lane = 1 - game->wantedLane();
-        game->stageRules().rows[0][lane] = DanceCard;
-        game->stageRowsShown();
-        session.tapLane(lane);
-        ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 5 * kSecond));
-        for (int k = 0; k < GameLayer::kMissionInputs; ++k) {
-            session.driver.tap(game->danceSkillPopup().buttonTapPoint(game->danceSkillPopup().sequence()[k]));
-            session.driver.step(1);
-        }
+        session.openMission(game);
+        session.enterDirections(game);
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 5 * kSecond));
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime <= 0 && !game->isDanceCardInput; },
                                              15 * kSecond));
