@@ -57,7 +57,9 @@ Monkey::Monkey(uint32_t seed, HeadlessDriver& driver, SimulatedHost& host, Input
     : state_(0x9e3779b97f4a7c15ull ^ (uint64_t(seed) * 0xbf58476d1ce4e5b9ull)),
       driver_(driver),
       host_(host),
-      recorder_(recorder) {
+      recorder_(recorder),
+      pace_(seed ^ 0x5bd1e995u),
+      player_(0.12f, 0.1f) {
     host_.answerWithFrames(true);
 }
 
@@ -103,9 +105,36 @@ void Monkey::beforeFrame(float dt) {
     stepGestures();
     wait_ -= dt;
     if (wait_ > 0) return;
-    // Mostly a human rhythm of a few acts a second, now and then a burst.
-    wait_ = uniform() < 0.15f ? 0.0f : 0.05f + uniform() * 0.5f;
+    if (isPlaying()) {
+        // A game in play: mostly the lanes, at a player's pace, so that games last
+        // long enough to reach their missions, fevers, game over and result.
+        wait_ = 0.06f + uniform() * 0.25f;
+        const float roll = uniform();
+        engine::Vec2 tap;
+        if (roll < 0.65f && player_.decide(driver_.runningScene(), pace_, tap)) {
+            press(tap, 0);
+            count("tap-play");
+            return;
+        }
+        if (roll < 0.85f) {
+            tapLane();
+            return;
+        }
+    } else {
+        // Mostly a human rhythm of a few acts a second, now and then a burst.
+        wait_ = uniform() < 0.15f ? 0.0f : 0.05f + uniform() * 0.5f;
+    }
     act();
+}
+
+bool Monkey::isPlaying() const {
+    Scene* scene = driver_.runningScene();
+    ScreenId id;
+    if (!scene || scene->isTransition() || !screenIdOf(scene, id) || !monkeyScreen(id).lanes) return false;
+    const ScreenFace* face = faceOf(scene);
+    if (!face) return false;
+    const std::vector<std::string> open = face->openPopups();
+    return open.empty() || open.back() == "dance-skill";
 }
 
 void Monkey::act() {

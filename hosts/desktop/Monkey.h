@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/bots/BotPace.h"
 #include "engine/Geometry.h"
+#include "game/bots/GameBot.h"
 
 class InputRecorder;
 class SimulatedHost;
@@ -41,6 +43,7 @@ private:
     float uniform() { return float(next() >> 8) / float(1 << 24); }
     int below(int n) { return n > 0 ? int(next() % uint32_t(n)) : 0; }
     void act();
+    bool isPlaying() const;
     bool tapNamed();
     bool tapAnyButton();
     void tapLane();
@@ -56,6 +59,10 @@ private:
     engine::HeadlessDriver& driver_;
     SimulatedHost& host_;
     InputRecorder* recorder_;
+    // The game's own player, for the taps that play: a game then lasts long enough
+    // to reach its missions, fevers and result. It misses often.
+    BotPace pace_;
+    GameBot player_;
     std::vector<Gesture> gestures_;
     std::map<std::string, long> counts_;
     float wait_ = 0.3f;
