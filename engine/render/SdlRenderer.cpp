@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/render/PixelBlit.h"
 #include "engine/render/SdlPixels.h"
 
 namespace engine {
@@ -78,6 +79,56 @@ bool isUprightQuad(const SDL_Vertex* q, const int* indices, int base) {
            q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x;
 }
 
+// What SDL's software renderer does with one upright quad of a textured batch.
+enum class Copy {
+    Elsewhere,  // not a rectangle copy: left to SDL
+    Crossing,   // a rectangle copy (from, to) across the clip's edge: left to SDL too
+    Nothing,    // SDL would draw nothing
+    Blit,       // a rectangle copy, worked out into from, to and tint
+};
+
+// Works out the rectangle copy SDL makes of a quad (vertices q[0..3], triangles
+// 0 1 2 and 2 1 3) the way its software renderer does: corners picked from the
+// second triangle, source texels and destination pixels truncated from floats,
+// each on its own. Flipped, tinted-fill and clip-crossing copies stay with SDL,
+// whose rounding for them is its own.
+Copy rectangleCopy(const SDL_Vertex* q, int texW, int texH, int outW, int outH, const SDL_Rect& clip,
+                   PixelRect& from, PixelRect& to, uint8_t tint[4]) {
+    const int k0 = 2, k1 = 1, k2 = 3;
+    auto x = [q](int k) { return q[k].position.x; };
+    auto y = [q](int k) { return q[k].position.y; };
+    const int a = x(k0) <= x(k1) && y(k0) <= y(k1) ? (x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2)
+                                                     : (x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2);
+    const int b = x(k0) >= x(k1) && y(k0) >= y(k1) ? (x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2)
+                                                     : (x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2);
+    const int c = k0 != a && k0 != b ? k0 : (k1 != a && k1 != b ? k1 : k2);
+    const int c2 = 0 != a && 0 != b ? 0 : (1 != a && 1 != b ? 1 : 2);
+    for (int corner : {c, c2})
+        if (!((x(a) == x(corner) && y(b) == y(corner)) || (y(a) == y(corner) && x(b) == x(corner))))
+            return Copy::Elsewhere;
+    for (int corner : {b, c, c2})
+        if (std::memcmp(&q[corner].color, &q[a].color, sizeof(SDL_Color)) != 0) return Copy::Elsewhere;
+    SDL_Rect s;
+    s.x = int(q[a].tex_coord.x * float(texW));
+    s.y = int(q[a].tex_coord.y * float(texH));
+    s.w = int(q[b].tex_coord.x * float(texW) - float(s.x));
+    s.h = int(q[b].tex_coord.y * float(texH) - float(s.y));
+    if (s.w <= 0 || s.h <= 0) return Copy::Elsewhere;
+    const SDL_Rect whole{0, 0, texW, texH};
+    if (!SDL_IntersectRect(&s, &whole, &s)) return Copy::Nothing;
+    const SDL_FRect d{x(a), y(a), x(b) - x(a), y(b) - y(a)};
+    const SDL_FRect view{0, 0, float(outW), float(outH)};
+    if (!SDL_HasIntersectionF(&d, &view)) return Copy::Nothing;
+    to = {int(d.x), int(d.y), int(d.w), int(d.h)};
+    if (to.w <= 0 || to.h <= 0) return Copy::Nothing;
+    from = {s.x, s.y, s.w, s.h};
+    if (to.x < clip.x || to.y < clip.y || to.x + to.w > clip.x + clip.w || to.y + to.h > clip.y + clip.h)
+        return Copy::Crossing;
+    const SDL_Color& colour = q[k0].color;
+    tint[0] = colour.r, tint[1] = colour.g, tint[2] = colour.b, tint[3] = colour.a;
+    return Copy::Blit;
+}
+
 SDL_BlendMode sdlBlend(BlendMode blend) { return blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
 
 }  // namespace
@@ -91,6 +142,8 @@ struct SdlRenderer::Device {
     std::unordered_map<Texture2D*, SDL_Color> oneColour;
     std::vector<SDL_Vertex> scratch;
     std::vector<int> indices;
+    std::vector<int> throughSdl;
+    std::vector<int> columns;
     bool drawErrorLogged = false;
 
     void dropTextures() {
@@ -187,11 +240,77 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     std::vector<int>& kept = device_->indices;
     cutToClip(texture, vertexCount, indices, indexCount, kept);
     if (kept.empty()) return;
-    if (SDL_RenderGeometry(renderer, deviceTexture, out.data(), int(out.size()), kept.data(), int(kept.size())) != 0 &&
+    SDL_Surface* target = deviceTexture && directBlits_ && !smoothScaling_ ? directTarget() : nullptr;
+    if (target) drawDirect(deviceTexture, target, blend);
+    else drawThroughSdl(deviceTexture, kept.data(), int(kept.size()));
+}
+
+void SdlRenderer::drawThroughSdl(SDL_Texture* deviceTexture, const int* indices, int indexCount) {
+    if (indexCount <= 0) return;
+    std::vector<SDL_Vertex>& out = device_->scratch;
+    if (SDL_RenderGeometry(device_->renderer, deviceTexture, out.data(), int(out.size()), indices, indexCount) != 0 &&
         !device_->drawErrorLogged) {
         device_->drawErrorLogged = true;
         log("%s: drawing failed: %s", name(), SDL_GetError());
     }
+}
+
+void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, BlendMode blend) {
+    const std::vector<int>& kept = device_->indices;
+    // The software renderer hands out the texture's own pixels, which stay put
+    // while the texture lives; nothing is written through them.
+    void* pixels = nullptr;
+    int pitch = 0, texW = 0, texH = 0;
+    if (SDL_QueryTexture(deviceTexture, nullptr, nullptr, &texW, &texH) != 0 ||
+        SDL_LockTexture(deviceTexture, nullptr, &pixels, &pitch) != 0) {
+        drawThroughSdl(deviceTexture, kept.data(), int(kept.size()));
+        return;
+    }
+    SDL_UnlockTexture(deviceTexture);
+    const PixelPlane source{static_cast<uint32_t*>(pixels), pitch};
+    const PixelPlane destination{static_cast<uint32_t*>(target->pixels), target->pitch};
+    SDL_Rect clip{int(clipInOutput_.getMinX()), int(clipInOutput_.getMinY()), int(clipInOutput_.size.width),
+                  int(clipInOutput_.size.height)};
+    const SDL_Rect surface{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&clip, &surface, &clip)) return;
+    const std::vector<SDL_Vertex>& out = device_->scratch;
+    std::vector<int>& rest = device_->throughSdl;
+    rest.clear();
+    const size_t count = kept.size();
+    for (size_t i = 0; i < count;) {
+        const int base = kept[i];
+        if (i + 6 <= count && isUprightQuad(&out[size_t(base)], &kept[i], base)) {
+            PixelRect from{}, to{};
+            uint8_t tint[4];
+            Copy copy = rectangleCopy(&out[size_t(base)], texW, texH, target->w, target->h, clip, from, to, tint);
+            if (copy == Copy::Elsewhere || copy == Copy::Crossing) {
+                rest.insert(rest.end(), &kept[i], &kept[i] + 6);
+            } else if (copy == Copy::Blit) {
+                // What SDL still has to draw goes first, in painter's order.
+                drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
+                rest.clear();
+                SDL_RenderFlush(device_->renderer);
+                // SDL blends an unscaled, untinted copy with its own per-pixel
+                // blitter, whose rounding differs by a step from the generic one.
+                const bool shiftRounding =
+                    from.w == to.w && from.h == to.h && (tint[0] & tint[1] & tint[2] & tint[3]) == 255;
+                blitPixels(source, from, destination, to, tint, blend == BlendMode::Alpha, shiftRounding,
+                           device_->columns);
+            }
+            i += 6;
+        } else {
+            const size_t end = std::min(count, i + 3);
+            rest.insert(rest.end(), &kept[i], &kept[end - 1] + 1);
+            i = end;
+        }
+    }
+    drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
+}
+
+void SdlRenderer::setDirectBlits(bool on) {
+    if (on == directBlits_) return;
+    directBlits_ = on;
+    device_->dropTextures();
 }
 
 void SdlRenderer::rememberIfOneColour(Texture2D* texture, const Image& image) {
@@ -210,7 +329,11 @@ SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     // The pixels are read only inside the upload: a picture from a file lets go of
     // them once the device copy exists, so it is not in memory twice.
     texture->uploadTo([&](const Image& image) {
-        made = makeDeviceTexture(device_->renderer, image);
+        // Direct blits read a texture's pixels where the software renderer keeps
+        // them, which only a streaming texture hands out (at no extra memory there).
+        const bool direct = directBlits_ && !smoothScaling_ && directTarget();
+        made = makeDeviceTexture(device_->renderer, image,
+                                 direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC);
         if (!made) {
             log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(), image.width(),
                 image.height(), SDL_GetError());
