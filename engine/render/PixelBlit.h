@@ -25,8 +25,15 @@ struct PixelPlane {
 // Fully transparent source pixels leave the destination alone and opaque ones
 // replace it outright, which is where this gains over a generic per-pixel blend:
 // most pixels of a sprite are one or the other.
-// `columns` is scratch for the sampled column of each destination pixel.
+// Only the pixels of `to` inside `window` are written; the texels are those of
+// the whole stretch. `columns` is scratch for the sampled column of each pixel.
 void blitPixels(const PixelPlane& source, const PixelRect& from, const PixelPlane& destination, const PixelRect& to,
-                const uint8_t tint[4], bool blend, bool shiftRounding, std::vector<int>& columns);
+                const PixelRect& window, const uint8_t tint[4], bool blend, bool shiftRounding,
+                std::vector<int>& columns);
+
+// Fills a rectangle (inside the plane) with a colour over what is there, as
+// SDL's blended rectangle fill does: the colour premultiplied by its alpha,
+// then d · (255 − a) / 255 added, each step rounded down.
+void fillPixels(const PixelPlane& destination, const PixelRect& rect, const uint8_t colour[4]);
 
 }  // namespace engine
