@@ -23,6 +23,7 @@
 #include "app/SceneGameRePlay.h"
 #include "app/SceneLoading.h"
 #include "app/Screens.h"
+#include "app/host/NativeUtils.h"
 #include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
@@ -36,6 +37,7 @@
 #include "engine/testing/HeadlessDriver.h"
 #include "engine/testing/SdlRawQuads.h"
 #include "game/GameLayer.h"
+#include "hosts/desktop/SimulatedHost.h"
 #include "hosts/desktop/tour/Tour.h"
 #include "menu/SceneMenu.h"
 
@@ -207,7 +209,16 @@ bool visit(const TourState& state, Row& row, std::map<ScreenId, double>& inits, 
     }
     AppDelegate app;
     if (state.setup) state.setup();
-    if (!startBenchDriver(driver, app)) return false;
+    // The tour's own device frame: some states are reached by taps at its pixels.
+    if (!driver.start(app, 1080, 1920)) {
+        std::fprintf(stderr, "  %s: the headless driver refused to start\n", state.name.c_str());
+        return false;
+    }
+    if (driver.canvasSize().width != kWidth || driver.canvasSize().height != kHeight) {
+        std::fprintf(stderr, "  %s: the canvas is %.0fx%.0f, not %dx%d\n", state.name.c_str(), driver.canvasSize().width,
+                     driver.canvasSize().height, kWidth, kHeight);
+        return false;
+    }
     TourRun run(driver);
     if (!state.reach(run)) {
         std::fprintf(stderr, "  %s was not reached: %s\n", state.name.c_str(),
@@ -273,6 +284,10 @@ int main(int argc, char** argv) {
         if (measureGame(row, options)) keep(row);
         else ++failures, std::fprintf(stderr, "screen table: the bot game was not measured\n");
     }
+    // The tour's states expect the desktop's stand-in host, its adverts over at once.
+    SimulatedHost host;
+    host.setVideoSeconds(0);
+    NativeUtils::setHost(&host);
     std::map<ScreenId, double> inits;
     for (const TourState& state : tourStates()) {
         if (!options.only.empty() && state.name.find(options.only) == std::string::npos) continue;
@@ -281,6 +296,7 @@ int main(int argc, char** argv) {
         if (visit(state, row, inits, options)) keep(row);
         else ++failures;
     }
+    NativeUtils::setHost(nullptr);
     if (rows > 0) {
         std::sort(sdlRatios.begin(), sdlRatios.end());
         std::sort(oursRatios.begin(), oursRatios.end());
