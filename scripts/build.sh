@@ -24,8 +24,6 @@ fi
 # of the repository) share objects: paths under the root are hashed as relative ones.
 export CCACHE_NOHASHDIR=true
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
-# The test programs build on precompiled headers, which the cache takes only with these.
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
 # The cached value of NAME in DIR's CMakeCache.txt, empty when it is not there.
 cached() {
