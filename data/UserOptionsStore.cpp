@@ -466,9 +466,15 @@ SaveRecord UserOptions::copyOfRecord() const {
     return record;
 }
 
+// "1a2b3c4d5e6f7081 coin 1200 play 7 fever 2": the record's fingerprint and the
+// counts a reader of the log follows.
 std::string UserOptions::digestText(const SaveRecord& record) {
-    char text[20];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(saveDigest(record)));
+    const SaveValues& data = record[kDataGroup];
+    char text[160];
+    std::snprintf(text, sizeof text, "%016llx coin %.0f play %lld fever %lld",
+                  static_cast<unsigned long long>(saveDigest(record)), data.doubles[0],
+                  static_cast<long long>(data.ints[kReservedDataInts]),
+                  static_cast<long long>(data.ints[kReservedDataInts + 1]));
     return text;
 }
 

@@ -244,7 +244,7 @@ TEST_F(StoreTest, SaveLogsEachTableAsItGoes) {
     // (the kill test) compares with the file.
     ASSERT_EQ(lines.size(), 11u);
     const std::string digest = lines[1].substr(std::string("==== SAVE WRITING ").size());
-    EXPECT_EQ(digest.size(), 16u);
+    EXPECT_EQ(digest.substr(16), " coin 0 play 0 fever 0");
     EXPECT_EQ(lines, (std::vector<std::string>{"==== SAVE DATA", "==== SAVE WRITING " + digest, "==== UPDATE DATA",
                                                "--- UPDATE SUCCESS", "==== UPDATE DATA", "--- UPDATE SUCCESS",
                                                "==== UPDATE DATA", "--- UPDATE SUCCESS", "==== UPDATE DATA",
