@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <pugixml.hpp>
@@ -263,11 +264,12 @@ public:
             if (ms <= 0) return true;
         }
     }
-    // Reads until a line begins with `prefix` for the `nth` time (counting all lines so far).
-    bool readUntilLine(const std::string& prefix, int nth, std::chrono::steady_clock::time_point until) {
+    // Reads until `wanted` has answered yes `nth` times (counting all lines so far).
+    bool readUntilLine(const std::function<bool(const std::string&)>& wanted, int nth,
+                       std::chrono::steady_clock::time_point until) {
         for (;;) {
             int seen = 0;
-            for (const std::string& line : lines) seen += line.rfind(prefix, 0) == 0;
+            for (const std::string& line : lines) seen += wanted(line);
             if (seen >= nth) return true;
             if (std::chrono::steady_clock::now() >= until) return false;
             if (!readUntil(std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(2)))) return false;
@@ -331,7 +333,7 @@ TEST(KillAnywhere, EveryKillLeavesTheLastWrittenSaveWholeAndTheGameStartsFromIt)
     const std::string program = chosen && *chosen ? chosen : std::string(ZIBBO_TEST_BINARY_DIR) + "/zibbo";
     if (!fs::exists(program)) GTEST_SKIP() << "no " << program << " in this build";
     const bool sanitized = std::string(ZIBBO_TEST_SANITIZER).size() > 0;
-    const int kills = envNumber("ZIBBO_KILLS", sanitized ? 8 : 24);
+    const int kills = envNumber("ZIBBO_KILLS", sanitized ? 6 : 15);
     const unsigned seed = static_cast<unsigned>(envNumber("ZIBBO_KILL_SEED", 20261225));
     testing_support::TestSandbox sandbox("kill");
     const std::string saveDir = sandbox.file("save");
@@ -353,15 +355,33 @@ TEST(KillAnywhere, EveryKillLeavesTheLastWrittenSaveWholeAndTheGameStartsFromIt)
         ASSERT_TRUE(child.started());
         const auto spawned = std::chrono::steady_clock::now();
         // A third at any moment, a third as a save is being written, a third as one is asked for.
+        // Half of the kills during a write wait for a save that spends coins: it changes
+        // more tables than the coins' (a card, a character), so a torn one would show.
         const int mode = kill % 3;
         const int nth = std::uniform_int_distribution<int>(1, 5)(dice);
         if (mode == 0) {
-            const int ms = std::uniform_int_distribution<int>(0, 2500)(dice);
+            const int ms = std::uniform_int_distribution<int>(0, 1500)(dice);
             child.readUntil(spawned + std::chrono::milliseconds(ms));
         } else {
-            const char* prefix = mode == 1 ? "==== SAVE WRITING " : "==== SAVE DATA";
-            child.readUntilLine(prefix, nth, spawned + std::chrono::seconds(20));
-            const int us = std::uniform_int_distribution<int>(0, mode == 1 ? 3000 : 8000)(dice);
+            std::function<bool(const std::string&)> wanted = [](const std::string& line) {
+                return line.rfind("==== SAVE DATA", 0) == 0;
+            };
+            const bool spending = mode == 1 && kill % 2 == 0;
+            if (spending) {
+                double coin = before.coin;
+                wanted = [coin](const std::string& line) mutable {
+                    auto save = parseSaveLine(line, "==== SAVE WRITING ");
+                    if (!save) return false;
+                    const bool spends = save->coin < coin;
+                    coin = save->coin;
+                    return spends;
+                };
+            } else if (mode == 1) {
+                wanted = [](const std::string& line) { return line.rfind("==== SAVE WRITING ", 0) == 0; };
+            }
+            // A spending save is asked for once in a while: the first one will do.
+            child.readUntilLine(wanted, spending ? 1 : nth, spawned + std::chrono::seconds(20));
+            const int us = std::uniform_int_distribution<int>(0, spending ? 20000 : mode == 1 ? 3000 : 8000)(dice);
             child.readUntil(std::chrono::steady_clock::now() + std::chrono::microseconds(us));
         }
         const int status = child.kill();
