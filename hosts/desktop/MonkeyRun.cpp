@@ -16,6 +16,8 @@
 #include "hosts/desktop/RecordedRun.h"
 #include "hosts/desktop/SimulatedHost.h"
 #include "hosts/desktop/StateDigest.h"
+#include "data/Collectables.h"
+#include "data/UserOptions.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ std::string repeatCommand(const DesktopOptions& options, float seconds) {
     if (options.deviceWidth != 1080 || options.deviceHeight != 1920)
         command += " --device " + std::to_string(options.deviceWidth) + "x" + std::to_string(options.deviceHeight);
     if (!options.language.empty()) command += " --lang " + options.language;
+    if (options.veteran) command += " --veteran";
     return command;
 }
 
@@ -64,6 +67,28 @@ void printLastLog(const engine::HeadlessDriver& driver, size_t lines) {
     for (size_t i = from; i < log.size(); ++i) std::fprintf(stderr, "  %s\n", log[i].c_str());
 }
 
+// A player some weeks in: coins to spend, boosters, dance cards at many levels and
+// about half the characters, drawn from the seed, written through the game's own
+// save before it launches (the recording then carries that save).
+void writeVeteranSave(uint32_t seed) {
+    uint64_t state = 0x2545f4914f6cdd1dull * (uint64_t(seed) + 1);
+    auto draw = [&state](int n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return int(state % uint64_t(n));
+    };
+    UserOptions* options = UserOptions::getInstance();
+    options->loadData();
+    options->setCoin(50000 + draw(450000));
+    for (int i = 0; i < kItemCount; ++i) options->setItem(i, draw(6));
+    for (int i = 0; i < kDanceCardCount; ++i) options->setDanceCard(i, draw(2) ? draw(kMaxCardLevel + 1) : 0);
+    for (int i = 0; i < kTikoSlotCount; ++i) options->setTikoCard(i, draw(2));
+    options->setPlayCnt(20 + draw(200));
+    options->setFeverCnt(draw(60));
+    options->saveData();
+}
+
 }  // namespace
 
 int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
@@ -85,6 +110,7 @@ int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
     // Said first, so that even a crash's log tells how to repeat it.
     std::fprintf(stderr, "zibbo: monkey seed %u for %.0f s of game time (%s), recording to %s\n", options.seed,
                  double(seconds), command.c_str(), path.c_str());
+    if (options.veteran) writeVeteranSave(options.seed);
     prepareRecordedHost(program);
     RecordedStart start = recordedStartOf(options, clock, "monkey: " + command);
     start.exitRestarts = true;
