@@ -92,6 +92,12 @@ int Monkey::freeFinger() const {
     return -1;
 }
 
+float Monkey::frameTime(float usual) {
+    if (uniform() >= 0.004f) return usual;
+    count("hitch");
+    return 0.1f + 0.4f * uniform();
+}
+
 void Monkey::beforeFrame(float dt) {
     answerAdverts(dt);
     if (backgroundLeft_ >= 0) {

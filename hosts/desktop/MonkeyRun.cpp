@@ -45,8 +45,7 @@ std::string recordingPath(const DesktopOptions& options) {
     return (dir / ("zibbo-monkey-" + std::to_string(options.seed) + "-" + std::to_string(::getpid()) + ".zrec")).string();
 }
 
-constexpr float kProgressEvery = 600;
-constexpr int kProgressFrames = 600 * 60;
+constexpr double kProgressEvery = 600;
 
 ScreenId currentScreen(const engine::HeadlessDriver& driver) {
     ScreenId id = ScreenId::Loading;
@@ -124,18 +123,22 @@ int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
         std::fprintf(stderr, "zibbo: the app did not launch\n");
         return 1;
     }
-    const int frames = static_cast<int>(std::ceil(seconds / driver.dt() - 1e-3f));
     std::string fault;
-    for (int frame = 0; frame < frames && fault.empty(); ++frame) {
-        monkey.beforeFrame(driver.dt());
+    double gameTime = 0;
+    double nextProgress = kProgressEvery;
+    // The frames' times as the recording has them: 1/60 s, now and then a hitch.
+    while (gameTime < seconds - 1e-4 && fault.empty()) {
+        const float dt = monkey.frameTime(driver.dt());
+        monkey.beforeFrame(dt);
         // A confirmed exit: the player starts the game again.
         if (restartIfEnded(*program.app, options.deviceWidth, options.deviceHeight)) monkey.restarted();
-        driver.step();
-        fault = checks.afterFrame(driver.dt(), monkey.inBackground());
+        driver.step(1, dt);
+        gameTime += dt;
+        fault = checks.afterFrame(dt, monkey.inBackground());
         // A long run says now and then how far it is, so a watcher sees it move.
-        if (seconds > kProgressEvery && (frame + 1) % kProgressFrames == 0) {
-            std::printf("zibbo: monkey at %.0f s of game time, %.0f s of wall time, %ld events, on %s\n",
-                        double((frame + 1) * driver.dt()),
+        if (seconds > kProgressEvery && gameTime >= nextProgress) {
+            nextProgress += kProgressEvery;
+            std::printf("zibbo: monkey at %.0f s of game time, %.0f s of wall time, %ld events, on %s\n", gameTime,
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
                         monkey.events(), screenName(currentScreen(driver)));
             std::fflush(stdout);
@@ -151,13 +154,13 @@ int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
     if (!fault.empty()) {
         printLastLog(driver, 25);
         std::fprintf(stderr, "zibbo: monkey seed %u FAILED after %d frames (%.1f s of game time) on %s: %s\n",
-                     options.seed, played, double(played * driver.dt()), where, fault.c_str());
+                     options.seed, played, gameTime, where, fault.c_str());
         std::fprintf(stderr, "zibbo: repeat it with: %s\n", command.c_str());
         std::fprintf(stderr, "zibbo: or replay its recording: zibbo --headless --replay %s\n", path.c_str());
         return 1;
     }
     std::printf("zibbo: monkey seed %u played %d frames (%.1f s of game time) in %.1f s: %ld events (%s)\n",
-                options.seed, played, double(played * driver.dt()), wall, monkey.events(),
+                options.seed, played, gameTime, wall, monkey.events(),
                 listed(monkey.counts()).c_str());
     std::printf("zibbo: screens (frames): %s\n", listed(checks.screensSeen()).c_str());
     std::printf("zibbo: popups (frames): %s\n", listed(checks.popupsSeen()).c_str());
