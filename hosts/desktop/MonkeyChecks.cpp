@@ -121,6 +121,8 @@ std::string MonkeyChecks::checkScreen(float dt, bool inBackground) {
 }
 
 std::string MonkeyChecks::atEnd() {
+    // Saves are written off the frame: the file is read once the last one landed.
+    UserOptions::getInstance()->finishSaves();
     const PlayerSnapshot held = snapshotPlayer();
     UserDefault* defaults = UserDefault::getInstance();
     const std::map<std::string, std::string> heldDefaults = defaults->entries();
