@@ -32,6 +32,7 @@
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
 #include "data/Collectables.h"
+#include "data/Languages.h"
 #include "data/MilestoneRewards.h"
 #include "data/PlayerDatabase.h"
 #include "data/SaveSchema.h"
@@ -180,7 +181,11 @@ SavedState readState(const std::string& dir) {
                             key.rfind("tikocardCnt", 0) == 0 || key.rfind("rewardedTheme", 0) == 0;
         if (key == "spinCnt") within(0, INT32_MAX);
         else if (key == "sound" || key == "bgm" || key == "mode" || key == "review" || key == "saved") within(0, 1);
-        else if (key == "lan") within(-1, 9);
+        else if (key == "lan") {
+            bool known = number == -1;
+            for (const GameLanguage& language : kGameLanguages) known = known || number == language.code;
+            if (!known) state.faults.push_back("setting lan = " + value + ", no language's code");
+        }
         else if (key == "highScore" || key == "m_comboCntHigh") within(0, 1e15);
         else if (key.rfind("tutorialReward", 0) == 0) within(kTutorialRewardOwed, 1);
         else if (key.rfind("tutorial", 0) == 0) within(-1, 100);
