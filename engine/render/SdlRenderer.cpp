@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -164,6 +166,18 @@ SDL_BlendMode sdlBlend(BlendMode blend) { return blend == BlendMode::Opaque ? SD
 
 }  // namespace
 
+struct SdlRenderer::DirectDraw {
+    enum Kind : uint8_t { Blit, Fill, Clear } kind;
+    bool blend, shiftRounding;
+    uint8_t colour[4];  // the tint of a blit, the colour of a fill
+    uint32_t clearTo;
+    PixelPlane source, destination;
+    PixelRect from, to, window;
+    PixelRect written;  // the pixels it touches
+    bool replaces;      // whatever was under them
+    SDL_Texture* texture = nullptr;  // of a blit
+};
+
 struct SdlRenderer::Device {
     SDL_Renderer* renderer = nullptr;
     // Null entries remember textures the device could not take, so they are not retried each frame.
@@ -175,13 +189,26 @@ struct SdlRenderer::Device {
     std::vector<int> indices;
     std::vector<int> throughSdl;
     std::vector<int> columns;
+    std::vector<PixelRect> covers;
+    // Direct draws of the frame not done yet. They wait until SDL has to draw,
+    // or the frame ends, so that one a later draw wholly replaces (an opaque
+    // background over the clear, a second backdrop over the first) is never done.
+    std::vector<DirectDraw> pending;
+    // Which rows of a texture's rectangle are opaque right across, for large
+    // blended draws: what lies under those rows is not drawn either. Kept for
+    // rectangles drawn again and again (a backdrop), dropped with any texture.
+    using RowsKey = std::tuple<SDL_Texture*, int, int, int, int>;
+    std::map<RowsKey, std::vector<bool>> opaqueRows;
     bool drawErrorLogged = false;
 
     void dropTextures() {
+        // Waiting draws read the textures' pixels: without them they cannot be done.
+        pending.clear();
         for (auto& entry : textures)
             if (entry.second) SDL_DestroyTexture(entry.second);
         textures.clear();
         oneColour.clear();
+        opaqueRows.clear();
     }
     void destroy() {
         dropTextures();
@@ -214,9 +241,122 @@ void SdlRenderer::startFrame(const Size& canvas, int outputWidth, int outputHeig
     if (!renderer) return;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderClear(renderer);
+    device_->pending.clear();
+    SDL_Surface* target = directBlits_ && !smoothScaling_ ? directTarget() : nullptr;
+    if (target) {
+        DirectDraw clear{};
+        clear.kind = DirectDraw::Clear;
+        clear.clearTo = uint32_t(clearColor_.a) << 24 | uint32_t(clearColor_.r) << 16 | uint32_t(clearColor_.g) << 8 |
+                        clearColor_.b;
+        clear.destination = {static_cast<uint32_t*>(target->pixels), target->pitch};
+        clear.written = {0, 0, target->w, target->h};
+        clear.replaces = true;
+        queueDirect(clear);
+    } else {
+        SDL_RenderClear(renderer);
+    }
     setClip(nullptr);
 }
+
+namespace {
+// An earlier draw under a rectangle a later one wholly replaces: gone when it
+// lies inside, cut to what stays out when the rectangle spans its width over
+// its top or bottom. False when nothing of it is left.
+bool keepOutside(PixelRect& e, const PixelRect& r) {
+    if (e.x >= r.x && e.y >= r.y && e.x + e.w <= r.x + r.w && e.y + e.h <= r.y + r.h) return false;
+    if (r.x > e.x || r.x + r.w < e.x + e.w) return true;
+    if (r.y <= e.y && r.y + r.h > e.y) {
+        const int bottom = e.y + e.h;
+        e.y = r.y + r.h, e.h = bottom - e.y;
+    } else if (r.y < e.y + e.h && r.y + r.h >= e.y + e.h && r.y > e.y) {
+        e.h = r.y - e.y;
+    }
+    return true;
+}
+}  // namespace
+
+void SdlRenderer::queueDirect(const DirectDraw& draw) {
+    std::vector<DirectDraw>& pending = device_->pending;
+    if (draw.written.w <= 0 || draw.written.h <= 0) return;
+    std::vector<PixelRect>& covers = device_->covers;
+    covers.clear();
+    if (draw.replaces) covers.push_back(draw.written);
+    else if (draw.kind == DirectDraw::Blit) opaqueBands(draw, covers);
+    for (const PixelRect& r : covers) {
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [&r](DirectDraw& earlier) {
+                                         if (!keepOutside(earlier.written, r)) return true;
+                                         earlier.window = earlier.written;
+                                         return false;
+                                     }),
+                      pending.end());
+    }
+    pending.push_back(draw);
+}
+
+void SdlRenderer::opaqueBands(const DirectDraw& draw, std::vector<PixelRect>& bands) {
+    // Only large draws earn the look, and only where the tint leaves alpha whole.
+    constexpr long kLargeDraw = 128 * 128;
+    if (draw.colour[3] != 255 || long(draw.written.w) * draw.written.h < kLargeDraw || !draw.texture) return;
+    const PixelRect& f = draw.from;
+    auto& cache = device_->opaqueRows;
+    const Device::RowsKey key{draw.texture, f.x, f.y, f.w, f.h};
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        if (cache.size() > 64) cache.clear();
+        std::vector<bool> rows(size_t(f.h));
+        for (int y = 0; y < f.h; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(draw.source.pixels) +
+                                                                    ptrdiff_t(f.y + y) * draw.source.pitch) + f.x;
+            uint32_t all = 0xFF000000u;
+            for (int x = 0; x < f.w; ++x) all &= row[x];
+            rows[size_t(y)] = (all & 0xFF000000u) == 0xFF000000u;
+        }
+        found = cache.emplace(key, std::move(rows)).first;
+    }
+    const std::vector<bool>& rows = found->second;
+    // The source row each destination row samples, as the blit steps through them.
+    const uint32_t stepY = (uint32_t(f.h) << 16) / uint32_t(draw.to.h);
+    const PixelRect& w = draw.written;
+    int start = -1;
+    for (int y = w.y; y <= w.y + w.h; ++y) {
+        bool opaque = false;
+        if (y < w.y + w.h) opaque = rows[size_t((stepY / 2 + stepY * uint32_t(y - draw.to.y)) >> 16)];
+        if (opaque && start < 0) start = y;
+        if (!opaque && start >= 0) {
+            bands.push_back({w.x, start, w.w, y - start});
+            start = -1;
+        }
+    }
+}
+
+void SdlRenderer::runDirect() {
+    std::vector<DirectDraw>& pending = device_->pending;
+    if (pending.empty()) return;
+    // What SDL was asked before these goes first, in painter's order.
+    SDL_RenderFlush(device_->renderer);
+    for (const DirectDraw& d : pending) {
+        switch (d.kind) {
+            case DirectDraw::Blit:
+                blitPixels(d.source, d.from, d.destination, d.to, d.window, d.colour, d.blend, d.shiftRounding,
+                           device_->columns);
+                break;
+            case DirectDraw::Fill:
+                fillPixels(d.destination, d.written, d.colour);
+                break;
+            case DirectDraw::Clear:
+                for (int y = 0; y < d.written.h; ++y) {
+                    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d.destination.pixels) +
+                                                                ptrdiff_t(y) * d.destination.pitch);
+                    std::fill(row, row + d.written.w, d.clearTo);
+                }
+                break;
+        }
+    }
+    pending.clear();
+}
+
+void SdlRenderer::finishDirect() { runDirect(); }
 
 void SdlRenderer::setClip(const Rect* canvasRect) {
     SDL_Renderer* renderer = device_->renderer;
@@ -278,6 +418,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
 
 void SdlRenderer::drawThroughSdl(SDL_Texture* deviceTexture, const int* indices, int indexCount) {
     if (indexCount <= 0) return;
+    runDirect();
     std::vector<SDL_Vertex>& out = device_->scratch;
     if (SDL_RenderGeometry(device_->renderer, deviceTexture, out.data(), int(out.size()), indices, indexCount) != 0 &&
         !device_->drawErrorLogged) {
@@ -311,7 +452,6 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
     auto drawRestFirst = [&] {
         drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
         rest.clear();
-        SDL_RenderFlush(device_->renderer);
     };
     const size_t count = kept.size();
     for (size_t i = 0; i < count;) {
@@ -337,8 +477,13 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
             if (!SDL_IntersectRect(&r, &clip, &r)) continue;
             drawRestFirst();
             const SDL_Color& c = q[2].color;
-            const uint8_t colour[4] = {c.r, c.g, c.b, c.a};
-            fillPixels(destination, {r.x, r.y, r.w, r.h}, colour);
+            DirectDraw fill{};
+            fill.kind = DirectDraw::Fill;
+            fill.colour[0] = c.r, fill.colour[1] = c.g, fill.colour[2] = c.b, fill.colour[3] = c.a;
+            fill.destination = destination;
+            fill.written = {r.x, r.y, r.w, r.h};
+            fill.replaces = c.a == 255;
+            queueDirect(fill);
             continue;
         }
         PixelRect from{}, to{};
@@ -371,8 +516,20 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
             }
         }
         drawRestFirst();
-        blitPixels(source, from, destination, to, window, tint, blend == BlendMode::Alpha, shiftRounding,
-                   device_->columns);
+        DirectDraw blit{};
+        blit.kind = DirectDraw::Blit;
+        blit.blend = blend == BlendMode::Alpha;
+        blit.shiftRounding = shiftRounding;
+        std::memcpy(blit.colour, tint, 4);
+        blit.source = source, blit.destination = destination;
+        blit.texture = deviceTexture;
+        blit.from = from, blit.to = to, blit.window = window;
+        const int x0 = std::max(to.x, window.x), y0 = std::max(to.y, window.y);
+        const int x1 = std::min(to.x + to.w, window.x + window.w), y1 = std::min(to.y + to.h, window.y + window.h);
+        blit.written = {x0, y0, x1 - x0, y1 - y0};
+        // Without blending every pixel written is the source's, whatever was there.
+        blit.replaces = !blit.blend;
+        queueDirect(blit);
     }
     drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
 }
@@ -454,6 +611,9 @@ void SdlRenderer::cutToClip(Texture2D* texture, int vertexCount, const int* indi
 void SdlRenderer::forgetTexture(Texture2D* texture) {
     auto found = device_->textures.find(texture);
     if (found == device_->textures.end()) return;
+    // Waiting draws may read its pixels: they are done while the pixels are there.
+    runDirect();
+    device_->opaqueRows.clear();
     if (found->second) SDL_DestroyTexture(found->second);
     device_->textures.erase(found);
     device_->oneColour.erase(texture);
