@@ -1,5 +1,6 @@
 #include "engine/TextureDeferral.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -10,15 +11,17 @@
 
 namespace engine {
 
-// The worker's share of the decoding: files and pixels only, no texture and no
+// The workers' share of the decoding: files and pixels only, no texture and no
 // cache, so the main thread goes on with the scene graph meanwhile. Whoever takes
 // the next index decodes that file; the main thread joins in when it needs them.
+// Two workers: a phone whose cores are busy still has the pictures by the middle
+// of the fade, and the main thread keeps a core for the fade's own frames.
 struct TextureDeferral::Ahead {
     std::vector<std::string> files;  // empty where the texture needs no decoding
     std::vector<Image> images;
     std::vector<char> decoded;
     std::atomic<size_t> next{0};
-    std::thread worker;
+    std::vector<std::thread> workers;
 
     void work() {
         for (size_t i = next++; i < files.size(); i = next++)
@@ -26,7 +29,7 @@ struct TextureDeferral::Ahead {
     }
     void finish() {
         work();
-        if (worker.joinable()) worker.join();
+        for (std::thread& worker : workers) worker.join();
     }
 };
 
@@ -55,7 +58,9 @@ void TextureDeferral::decodeAhead() {
     for (size_t i = 0; i < aheadCount_; ++i)
         if (held_[i]->getPixelState() == PixelState::Deferred) ahead_->files[i] = held_[i]->getFile();
     Ahead* ahead = ahead_.get();
-    ahead_->worker = std::thread([ahead] { ahead->work(); });
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = std::min<size_t>({2, cores > 2 ? cores - 1 : 1, aheadCount_});
+    for (size_t w = 0; w < workers; ++w) ahead_->workers.emplace_back([ahead] { ahead->work(); });
 }
 
 void TextureDeferral::decode() {

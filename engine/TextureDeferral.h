@@ -15,10 +15,10 @@ class Texture2D;
 // at once, and the rest are dropped undecoded; one asked for its pixels before
 // that is decoded on the spot. A fade collects the next screen's pictures while
 // it builds that screen and decodes them in its middle, once the old screen has
-// gone. It can also start decoding right after collecting, on a worker thread,
+// gone. It can also start decoding right after collecting, on worker threads,
 // while the old screen fades out: the pixels wait here, bounded to the one next
-// screen, and decode() then only hands them over (helping the worker first if it
-// has not finished), so the middle of the fade costs no decode.
+// screen, and decode() then only hands them over (helping the workers first if they
+// have not finished), so the middle of the fade costs no decode.
 class TextureDeferral {
 public:
     TextureDeferral();
@@ -33,7 +33,7 @@ public:
         Collecting scope(this);
         return std::forward<Build>(build)();
     }
-    // Decodes what it holds now on a worker thread; decode() hands the pixels over.
+    // Decodes what it holds now on worker threads; decode() hands the pixels over.
     void decodeAhead();
     void decode();
     size_t heldCount() const { return held_.size(); }
@@ -51,7 +51,7 @@ private:
     struct Ahead;
     void hold(Texture2D* texture);
     std::vector<Texture2D*> held_;
-    std::unique_ptr<Ahead> ahead_;  // the worker's decoding, for the first aheadCount_ held
+    std::unique_ptr<Ahead> ahead_;  // the workers' decoding, for the first aheadCount_ held
     size_t aheadCount_ = 0;
 };
 
