@@ -50,12 +50,13 @@ struct GameSession {
     void reachMenu() {
         if (!keepGameTutorials) finishGameTutorials();
         ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
-        SceneMenu* menu = driver.runningLayer<SceneMenu>();
-        if (menu->popupTutorial.isShowing()) {
-            engine::Menu* skip = menu->popupTutorial.getSkipMenu();
-            driver.tap(skip->getChildren().front()->convertToWorldSpaceAR(engine::Vec2()));
+        const ScreenFace* menu = driver.runningLayer<SceneMenu>();
+        if (menu->isOpen("tutorial")) {
+            engine::Vec2 skip;
+            ASSERT_TRUE(menu->tapPoint("tutorial-skip", skip));
+            driver.tap(skip);
             driver.step(1);
-            ASSERT_FALSE(menu->popupTutorial.isShowing());
+            ASSERT_FALSE(menu->isOpen("tutorial"));
         }
     }
 
@@ -63,8 +64,10 @@ struct GameSession {
     // behind its item popup.
     GameLayer* openGame() {
         reachMenu();
-        SceneMenu* menu = driver.runningLayer<SceneMenu>();
-        driver.tap(menu->startButton()->convertToWorldSpaceAR(engine::Vec2()));
+        const ScreenFace* menu = driver.runningLayer<SceneMenu>();
+        engine::Vec2 start;
+        EXPECT_TRUE(menu->tapPoint("start", start));
+        driver.tap(start);
         bool arrived = driver.stepUntil(
             [&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 200);
         EXPECT_TRUE(arrived);
@@ -105,6 +108,29 @@ struct GameSession {
     }
 
     static int correctLane(const GameLayer* game) { return game->wantedLane(); }
+
+    // Row 0 gets a dance card beside its step, as the counters place one; returns its lane.
+    static int bringDanceCard(GameLayer* game) {
+        const int lane = 1 - game->wantedLane();
+        game->stageRules().rows[0][lane] = DanceCard;
+        game->stageRowsShown();
+        return lane;
+    }
+    // Brings a dance card, taps it and waits out the card show until the direction popup is up.
+    void openMission(GameLayer* game) {
+        tapLane(bringDanceCard(game));
+        ASSERT_TRUE(game->isDanceCardInput);
+        ASSERT_TRUE(driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 5));
+    }
+    // A direction button pressed and let go, then one frame.
+    void pressDirection(const GameLayer* game, int direction) {
+        driver.tap(game->danceSkillPopup().buttonTapPoint(direction));
+        driver.step(1);
+    }
+    // The mission's first `count` directions entered right.
+    void enterDirections(const GameLayer* game, int count = GameLayer::kMissionInputs) {
+        for (int k = 0; k < count; ++k) pressDirection(game, game->danceSkillPopup().sequence()[k]);
+    }
 
     // The session bot's play (tests/support/PlayBot.h).
     bool playBot(SessionBot& bot, const std::function<bool()>& done, int maxFrames,
