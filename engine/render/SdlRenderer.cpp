@@ -266,4 +266,37 @@ void SdlRenderer::forgetTexture(Texture2D* texture) {
     device_->oneColour.erase(texture);
 }
 
+// Into a target texture of this renderer, so the pictures the screen shows are
+// drawn from the device copies they already have: a renderer of its own would read
+// every picture's file again, its pixels having been let go after their upload.
+bool SdlRenderer::drawOffScreen(const Size& canvas, const Color4B& clear, const std::function<void()>& draw,
+                                Image& out) {
+    SDL_Renderer* renderer = device_->renderer;
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return false;
+    if (!(canvas.width >= 1 && canvas.height >= 1 && canvas.width <= 8192 && canvas.height <= 8192)) return false;
+    const int width = int(std::ceil(canvas.width)), height = int(std::ceil(canvas.height));
+    SDL_Texture* target = SDL_CreateTexture(renderer, kDevicePixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return false;
+    SDL_Texture* shownTarget = SDL_GetRenderTarget(renderer);
+    const CanvasPlacement shownPlacement = placement_;
+    const Color4B shownClear = clearColor_;
+    bool drawn = SDL_SetRenderTarget(renderer, target) == 0;
+    if (drawn) {
+        clearColor_ = clear;
+        startFrame(canvas, width, height);
+        draw();
+        Image picture(width, height);
+        drawn = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.data(), width * 4) == 0;
+        if (drawn) out = std::move(picture);
+    }
+    SDL_SetRenderTarget(renderer, shownTarget);
+    clearColor_ = shownClear;
+    placement_ = shownPlacement;
+    setClip(nullptr);
+    SDL_DestroyTexture(target);
+    return drawn;
+}
+
 }  // namespace engine

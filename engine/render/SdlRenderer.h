@@ -22,6 +22,8 @@ public:
                        BlendMode blend) override;
     void setClip(const Rect* canvasRect) override;
     void forgetTexture(Texture2D* texture) override;
+    bool drawOffScreen(const Size& canvas, const Color4B& clear, const std::function<void()>& draw,
+                       Image& out) override;
 
     // The colour each frame starts from (opaque black unless set).
     void setClearColor(const Color4B& color) { clearColor_ = color; }
