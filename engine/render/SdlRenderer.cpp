@@ -271,7 +271,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     std::vector<int>& kept = device_->indices;
     cutToClip(texture, vertexCount, indices, indexCount, kept);
     if (kept.empty()) return;
-    SDL_Surface* target = directBlits_ && !smoothScaling_ ? directTarget() : nullptr;
+    SDL_Surface* target = directBlits_ && !smoothScaling_ && !intoTarget_ ? directTarget() : nullptr;
     if (target) drawDirect(deviceTexture, target, blend);
     else drawThroughSdl(deviceTexture, kept.data(), int(kept.size()));
 }
@@ -477,6 +477,8 @@ bool SdlRenderer::drawOffScreen(const Size& canvas, const Color4B& clear, const 
     const Color4B shownClear = clearColor_;
     bool drawn = SDL_SetRenderTarget(renderer, target) == 0;
     if (drawn) {
+        // Direct blits write into the screen's own surface, not into the target.
+        intoTarget_ = true;
         clearColor_ = clear;
         startFrame(canvas, width, height);
         draw();
@@ -485,6 +487,7 @@ bool SdlRenderer::drawOffScreen(const Size& canvas, const Color4B& clear, const 
         if (drawn) out = std::move(picture);
     }
     SDL_SetRenderTarget(renderer, shownTarget);
+    intoTarget_ = false;
     clearColor_ = shownClear;
     placement_ = shownPlacement;
     setClip(nullptr);

@@ -67,6 +67,7 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     bool smoothScaling_;
     bool directBlits_ = true;
+    bool intoTarget_ = false;  // drawing off the screen, into a target texture
     bool clipEmpty_ = false;
     Rect clipInOutput_;  // pixels of the output the current clip leaves
 };
