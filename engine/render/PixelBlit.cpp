@@ -128,11 +128,70 @@ void blendRow(bool contiguous, const uint32_t* src, const int* columns, uint32_t
     else blendRow<Mode, false>(src, columns, dst, width, tint);
 }
 
+// One row of a blended copy of the same width, run by run: clear runs are
+// neither read nor written, opaque ones of an untinted copy are copied.
+template <Blend Mode>
+void blendRowByRuns(const AlphaRuns& runs, int sourceRow, const uint32_t* src, const int* columns, int left,
+                    uint32_t* dst, int width, const uint8_t tint[4]) {
+    const uint32_t* run = runs.runs.data() + runs.rowStart[size_t(sourceRow)];
+    const uint32_t* end = runs.runs.data() + runs.rowStart[size_t(sourceRow) + 1];
+    const int right = left + width;
+    for (int start = 0; run != end && start < right; ++run) {
+        const int stop = int(*run >> 2);
+        const uint32_t kind = *run & 3u;
+        const int lo = std::max(start, left), hi = std::min(stop, right);
+        start = stop;
+        if (lo >= hi || kind == AlphaRuns::Clear) continue;
+        const int at = lo - left;
+        if (kind == AlphaRuns::Opaque && Mode != Blend::ExactTinted)
+            std::memcpy(dst + at, src + columns[at], size_t(hi - lo) * 4);
+        else
+            blendRow<Mode, true>(src, columns + at, dst + at, hi - lo, tint);
+    }
+}
+
+template <Blend Mode>
+void blendRow(const AlphaRuns* runs, int sourceRow, bool contiguous, const uint32_t* src, const int* columns,
+              int left, uint32_t* dst, int width, const uint8_t tint[4]) {
+    if (runs && contiguous) blendRowByRuns<Mode>(*runs, sourceRow, src, columns, left, dst, width, tint);
+    else blendRow<Mode>(contiguous, src, columns, dst, width, tint);
+}
+
 }  // namespace
+
+AlphaRuns AlphaRuns::of(const PixelPlane& source, const PixelRect& rect) {
+    AlphaRuns out;
+    out.width = rect.w;
+    out.rowStart.reserve(size_t(rect.h) + 1);
+    for (int y = 0; y < rect.h; ++y) {
+        out.rowStart.push_back(uint32_t(out.runs.size()));
+        const size_t first = out.runs.size();
+        const uint32_t* p = row(source, rect.y + y) + rect.x;
+        auto kindOf = [](uint32_t pixel) {
+            const uint32_t a = pixel >> 24;
+            return a == 0 ? Clear : a == 255 ? Opaque : Mixed;
+        };
+        for (int x = 0; x < rect.w;) {
+            const uint32_t kind = kindOf(p[x]);
+            int stop = x + 1;
+            while (stop < rect.w && kindOf(p[stop]) == kind) ++stop;
+            // A short clear or opaque run inside a row costs more to step over than to blend.
+            const uint32_t kept = kind != Mixed && stop - x < kShortestRun && !(x == 0 && stop == rect.w) ? Mixed : kind;
+            if (out.runs.size() > first && (out.runs.back() & 3u) == kept)
+                out.runs.back() = uint32_t(stop) << 2 | kept;
+            else
+                out.runs.push_back(uint32_t(stop) << 2 | kept);
+            x = stop;
+        }
+    }
+    out.rowStart.push_back(uint32_t(out.runs.size()));
+    out.runs.shrink_to_fit();
+    return out;
+}
 
 void blitPixels(const PixelPlane& source, const PixelRect& from, const PixelPlane& destination, const PixelRect& to,
                 const PixelRect& window, const uint8_t tint[4], bool blend, bool shiftRounding,
-                std::vector<int>& columns) {
+                std::vector<int>& columns, const AlphaRuns* runs) {
     if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
     const int x0 = std::max(to.x, window.x), x1 = std::min(to.x + to.w, window.x + window.w);
     const int y0 = std::max(to.y, window.y), y1 = std::min(to.y + to.h, window.y + window.h);
@@ -148,14 +207,18 @@ void blitPixels(const PixelPlane& source, const PixelRect& from, const PixelPlan
     for (int i = 0; i < width; ++i, posX += stepX) columns[size_t(i)] = from.x + int(posX >> 16);
     const bool plain = (tint[0] & tint[1] & tint[2] & tint[3]) == 255;
     const bool sameWidth = from.w == to.w;
+    if (runs && (runs->width != from.w || int(runs->rowStart.size()) != from.h + 1)) runs = nullptr;
+    const int left = columns[0] - from.x;
     uint32_t posY = stepY / 2 + stepY * uint32_t(y0 - to.y);
     for (int y = y0; y < y1; ++y, posY += stepY) {
         const uint32_t* src = row(source, from.y + int(posY >> 16));
         uint32_t* dst = row(target, y) + x0;
         if (blend) {
-            if (!plain) blendRow<Blend::ExactTinted>(sameWidth, src, columns.data(), dst, width, tint);
-            else if (shiftRounding) blendRow<Blend::Shifted>(sameWidth, src, columns.data(), dst, width, tint);
-            else blendRow<Blend::Exact>(sameWidth, src, columns.data(), dst, width, tint);
+            const int sourceRow = int(posY >> 16);
+            const int* cols = columns.data();
+            if (!plain) blendRow<Blend::ExactTinted>(runs, sourceRow, sameWidth, src, cols, left, dst, width, tint);
+            else if (shiftRounding) blendRow<Blend::Shifted>(runs, sourceRow, sameWidth, src, cols, left, dst, width, tint);
+            else blendRow<Blend::Exact>(runs, sourceRow, sameWidth, src, cols, left, dst, width, tint);
         } else if (plain && sameWidth) {
             std::memcpy(dst, src + columns[0], size_t(width) * 4);
         } else if (plain) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,23 @@ struct PixelPlane {
     int pitch;
 };
 
+// Where the rows of a source rectangle are clear (alpha 0), opaque (alpha 255)
+// or mixed, as runs along each row: a blit skips a clear run without reading
+// it and copies an opaque one outright. Runs too short to gain fold into mixed
+// ones, unless they are the whole row.
+struct AlphaRuns {
+    enum Kind : uint32_t { Clear = 0, Opaque = 1, Mixed = 2 };
+    static constexpr int kShortestRun = 16;
+    int width = 0;
+    std::vector<uint32_t> rowStart;  // one per row and one past: where its runs start
+    std::vector<uint32_t> runs;      // each its end (from the rectangle's left) << 2 | its kind
+    static AlphaRuns of(const PixelPlane& source, const PixelRect& rect);
+    bool rowOpaque(int y) const {
+        return rowStart[std::size_t(y) + 1] - rowStart[std::size_t(y)] == 1 && (runs[rowStart[std::size_t(y)]] & 3u) == Opaque;
+    }
+    std::size_t bytes() const { return (rowStart.capacity() + runs.capacity()) * sizeof(uint32_t); }
+};
+
 // Copies `from` of the source onto `to` of the destination, both wholly inside
 // their planes, stretched by nearest sampling from each destination pixel's
 // centre (the same texels SDL's software blitters pick), the source's colour
@@ -27,9 +45,10 @@ struct PixelPlane {
 // most pixels of a sprite are one or the other.
 // Only the pixels of `to` inside `window` are written; the texels are those of
 // the whole stretch. `columns` is scratch for the sampled column of each pixel.
+// `runs`, of `from`, lets a blended copy of the same width skip and copy runs.
 void blitPixels(const PixelPlane& source, const PixelRect& from, const PixelPlane& destination, const PixelRect& to,
                 const PixelRect& window, const uint8_t tint[4], bool blend, bool shiftRounding,
-                std::vector<int>& columns);
+                std::vector<int>& columns, const AlphaRuns* runs = nullptr);
 
 // Fills a rectangle (inside the plane) with a colour over what is there, as
 // SDL's blended rectangle fill does: the colour premultiplied by its alpha,

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -176,6 +177,7 @@ struct SdlRenderer::DirectDraw {
     PixelRect written;  // the pixels it touches
     bool replaces;      // whatever was under them
     SDL_Texture* texture = nullptr;  // of a blit
+    std::shared_ptr<const AlphaRuns> runs;  // of a large blended blit's source rectangle
 };
 
 struct SdlRenderer::Device {
@@ -194,11 +196,13 @@ struct SdlRenderer::Device {
     // or the frame ends, so that one a later draw wholly replaces (an opaque
     // background over the clear, a second backdrop over the first) is never done.
     std::vector<DirectDraw> pending;
-    // Which rows of a texture's rectangle are opaque right across, for large
-    // blended draws: what lies under those rows is not drawn either. Kept for
+    // Where a texture's rectangle is clear, opaque or mixed, for large blended
+    // draws: their clear runs are skipped, their opaque ones copied, and what
+    // lies under rows opaque right across is not drawn either. Kept for
     // rectangles drawn again and again (a backdrop), dropped with any texture.
     using RowsKey = std::tuple<SDL_Texture*, int, int, int, int>;
-    std::map<RowsKey, std::vector<bool>> opaqueRows;
+    std::map<RowsKey, std::shared_ptr<const AlphaRuns>> alphaRuns;
+    size_t alphaRunBytes = 0;
     bool drawErrorLogged = false;
 
     void dropTextures() {
@@ -208,7 +212,11 @@ struct SdlRenderer::Device {
             if (entry.second) SDL_DestroyTexture(entry.second);
         textures.clear();
         oneColour.clear();
-        opaqueRows.clear();
+        forgetRuns();
+    }
+    void forgetRuns() {
+        alphaRuns.clear();
+        alphaRunBytes = 0;
     }
     void destroy() {
         dropTextures();
@@ -294,34 +302,37 @@ void SdlRenderer::queueDirect(const DirectDraw& draw) {
     pending.push_back(draw);
 }
 
-void SdlRenderer::opaqueBands(const DirectDraw& draw, std::vector<PixelRect>& bands) {
-    // Only large draws earn the look, and only where the tint leaves alpha whole.
+std::shared_ptr<const AlphaRuns> SdlRenderer::alphaRunsFor(const DirectDraw& draw) {
+    // Only large draws earn the look.
     constexpr long kLargeDraw = 128 * 128;
-    if (draw.colour[3] != 255 || long(draw.written.w) * draw.written.h < kLargeDraw || !draw.texture) return;
+    // Kept small: a few rows' worth for a backdrop, more for a busy sheet.
+    constexpr size_t kMaxEntries = 64, kMaxBytes = size_t(1) << 20;
+    if (long(draw.written.w) * draw.written.h < kLargeDraw || !draw.texture) return nullptr;
     const PixelRect& f = draw.from;
-    auto& cache = device_->opaqueRows;
+    Device& device = *device_;
     const Device::RowsKey key{draw.texture, f.x, f.y, f.w, f.h};
-    auto found = cache.find(key);
-    if (found == cache.end()) {
-        if (cache.size() > 64) cache.clear();
-        std::vector<bool> rows(size_t(f.h));
-        for (int y = 0; y < f.h; ++y) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(draw.source.pixels) +
-                                                                    ptrdiff_t(f.y + y) * draw.source.pitch) + f.x;
-            uint32_t all = 0xFF000000u;
-            for (int x = 0; x < f.w; ++x) all &= row[x];
-            rows[size_t(y)] = (all & 0xFF000000u) == 0xFF000000u;
-        }
-        found = cache.emplace(key, std::move(rows)).first;
-    }
-    const std::vector<bool>& rows = found->second;
+    auto found = device.alphaRuns.find(key);
+    if (found != device.alphaRuns.end()) return found->second;
+    // Waiting draws hold their own share of what they use, so dropping all is safe.
+    if (device.alphaRuns.size() >= kMaxEntries || device.alphaRunBytes > kMaxBytes) device.forgetRuns();
+    auto runs = std::make_shared<const AlphaRuns>(AlphaRuns::of(draw.source, f));
+    device.alphaRunBytes += runs->bytes();
+    device.alphaRuns.emplace(key, runs);
+    return runs;
+}
+
+void SdlRenderer::opaqueBands(const DirectDraw& draw, std::vector<PixelRect>& bands) {
+    // Only where the tint leaves alpha whole.
+    if (draw.colour[3] != 255 || !draw.runs) return;
+    const PixelRect& f = draw.from;
+    const AlphaRuns& rows = *draw.runs;
     // The source row each destination row samples, as the blit steps through them.
     const uint32_t stepY = (uint32_t(f.h) << 16) / uint32_t(draw.to.h);
     const PixelRect& w = draw.written;
     int start = -1;
     for (int y = w.y; y <= w.y + w.h; ++y) {
         bool opaque = false;
-        if (y < w.y + w.h) opaque = rows[size_t((stepY / 2 + stepY * uint32_t(y - draw.to.y)) >> 16)];
+        if (y < w.y + w.h) opaque = rows.rowOpaque(int((stepY / 2 + stepY * uint32_t(y - draw.to.y)) >> 16));
         if (opaque && start < 0) start = y;
         if (!opaque && start >= 0) {
             bands.push_back({w.x, start, w.w, y - start});
@@ -339,15 +350,16 @@ void SdlRenderer::runDirect() {
         switch (d.kind) {
             case DirectDraw::Blit:
                 blitPixels(d.source, d.from, d.destination, d.to, d.window, d.colour, d.blend, d.shiftRounding,
-                           device_->columns);
+                           device_->columns, d.runs.get());
                 break;
             case DirectDraw::Fill:
                 fillPixels(d.destination, d.written, d.colour);
                 break;
             case DirectDraw::Clear:
-                for (int y = 0; y < d.written.h; ++y) {
+                // Only what a later draw left of it: a cover may have cut its top.
+                for (int y = d.written.y; y < d.written.y + d.written.h; ++y) {
                     uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d.destination.pixels) +
-                                                                ptrdiff_t(y) * d.destination.pitch);
+                                                                ptrdiff_t(y) * d.destination.pitch) + d.written.x;
                     std::fill(row, row + d.written.w, d.clearTo);
                 }
                 break;
@@ -529,6 +541,7 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
         blit.written = {x0, y0, x1 - x0, y1 - y0};
         // Without blending every pixel written is the source's, whatever was there.
         blit.replaces = !blit.blend;
+        if (blit.blend) blit.runs = alphaRunsFor(blit);
         queueDirect(blit);
     }
     drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
@@ -619,7 +632,7 @@ void SdlRenderer::forgetTexture(Texture2D* texture) {
     if (found == device_->textures.end()) return;
     // Waiting draws may read its pixels: they are done while the pixels are there.
     runDirect();
-    device_->opaqueRows.clear();
+    device_->forgetRuns();
     if (found->second) SDL_DestroyTexture(found->second);
     device_->textures.erase(found);
     device_->oneColour.erase(texture);

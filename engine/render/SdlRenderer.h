@@ -71,6 +71,7 @@ private:
     struct DirectDraw;
     void queueDirect(const DirectDraw& draw);
     void opaqueBands(const DirectDraw& draw, std::vector<PixelRect>& bands);
+    std::shared_ptr<const AlphaRuns> alphaRunsFor(const DirectDraw& draw);
 
     struct Device;
     std::unique_ptr<Device> device_;

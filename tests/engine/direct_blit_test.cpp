@@ -50,6 +50,38 @@ protected:
                 bands.setPixel(x, y, uint32_t(x * 6) << 24 | uint32_t(y * 6) << 16 | 0x4000u |
                                          (y < 9 ? 0u : y < 29 ? 255u : 128u));
         writePicture("bands.png", bands);
+        // Long clear and opaque runs along each row, short ones between and
+        // soft edges: a blend the width of its source steps through them.
+        Image runs(203, 151);
+        for (int y = 0; y < runs.height(); ++y)
+            for (int x = 0; x < runs.width(); ++x) {
+                const int band = (x + y / 3) % 60;
+                const uint32_t alpha = band < 22 ? 0u : band < 45 ? 255u : band < 48 ? 0u : band < 51 ? 255u : uint32_t(band * 23 % 256);
+                runs.setPixel(x, y, uint32_t(x * 5 & 255) << 24 | uint32_t(y * 3 & 255) << 16 | (uint32_t(x ^ y) << 8 & 0xFF00u) | alpha);
+            }
+        writePicture("runs.png", runs);
+        // Opaque at the top, clear below: drawn across the canvas's top, the
+        // clear under it goes, and the rest of the clear must still be done.
+        Image top(60, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 60; ++x) top.setPixel(x, y, 0x40A02000u | uint32_t(x * 4) << 24 | (y < 12 ? 255u : 0u));
+        writePicture("top.png", top);
+    }
+
+    // Large pictures of long clear and opaque runs at their own width, some
+    // tinted, faded or stretched only in height, some across the clip's edges.
+    Node* runScene() {
+        Random random;
+        Node* root = Node::create();
+        for (int i = 0; i < 12; ++i) {
+            Sprite* sprite = Sprite::create(i % 4 == 3 ? "soft.png" : "runs.png");
+            sprite->setPosition(random.uniform(-60, 300), random.uniform(-60, 240));
+            if (i % 3 == 1) sprite->setScaleY(random.uniform(0.6f, 2.5f));
+            if (i % 5 == 2) sprite->setOpacity(uint8_t(random.below(256)));
+            if (i % 4 == 1) sprite->setColor(Color3B(200, 255, uint8_t(random.below(256))));
+            root->addChild(sprite);
+        }
+        return root;
     }
 
     // A scene of sprites at odd scales, places, opacities and tints, some
@@ -179,6 +211,33 @@ TEST_F(DirectBlitTest, WhatAnOpaquePartHidesIsSkippedAndNothingElse) {
         for (int x = 0; x < ours.width(); ++x) differing += ours.pixel(x, y) != theirs.pixel(x, y);
     EXPECT_EQ(differing, 0);
     node->release();
+}
+
+TEST_F(DirectBlitTest, RunsOfClearAndOpaquePixelsBlendAsSdlDoes) {
+    Node* runs = runScene();
+    runs->retain();
+    // A frame of everything first, so a clear left undone would show it.
+    Node* busy = scene();
+    busy->retain();
+    Node* over = Node::create();
+    over->retain();
+    Sprite* top = Sprite::create("top.png");
+    top->setAnchorPoint(Vec2(0, 1));
+    top->setPosition(-5, 190);
+    top->setScale(5.0f);
+    over->addChild(top);
+    SdlOffscreenRenderer direct, viaSdl;
+    viaSdl.setDirectBlits(false);
+    for (Node* node : {busy, runs, runs, busy, over}) {
+        Image ours = draw(direct, node), theirs = draw(viaSdl, node);
+        long differing = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) differing += ours.pixel(x, y) != theirs.pixel(x, y);
+        EXPECT_EQ(differing, 0) << (node == busy ? "busy" : node == runs ? "runs" : "top band");
+    }
+    over->release();
+    busy->release();
+    runs->release();
 }
 
 TEST_F(DirectBlitTest, SwitchingThePathOffAndOnRedrawsTheSame) {
