@@ -116,7 +116,7 @@ TEST_F(DanceListTest, TheBackKeyIsDroppedWhileTheBookFadesInOrOutAndLeavesWithNo
     }
     ASSERT_TRUE(driver().stepUntil([&] { return layer<SceneMenu>() && !driver().isInTransition(); }, 120));
     EXPECT_EQ(played(kClick), 1);
-    EXPECT_FALSE(layer<SceneMenu>()->getIsPopupShowing()) << "no press was kept for the menu";
+    EXPECT_TRUE(layer<SceneMenu>()->openPopups().empty()) << "no press was kept for the menu";
 }
 
 // A quick second tap lands wherever the first one's popup put things: it must

@@ -392,8 +392,7 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyDuringTheFadeInIsDroppedThenTurnsTheT
     session.keepGameTutorials = true;
     session.start();
     session.reachMenu();
-    SceneMenu* menu = session.driver.runningLayer<SceneMenu>();
-    session.driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
+    session.tapNamed("start");
     ASSERT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<GameLayer>() != nullptr; }, 200));
     game = session.driver.runningLayer<GameLayer>();
     ASSERT_TRUE(session.driver.isInTransition());
@@ -438,7 +437,7 @@ TEST(PauseBotE2ETest, TheBotGoesThroughTutorialsPausesAndTakesEveryMilestoneChar
     EXPECT_GE(bot.pauseBot().rewardsTaken(), 1);
     EXPECT_EQ(UserOptions::getInstance()->getTikoCard(66), 1);
     GameLayer* game = session.driver.runningLayer<GameLayer>();
-    EXPECT_TRUE(!game || !game->popupStack().isOpen("reward")) << "the character was taken";
+    EXPECT_TRUE(!game || !game->isOpen("reward")) << "the character was taken";
     session.expectNoMissingAssets();
 }
 
