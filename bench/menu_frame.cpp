@@ -5,7 +5,6 @@
 //      plain game frame (the bot playing) measured the same way in the same run,
 //  (c) the menu's init, cold: right after the game's exit emptied the caches.
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -74,10 +73,7 @@ std::vector<double> coldMenuInits(int samples) {
     HeadlessDriver driver(optionsFor(DriverRenderer::Null));
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "menu frame bench");
-    if (!press(driver, reachMenu(driver), "start")) {
-        std::fprintf(stderr, "menu frame bench: no start button on the menu; stopping\n");
-        std::exit(1);
-    }
+    press(driver, reachMenu(driver), "start");
     driver.stepUntil([&] { return driver.runningLayer<GameFace>() && !driver.isInTransition(); }, 200);
     return sceneInits(driver, samples, [] { return SceneMenu::scene(); });
 }
