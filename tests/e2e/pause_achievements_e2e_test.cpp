@@ -70,7 +70,7 @@ protected:
     // passed, so the result is up.
     void timeOutToResult(double score, int bestCombo) {
         session.tapLane(GameSession::correctLane(game));
-        game->score = score;
+        game->stageRules().score = score;
         game->stageRules().bestComboCnt = bestCombo;
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
         ASSERT_TRUE(game->isGameOverShow);
@@ -370,7 +370,7 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyMidGameLeavesWithoutAMilestoneCharact
     startGame();
     session.tapLane(GameSession::correctLane(game));
     game->stageRules().bestComboCnt = 400;
-    game->score = 1500;
+    game->stageRules().score = 1500;
     backKey();
     EXPECT_FALSE(rewardPopupOpenOver(game));
     EXPECT_TRUE(game->isLeavingScreen());
