@@ -35,10 +35,12 @@ protected:
         session.driver.step(20);
         return popup;
     }
+    // GET as the screen's face shows it: the popup's button, through the screen beneath.
     void pressGet(Layer* popup) {
-        const auto* face = dynamic_cast<const ScreenFace*>(popup);
+        const ScreenFace* face = popup ? screenFaceOf(popup->getParent()) : nullptr;
         Vec2 at;
-        ASSERT_TRUE(face && face->tapPoint("reward-get", at)) << "the popup has no GET button";
+        ASSERT_TRUE(face && face->tapPoint("reward-get", at)) << "the screen's face shows no GET button";
+        ASSERT_EQ(face->namedNode("reward-get"), dynamic_cast<const ScreenFace*>(popup)->namedNode("reward-get"));
         session.driver.tap(at);
         session.driver.step(1);
     }
