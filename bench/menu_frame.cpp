@@ -12,6 +12,7 @@
 #include "app/bots/SessionBot.h"
 #include "bench/BotGameFrames.h"
 #include "bench/DriverStart.h"
+#include "bench/Reached.h"
 #include "bench/FrameFigures.h"
 #include "bench/SceneInits.h"
 #include "engine/AutoreleasePool.h"
@@ -55,7 +56,7 @@ std::vector<double> menuFrames(DriverRenderer renderer, int frames) {
     HeadlessDriver driver(optionsFor(renderer));
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "menu frame bench");
-    const ScreenFace* menu = reachMenu(driver);
+    const ScreenFace* menu = requireReached(reachMenu(driver), "menu frame bench", "the menu");
     std::vector<double> ms;
     ms.reserve(frames);
     for (int i = 0; i < frames && menu; ++i) {
@@ -73,8 +74,9 @@ std::vector<double> coldMenuInits(int samples) {
     HeadlessDriver driver(optionsFor(DriverRenderer::Null));
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "menu frame bench");
-    press(driver, reachMenu(driver), "start");
-    driver.stepUntil([&] { return driver.runningLayer<GameFace>() && !driver.isInTransition(); }, 200);
+    press(driver, requireReached(reachMenu(driver), "menu frame bench", "the menu"), "start");
+    requireReached(driver.stepUntil([&] { return driver.runningLayer<GameFace>() && !driver.isInTransition(); }, 200),
+                   "menu frame bench", "the game the menu's cold inits start from");
     return sceneInits(driver, samples, [] { return SceneMenu::scene(); });
 }
 

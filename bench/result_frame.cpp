@@ -13,6 +13,7 @@
 #include "app/SharePicture.h"
 #include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
+#include "bench/Reached.h"
 #include "engine/Menu.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameFace.h"
@@ -51,7 +52,7 @@ struct Run {
                 return driver.runningLayer<GameFace>() != nullptr && !driver.isInTransition();
             },
             600);
-        game = driver.runningLayer<GameFace>();
+        game = requireReached(driver.runningLayer<GameFace>(), "result frame bench", "a running game");
         // The bot takes the game past its item popup.
         driver.stepUntil(
             [&] {
@@ -97,15 +98,13 @@ void countingAndShare(int maxFrames, std::vector<double>& counting, std::vector<
     game->stageRules().score = 45000;
     run.driver.stepUntil([&] { return game->rules().isGameOver; }, 20 * 60);
     Vec2 pass;
-    if (!game->tapPoint("offer-pass", pass)) {
-        std::printf("  no continue offer came; nothing to measure\n");
-        return;
-    }
+    if (!game->tapPoint("offer-pass", pass)) stopUnreached("result frame bench", "the continue offer");
     run.driver.tap(pass);
     run.driver.step(1);
     run.driver.stepUntil([&] { return !game->resultPopup().isCountWaiting(); }, 120);
     while (game->isOpen("result") && game->resultPopup().getCountStage() < 12 && static_cast<int>(counting.size()) < maxFrames)
         counting.push_back(millisecondsOf([&] { run.driver.step(1); }));
+    if (counting.empty()) stopUnreached("result frame bench", "the result's count");
     std::printf("  counted to stage %d, coin label %s\n", game->resultPopup().getCountStage(),
                 !game->labelText("result-coins").empty() ? "shown" : "missing");
     for (int i = 0; i < 20; ++i) {
