@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TouchInput.h"
 #include "engine/render/DrawQueue.h"
@@ -108,6 +109,7 @@ void Director::drawScene(float dt) {
     scheduler_->update(dt);
     if (nextScene_) setNextScene();
     visitScene(renderer_);
+    TextureCache::getInstance()->endFrame();
     ++totalFrames_;
 }
 

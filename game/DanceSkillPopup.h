@@ -40,6 +40,11 @@ public:
     ~DanceSkillPopup();
     void init(Hooks hooks);
 
+    // With a card in view, the card show's sheets are decoded on a worker; with none,
+    // what was decoded for one that went by joins the caches, where it idles out.
+    void prepareCardShow(bool cardInView);
+    // The card show's sheets let go of their memory once the show is over.
+    void letGoOfCardShow();
     // The card show and the popup's pictures, decoded while the show effect runs up to the card.
     void startPreload(int card);
     // The preload's pictures join the caches (as the card comes up).
@@ -85,6 +90,7 @@ private:
 
     Hooks hooks_;
     std::unique_ptr<engine::SheetPreload> missionPreload;
+    std::unique_ptr<engine::SheetPreload> cardShowPreload;
     int inputSeq[kInputs] = {};
     int inputIndex = 0;
     float inputTime = 0;
