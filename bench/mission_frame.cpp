@@ -14,9 +14,7 @@
 #include "app/AppDelegate.h"
 #include "app/bots/SessionBot.h"
 #include "bench/FrameFigures.h"
-#include "data/SpriteManager.h"
 #include "data/UserOptions.h"
-#include "engine/SheetPreload.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
@@ -97,9 +95,8 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
         const bool plain = !game->isDanceCardInput && !game->isDanceSkillShow && game->feverTime <= 0;
         calm = plain ? calm + 1 : 0;
         if (calm > 60 && game->rows[0][LaneLeft] != DanceCard && game->rows[0][LaneRight] != DanceCard) {
-            game->rows[0][1 - game->wantedLane()] = DanceCard;
-            game->initIconList();
-            game->initIconListPos();
+            game->stageRules().rows[0][1 - game->wantedLane()] = DanceCard;
+            game->stageRowsShown();
             ++run.missions;
             calm = 0;
         }
@@ -113,7 +110,7 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
         popupBefore = game->isDanceSkillShow;
         decide();
         const bool popup = game->isDanceSkillShow;
-        const bool cardShown = game->effects[1].isRunning();
+        const bool cardShown = game->isEffectRunning(1);
         const bool feverBefore = game->feverTime > 0;
         const double ms = timed(driver);
         if (!feverBefore && game->feverTime > 0) {
@@ -121,7 +118,7 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
             ++run.fevers;
         } else if (!popup && game->isDanceSkillShow) {
             run.popupOpens.push_back(ms);
-        } else if (!cardShown && game->effects[1].isRunning()) {
+        } else if (!cardShown && game->isEffectRunning(1)) {
             run.cardShowOpens.push_back(ms);
         } else if (popup) {
             run.popup.push_back(ms);
@@ -178,17 +175,15 @@ void danceLoads() {
         for (int card = -1; card <= 23; ++card) {
             for (int level : {5, 11}) {
                 if (card >= 0) UserOptions::getInstance()->setDanceCard(card, level);
-                game->feverMotionId = card;
-                const std::string sheet = SpriteManager::getInstance()->getMotionSheet(card);
+                // As the card show does: decoding starts a mission's length before the load.
+                game->stageFeverDance(card, pass == 0);
                 if (pass == 0) {
-                    // As the card show does: decoding starts a mission's length before the load.
-                    game->feverDancePreload = std::make_unique<SheetPreload>(std::vector<std::string>{sheet});
                     driver.step(60 * 3);
                     // Wall time too: the bench steps far faster than a real mission runs.
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
                 auto start = BenchClock::now();
-                game->setPopupDanceSkillLoadNewDanceSkill();
+                game->loadFeverDance();
                 const double ms = msSince(start);
                 (pass == 0 ? ahead : onTheSpot).push_back(ms);
                 driver.step(1);

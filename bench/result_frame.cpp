@@ -90,10 +90,8 @@ void countingAndShare(int maxFrames, std::vector<double>& counting, std::vector<
     if (!game) return;
     run.driver.tap(game->laneTapPoint(game->wantedLane()));
     run.driver.step(1);
-    for (int t = 0; t < 4; ++t) {
-        game->feverCntByTier[t] = 12;
-        game->bonusRateByTier[t] = 60 + 10 * t;
-    }
+    const int fevers[4] = {12, 12, 12, 12}, rates[4] = {60, 70, 80, 90};
+    game->stageFevers(fevers, rates);
     game->score = 45000;
     run.driver.stepUntil([&] { return game->isGameOver; }, 20 * 60);
     Vec2 pass;

@@ -20,6 +20,7 @@
 #include "ui/Numbered.h"
 #include "ui/ImageButton.h"
 #include "ui/Placement.h"
+#include "ui/RewardPopupMark.h"
 
 using namespace engine;
 
@@ -185,6 +186,8 @@ const Node* SceneUpgrade::namedNode(const std::string& name) const {
     if (name == "tutorial-next") return firstItem(popupTutorial.getNextMenu());
     if (name == "tutorial-skip") return firstItem(popupTutorial.getSkipMenu());
     if (int t = numberAfter(name, "reward-", kThemeCount); t >= 0) return rewardButton[t];
+    if (name.compare(0, 7, "reward-") == 0)
+        if (const ScreenFace* reward = rewardPopupFaceOver(this)) return reward->namedNode(name);
     if (int t = numberAfter(name, "claim-", kThemeCount); t >= 0) return claimableButton(t);
     if (int t = numberAfter(name, "row-hint-", kThemeCount); t >= 0) return rowHint[t];
     if (int s = numberAfter(name, "list-card-", kTikoSlotCount); s >= 0) return listCard[s];

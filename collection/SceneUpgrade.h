@@ -40,8 +40,8 @@ class SheetPreload;
 // "gacha-gift", "result-get", "message-ok", "tutorial-next", "tutorial-skip",
 // "reward-<theme>" (a theme's reward button), "claim-<theme>" (the same while
 // pressing it claims the card), "row-hint-<theme>", "list-card-<slot>", "icon-card-<slot>",
-// "icon-new-<slot>", "hero", "backdrop-1" … "backdrop-5"; labels "owned", "total", "coins", "hero-name",
-// "gacha-coins", "gift-gauge", "message", "tutorial", "result-name".
+// "icon-new-<slot>", "hero", "backdrop-1" … "backdrop-5", and "reward-get", ... of a reward popup on top;
+// labels "owned", "total", "coins", "hero-name", "gacha-coins", "gift-gauge", "message", "tutorial", "result-name".
 class SceneUpgrade : public Screen<SceneUpgrade>, public ScreenFace {
 public:
     static constexpr float kListHeight = 3990;

@@ -1,8 +1,13 @@
 #include "engine/TouchDispatcher.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 
 namespace engine {
 namespace {
@@ -10,6 +15,50 @@ namespace {
 void releaseClaims(std::vector<Touch*>& claimed) {
     for (Touch* touch : claimed) touch->release();
     claimed.clear();
+}
+
+// Where a handler's node stands in the drawing order; greater is drawn later, on
+// top. Read from the tree as it is when the touch arrives, not from the last frame
+// drawn: a popup opened in this frame, before its first draw, already covers what
+// it will cover. Nodes of the running scene come above all others; the others
+// (and handlers with no node) keep the order they were last drawn in.
+struct DrawPlace {
+    bool inScene = false;
+    // From the root down: a child's slot among its parent's children sorted for
+    // drawing is 2 * index + 1; the node's own drawing, between its children below
+    // zero and the rest, ends the path as 2 * (children drawn before it).
+    std::vector<uint32_t> path;
+    uint32_t lastDrawn = 0;
+
+    bool operator<(const DrawPlace& o) const {
+        if (inScene != o.inScene) return !inScene;
+        if (!inScene) return lastDrawn < o.lastDrawn;
+        return path < o.path;
+    }
+};
+
+DrawPlace drawPlaceOf(Node* node, Node* scene) {
+    DrawPlace place;
+    if (!node) return place;
+    place.lastDrawn = node->getLastDrawOrder();
+    Node* root = node;
+    while (root->getParent()) root = root->getParent();
+    if (!scene || root != scene) return place;
+    place.inScene = true;
+    uint32_t below = 0;
+    for (const Node* child : node->getChildren())
+        if (child->getLocalZOrder() < 0) ++below;
+    place.path.push_back(2 * below);
+    for (Node* n = node; n->getParent(); n = n->getParent()) {
+        Node* parent = n->getParent();
+        // The order the next draw will use, so a child added or moved since counts.
+        parent->sortAllChildren();
+        const std::vector<Node*>& siblings = parent->getChildren();
+        const auto at = std::find(siblings.begin(), siblings.end(), n);
+        place.path.push_back(2 * static_cast<uint32_t>(at - siblings.begin()) + 1);
+    }
+    std::reverse(place.path.begin(), place.path.end());
+    return place;
 }
 }  // namespace
 
@@ -112,15 +161,18 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
     ++dispatchDepth_;
     Event event;
 
-    // Targeted handlers first: by priority, then the one drawn on top.
-    std::vector<Targeted*> order(targeted_);
-    std::stable_sort(order.begin(), order.end(), [](Targeted* a, Targeted* b) {
-        if (a->priority != b->priority) return a->priority < b->priority;
-        Node* na = a->delegate->touchOrderNode();
-        Node* nb = b->delegate->touchOrderNode();
-        uint32_t oa = na ? na->getLastDrawOrder() : 0, ob = nb ? nb->getLastDrawOrder() : 0;
-        return oa > ob;
+    // Targeted handlers first: by priority, then the one on top.
+    std::vector<std::pair<Targeted*, DrawPlace>> ranked;
+    ranked.reserve(targeted_.size());
+    Node* scene = Director::getInstance()->getRunningScene();
+    for (Targeted* t : targeted_) ranked.emplace_back(t, drawPlaceOf(t->delegate->touchOrderNode(), scene));
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        if (a.first->priority != b.first->priority) return a.first->priority < b.first->priority;
+        return b.second < a.second;
     });
+    std::vector<Targeted*> order;
+    order.reserve(ranked.size());
+    for (const auto& r : ranked) order.push_back(r.first);
 
     TouchSet remaining(touches);
     for (Targeted* t : order) {

@@ -18,7 +18,7 @@ public:
     virtual void touchEnded(Touch* touch, Event* event) {}
     virtual void touchCancelled(Touch* touch, Event* event) {}
     // The node whose place in the drawing order breaks ties of equal priority
-    // (the one drawn last, on top, is asked first). Null: asked last.
+    // (the one on top, as the running scene's tree stands, is asked first). Null: asked last.
     virtual Node* touchOrderNode() { return nullptr; }
 };
 

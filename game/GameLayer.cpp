@@ -10,6 +10,7 @@
 #include "data/UserOptions.h"
 #include "engine/AudioEngine.h"
 #include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -225,6 +226,56 @@ Vec2 GameLayer::laneTapPoint(int lane) const {
     return Vec2(lane == LaneLeft ? m->canvasWidth * 0.25f : m->canvasWidth * 0.75f, m->canvasHeight * 0.35f);
 }
 
+namespace {
+const char* const kKindNames[kItemKindCount] = {"hat", "sunglasses", "stick", "shoes"};
+
+// The kind of a "display-<kind>" name and the rest after it, or -1.
+int displayKind(const std::string& name, std::string& rest) {
+    static const std::string prefix = "display-";
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    for (int kind = 0; kind < kItemKindCount; ++kind) {
+        const std::string kindName = kKindNames[kind];
+        if (name.compare(prefix.size(), kindName.size(), kindName) != 0) continue;
+        rest = name.substr(prefix.size() + kindName.size());
+        if (rest.empty() || rest[0] == '-') return kind;
+    }
+    return -1;
+}
+}  // namespace
+
+const Node* GameLayer::stageSetNode(const std::string& name) const {
+    const bool fever = name.rfind("fever-", 0) == 0;
+    if (!fever && name.rfind("normal-", 0) != 0) return nullptr;
+    const StageSet& set = fever ? feverSet : normalSet;
+    const std::string part = name.substr(fever ? 6 : 7);
+    if (part == "background") return set.background;
+    if (part == "stage") return set.stage;
+    if (part == "upper-band") return set.upperBand;
+    if (part == "top-effect") return set.topEffect;
+    if (part == "floor-glow") return set.floorGlow;
+    if (part == "spotlight") return set.spotlight;
+    return nullptr;
+}
+
+const Node* GameLayer::ownNode(const std::string& name) const {
+    if (name == "score") return scoreLabel;
+    if (name == "combo") return comboLabel;
+    if (name == "fever-glow-stick") return itemFeverEffect;
+    if (name == "fever-dance") return feverDanceEffect;
+    if (name == "card-shade") return danceCardShade;
+    if (name == "combo-record") return achievementLayer;
+    std::string rest;
+    const int kind = displayKind(name, rest);
+    if (kind >= 0) return rest.empty() ? itemDisplay[kind].frame : rest == "-icon" ? itemDisplay[kind].icon : nullptr;
+    if (name.rfind("row-", 0) == 0 && name.size() > 5 && name[5] == '-') {
+        const int row = name[4] - '0';
+        const std::string lane = name.substr(6);
+        if (row < 0 || row >= kVisibleRows || (lane != "left" && lane != "right")) return nullptr;
+        return rowSprites[row][lane == "left" ? LaneLeft : LaneRight];
+    }
+    return stageSetNode(name);
+}
+
 const Node* GameLayer::namedNode(const std::string& name) const {
     if (const Node* node = itemPopup.namedNode(name)) return node;
     if (const Node* node = itemGuidePopup.namedNode(name)) return node;
@@ -233,14 +284,19 @@ const Node* GameLayer::namedNode(const std::string& name) const {
     if (const Node* node = result.namedNode(name)) return node;
     if (const Node* node = pausePopup.namedNode(name)) return node;
     if (const Node* node = gameTutorial.namedNode(name)) return node;
-    if (name == "fever-glow-stick") return itemFeverEffect;
-    if (name == "combo-record") return achievementLayer;
+    if (const Node* node = ownNode(name)) return node;
     return gameMessage.namedNode(name);
 }
 
 std::string GameLayer::labelText(const std::string& name) const {
     if (name == "score") return scoreLabel ? scoreLabel->getString() : std::string();
     if (name == "combo") return comboLabel ? comboLabel->getString() : std::string();
+    std::string rest;
+    const int kind = displayKind(name, rest);
+    if (kind >= 0) {
+        const LabelTTF* label = rest == "-0" ? itemDisplay[kind].labels[0] : rest == "-1" ? itemDisplay[kind].labels[1] : nullptr;
+        return label ? label->getString() : std::string();
+    }
     if (name.rfind("result-", 0) == 0) return result.labelText(name);
     if (name.rfind("item-", 0) == 0) return itemPopup.labelText(name);
     if (name.rfind("guide-", 0) == 0) return itemGuidePopup.labelText(name);
@@ -267,4 +323,47 @@ void GameLayer::stageFevers(const int counts[4], const int rates[4]) {
         feverCntByTier[tier] = counts[tier];
         bonusRateByTier[tier] = rates[tier];
     }
+}
+
+GameFace::RowPlace GameLayer::rowPlace(int row, int lane) const {
+    if (row < 0 || row >= kVisibleRows || (lane != LaneLeft && lane != LaneRight)) return {};
+    return {laneCellPosition(row, lane), rowScale[row]};
+}
+
+GameFace::DancerView GameLayer::dancer() const {
+    static const DancerView::Motion kShownAs[MotionKinds] = {DancerView::Stumble, DancerView::Waiting, DancerView::Basic,
+                                                              DancerView::Basic,   DancerView::Basic,   DancerView::Card};
+    DancerView view;
+    for (int m = 0; m < MotionKinds; ++m) {
+        for (int i = 0; i < motions[m].count; ++i) {
+            if (!motions[m].frames[i] || !motions[m].frames[i]->isVisible()) continue;
+            if (view.framesShown++ == 0) {
+                view.shown = kShownAs[m];
+                view.shownFrame = i;
+            }
+        }
+    }
+    view.stumbling = isMissMotion;
+    view.basicSlot = motionSlot;
+    view.cardDance = feverMotionId;
+    view.cardFrames = motions[MotionCard].count;
+    return view;
+}
+
+int GameLayer::bookedFevers(int tier) const { return tier >= 0 && tier < 4 ? feverCntByTier[tier] : 0; }
+
+int GameLayer::bookedBonusRate(int tier) const { return tier >= 0 && tier < 4 ? bonusRateByTier[tier] : 0; }
+
+void GameLayer::stageFever(float seconds) {
+    feverTime = seconds;
+    refreshGameBack(false);
+    if (seconds > 0) setMakeAllFever();
+}
+
+void GameLayer::stageFeverDance(int card, bool decodeAhead) {
+    feverMotionId = card;
+    if (decodeAhead)
+        startFeverPreload();
+    else
+        feverDancePreload.reset();
 }

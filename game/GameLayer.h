@@ -49,10 +49,23 @@ public:
     bool isMilestoneWaiting() const override;
     GameRules& stageRules() override { return *this; }
     void stageRowsShown() override;
+    RowPlace rowPlace(int row, int lane) const override;
+    DancerView dancer() const override;
+    std::vector<int> danceCards() const override { return std::vector<int>(cardList, cardList + cardCount); }
+    int nextMissionCard() const override { return peekPopupDanceSkillType(); }
+    int bookedFevers(int tier) const override;
+    int bookedBonusRate(int tier) const override;
+    void stageAwaitingVideo() override { isVideoWait = true; }
+    void stageFever(float seconds) override;
+    void stageFeverDance(int card, bool decodeAhead) override;
+    void loadFeverDance() override { setPopupDanceSkillLoadNewDanceSkill(); }
 
     static constexpr int kMotionFrames = 70;
     static constexpr int kMaxCards = 25;
     static constexpr int kEffectPlayers = 5;
+    static constexpr int kMissionInputs = DanceSkillPopup::kInputs;
+    static constexpr int kDirections = DanceSkillPopup::kDirections;
+    static constexpr int kClockCells = DanceSkillPopup::kClockCells;
 
     GameLayer();
 
@@ -63,10 +76,89 @@ public:
     void ccTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     void ccTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
 
-    // The names its popups stand on the stack by (the automation face shows them).
-
     // True while any popup of the screen is open.
     bool getIsPopupShow() const;
+
+    // The open flags by the game's own names, kept by the popup stack.
+    bool isResumeShow = false;
+    bool isResultShow = false;
+    bool isDanceSkillShow = false;
+    bool isGameOverShow = false;
+    bool isItemSelectShow = false;
+    bool isItemGuideShow = false;
+    bool isTutorialShow = false;
+
+    // The popups' operations by the game's own names, each a forward to its popup object.
+    void showPopupDanceSkill(bool show);
+    void clickDanceSkill(const engine::Vec2& point);
+    void setDanceSkillFingerLift();
+    void runCheckPopupDanceSkillTime(float dt);
+    void callBackDanceSkillEnd(engine::Ref* sender);
+    void addEffectDanceSkillClick(const engine::Vec2& point);
+    // The clock cells showing `seconds` (whole seconds and hundredths).
+    void refreshInputClock(float seconds);
+    void showPopupItemSelect(bool show);
+    void runcheckItemSelectEffect(float dt);
+    void clickItemSelectSetItem(const engine::Vec2& point);
+    void clickItemSelectMyItem(const engine::Vec2& point);
+    void popupItemSelectRefreshSetItemList();
+    void popupItemSelectRefreshMyItemList();
+    void popupItemSelectRefreshMsg();
+    void popupItemSelectShowStarEffect(bool on);
+    int popupItemSelectGetStartIndex() const { return itemPopup.getStartIndex(); }
+    int popupItemSelectGetSetItemSlotNum() const { return itemPopup.getOpenKind() < 0 ? 0 : itemPopup.getOpenKind(); }
+    void callBackPopupItemSelectFreeItem(engine::Ref* sender);
+    void callBackPopupItemSelectHome(engine::Ref* sender);
+    void callBackPopupItemSelectPlay(engine::Ref* sender);
+    void callBackPopupItemSelectGuide(engine::Ref* sender);
+    void showPopupItemGuide(bool show);
+    void callBackPopupItemGuideClose(engine::Ref* sender);
+    void showPopupGameOver(bool show);
+    void runCheckPopupGameOver(float dt);
+    void callBackPopupGameOverAd(engine::Ref* sender);
+    void callBackPopupGameOverPass(engine::Ref* sender);
+    // A watched video's answer to the game-over offer: play on with a full timer.
+    // False when the offer is not showing (the video was for something else).
+    bool setGameOverContinue();
+    void showPopupResult(bool show);
+    void runCheckPopupResultBackEffect(float dt);
+    void setPopupResultBest();
+    void setPopupResultNor();
+    void setPopupResultSad();
+    void refreshPopupResultCardCnt(int tier);
+    void refreshPopupResultCardPercent(int tier);
+    void addEffectResultCardEffect(int tier);
+    void callBackPopupResultCardEffectEnd(engine::Ref* sender);
+    void addEffectResultGetCoin(int tier);
+    void callBackPopupResultReplay(engine::Ref* sender);
+    void callBackPopupResultGotoMenu(engine::Ref* sender);
+    void callBackPopupResultShareGame(engine::Ref* sender);
+    void showPopupResume(bool show);
+    void callBackPopupResumePlay(engine::Ref* sender);
+    void callBackPopupResumeRePlay(engine::Ref* sender);
+    void callBackPopupResumeMain(engine::Ref* sender);
+    void showPopupMsg(bool show, const char* text);
+    void callBackPopupMsgClose(engine::Ref* sender);
+    // type: 0 booster selection, 1 how to play, 2 dance-card input.
+    void showPopupTutorial(bool show, int type);
+    void callBackMenuPopupTutorialOk(engine::Ref* sender);
+    void callBackMenuPopupTutorialSkip(engine::Ref* sender);
+
+    // Where a finger taps to take that lane (the bots and tests use it).
+    engine::Vec2 laneTapPoint(int lane) const override;
+
+private:
+    // The popups, each an object of its own on the popup stack; the face above
+    // shows them read only. danceSkill is the card show and the direction popup.
+    DanceSkillPopup danceSkill;
+    ItemSelectPopup itemPopup;
+    ItemGuidePopup itemGuidePopup;
+    ComboRecordBanner comboBanner;
+    PausePopup pausePopup;
+    GameMessagePopup gameMessage;
+    GameTutorial gameTutorial;
+    GameOverPopup gameOver;
+    ResultPopup result;
 
     // Rows.
     engine::Sprite* getIconByType(int kind);
@@ -93,34 +185,21 @@ public:
     void initAniBgLight();
 
     // Mission and fever.
-    static constexpr int kMissionInputs = DanceSkillPopup::kInputs;
-    static constexpr int kDirections = DanceSkillPopup::kDirections;
-    static constexpr int kClockCells = DanceSkillPopup::kClockCells;
     void runcheckUpgradeEffect(float dt);
     int getPopupDanceSkillType();
     // The card the next mission will show, the cursor left where it is.
     int peekPopupDanceSkillType() const;
     void setStartDanceCardInputNext();
     void callBackDanceSkillCardShowEnd(engine::Ref* sender);
-    void showPopupDanceSkill(bool show);
-    void clickDanceSkill(const engine::Vec2& point);
-    void setDanceSkillFingerLift();
-    void runCheckPopupDanceSkillTime(float dt);
     void setPopupDanceSkillSuccess();
     void setPopupDanceSkillFail();
     void setPopupDanceSkillSuccessEnd();
-    void callBackDanceSkillEnd(engine::Ref* sender);
     void setFireDanceSkill();
     void setPopupDanceSkillLoadNewDanceSkill();
     void addEffectItemFever();
-    void addEffectDanceSkillClick(const engine::Vec2& point);
     void setFeverEnd();
-    // The clock cells showing `seconds` (whole seconds and hundredths).
-    void refreshInputClock(float seconds);
     // The glow stick's frame of the in-game item display, or null.
     engine::Sprite* glowStickItemFrame() const;
-    // Where a finger presses a direction button (0 left, 1 up, 2 right, 3 down).
-    engine::Vec2 danceButtonTapPoint(int direction) const;
 
     // Decoded ahead while the mission runs: the card show's and the popup's
     // pictures from the tap on (in danceSkill), the card's dance and the fever's
@@ -128,49 +207,13 @@ public:
     std::unique_ptr<engine::SheetPreload> feverDancePreload;
     void startMissionPreload();
     void startFeverPreload();
-    static std::vector<std::string> danceSkillPopupPictures() { return DanceSkillPopup::pictures(); }
-    // Boosters: the item popup, its guide, the free items of an advert, the in-game item display.
-    void showPopupItemSelect(bool show);
-    void runcheckItemSelectEffect(float dt);
-    void clickItemSelectSetItem(const engine::Vec2& point);
-    void clickItemSelectMyItem(const engine::Vec2& point);
-    void popupItemSelectRefreshSetItemList();
-    void popupItemSelectRefreshMyItemList();
-    void popupItemSelectRefreshMsg();
-    void popupItemSelectShowStarEffect(bool on);
-    int popupItemSelectGetStartIndex() const { return itemPopup.getStartIndex(); }
-    int popupItemSelectGetSetItemSlotNum() const { return itemPopup.getOpenKind() < 0 ? 0 : itemPopup.getOpenKind(); }
-    void callBackPopupItemSelectFreeItem(engine::Ref* sender);
-    void callBackPopupItemSelectHome(engine::Ref* sender);
-    void callBackPopupItemSelectPlay(engine::Ref* sender);
-    void callBackPopupItemSelectGuide(engine::Ref* sender);
-    void showPopupItemGuide(bool show);
-    void callBackPopupItemGuideClose(engine::Ref* sender);
+
+    // Boosters: the free items of an advert, the in-game item display.
     void setVedioViewReard();
     // The shoes' counters follow bananaPassCnt; at 0 the shoes' display goes.
     void refreshItemDisplayShoes();
     ItemDisplayNodes itemDisplay[kItemKindCount];
-    // Game over and result.
-    void showPopupGameOver(bool show);
-    void runCheckPopupGameOver(float dt);
-    void callBackPopupGameOverAd(engine::Ref* sender);
-    void callBackPopupGameOverPass(engine::Ref* sender);
-    // A watched video's answer to the game-over offer: play on with a full timer.
-    // False when the offer is not showing (the video was for something else).
-    bool setGameOverContinue();
-    void showPopupResult(bool show);
-    void runCheckPopupResultBackEffect(float dt);
-    void setPopupResultBest();
-    void setPopupResultNor();
-    void setPopupResultSad();
-    void refreshPopupResultCardCnt(int tier);
-    void refreshPopupResultCardPercent(int tier);
-    void addEffectResultCardEffect(int tier);
-    void callBackPopupResultCardEffectEnd(engine::Ref* sender);
-    void addEffectResultGetCoin(int tier);
-    void callBackPopupResultReplay(engine::Ref* sender);
-    void callBackPopupResultGotoMenu(engine::Ref* sender);
-    void callBackPopupResultShareGame(engine::Ref* sender);
+
     // Achievements.
     void initPopupAchivement();
     void setCheckGetAllMsg();
@@ -181,33 +224,17 @@ public:
     bool isAchievementChecked = false;
     bool isGoToCollection = false;
     unsigned milestonesGranted = 0;  // rows granted by this result, one bit each
+
     // Pause, message and tutorial.
     void initPopupResume();
     void callBackMenu1(engine::Ref* sender);
-    void showPopupResume(bool show);
-    void callBackPopupResumePlay(engine::Ref* sender);
-    void callBackPopupResumeRePlay(engine::Ref* sender);
-    void callBackPopupResumeMain(engine::Ref* sender);
     void initPopupMsg();
-    void showPopupMsg(bool show, const char* text);
-    void callBackPopupMsgClose(engine::Ref* sender);
     void initPopupTutorial();
-    // type: 0 booster selection, 1 how to play, 2 dance-card input.
-    void showPopupTutorial(bool show, int type);
-    void callBackMenuPopupTutorialOk(engine::Ref* sender);
-    void callBackMenuPopupTutorialSkip(engine::Ref* sender);
 
     // Screen-side state.
     bool isVideoWait = false;
     bool isLeaving = false;
     bool isMissMotion = false;
-    bool isResumeShow = false;
-    bool isResultShow = false;
-    bool isDanceSkillShow = false;
-    bool isGameOverShow = false;
-    bool isItemSelectShow = false;
-    bool isItemGuideShow = false;
-    bool isTutorialShow = false;
 
     engine::Sprite* rowSprites[kVisibleRows][2] = {};
     engine::Vec2 rowPos[kVisibleRows];
@@ -239,7 +266,6 @@ public:
     engine::Sprite* danceCardShade = nullptr;
     EffectAni effects[kEffectPlayers];
 
-
     // One motion of the dancer: frames pre-built hidden and switched by visibility.
     struct Motion {
         int id = 0;
@@ -262,22 +288,6 @@ public:
     StageSet normalSet;
     StageSet feverSet;
     engine::Sprite* sideLights[2] = {};
-
-    // Where a finger taps to take that lane (the bots and tests use it).
-    engine::Vec2 laneTapPoint(int lane) const override;
-
-private:
-    // The popups, each an object of its own on the popup stack; the face above
-    // shows them read only. danceSkill is the card show and the direction popup.
-    DanceSkillPopup danceSkill;
-    ItemSelectPopup itemPopup;
-    ItemGuidePopup itemGuidePopup;
-    ComboRecordBanner comboBanner;
-    PausePopup pausePopup;
-    GameMessagePopup gameMessage;
-    GameTutorial gameTutorial;
-    GameOverPopup gameOver;
-    ResultPopup result;
 
     // Rule hooks answered by the screen.
     float canvasWidthForLanes() const override;
@@ -320,4 +330,6 @@ private:
     bool reducedEffects() const;
     engine::Vec2 laneCellPosition(int row, int lane) const;
     void placeScoreLabel();
+    const engine::Node* ownNode(const std::string& name) const;
+    const engine::Node* stageSetNode(const std::string& name) const;
 };

@@ -26,5 +26,4 @@ void GameLayer::refreshInputClock(float seconds) { danceSkill.refreshInputClock(
 void GameLayer::clickDanceSkill(const Vec2& point) { danceSkill.click(point, isDanceCardInput); }
 void GameLayer::setDanceSkillFingerLift() { danceSkill.fingerLift(); }
 void GameLayer::runCheckPopupDanceSkillTime(float dt) { danceSkill.stepClock(dt); }
-Vec2 GameLayer::danceButtonTapPoint(int direction) const { return danceSkill.buttonTapPoint(direction); }
 void GameLayer::addEffectDanceSkillClick(const Vec2& point) { danceSkill.addEffectDanceSkillClick(point); }

@@ -119,6 +119,7 @@ public:
     std::vector<std::string> openPopups() const override;
     const engine::Node* namedNode(const std::string& name) const override;
     std::string labelText(const std::string& name) const override;
+    bool isLeavingScreen() const override;
 
     // Buttons in their order: start, character book, dance card, ranking, settings.
     enum MenuButton { kStart, kCharacterBook, kDanceCard, kRanking, kSetting, kMenuButtonCount };

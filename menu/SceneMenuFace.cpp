@@ -73,16 +73,11 @@ int numberAfter(const std::string& name, const std::string& prefix) {
     return n >= 1 && n <= SceneMenu::kLanguageButtons ? n : 0;
 }
 
-// The face of the reward popup on top of the menu (the one added last), or null.
-const ScreenFace* topRewardFace(const SceneMenu* menu) {
-    const ScreenFace* face = nullptr;
-    for (Node* child : menu->getChildren())
-        if (child->getName() == kRewardPopupName) face = dynamic_cast<const ScreenFace*>(child);
-    return face;
-}
 }  // namespace
 
 std::vector<std::string> SceneMenu::openPopups() const { return popups.openNames(); }
+
+bool SceneMenu::isLeavingScreen() const { return isLeaving; }
 
 const Node* SceneMenu::namedNode(const std::string& name) const {
     for (int b = 0; b < kMenuButtonCount; ++b)
@@ -99,7 +94,7 @@ const Node* SceneMenu::namedNode(const std::string& name) const {
     if (name == "tutorial-box") return popupTutorial.getBox();
     if (name == "tutorial-tiko") return popupTutorial.getTiko();
     if (name.compare(0, 7, "reward-") == 0)
-        if (const ScreenFace* reward = topRewardFace(this)) return reward->namedNode(name);
+        if (const ScreenFace* reward = rewardPopupFaceOver(this)) return reward->namedNode(name);
     return nullptr;
 }
 
@@ -108,6 +103,6 @@ std::string SceneMenu::labelText(const std::string& name) const {
     if (name == "tutorial-text") return popupTutorial.getLabel() ? popupTutorial.getLabel()->getString() : std::string();
     if (name == "yes-no-text") return yesNoLabel ? yesNoLabel->getString() : std::string();
     if (name.compare(0, 7, "reward-") == 0)
-        if (const ScreenFace* reward = topRewardFace(this)) return reward->labelText(name);
+        if (const ScreenFace* reward = rewardPopupFaceOver(this)) return reward->labelText(name);
     return {};
 }

@@ -10,3 +10,7 @@ class Node;
 constexpr const char* kRewardPopupName = "SceneRewardPopup";
 
 void markRewardPopup(engine::Node* popup);
+
+class ScreenFace;
+// The face of the reward popup over `screen` added last (the one on top), or null.
+const ScreenFace* rewardPopupFaceOver(const engine::Node* screen);

@@ -22,6 +22,8 @@ public:
     virtual const engine::Node* namedNode(const std::string& name) const = 0;
     // What a named label shows now; empty when there is no such label.
     virtual std::string labelText(const std::string& name) const = 0;
+    // True once the screen has asked for the next one (its fade may not run yet).
+    virtual bool isLeavingScreen() const { return false; }
 
     // Where a finger presses the named node: its centre in canvas points; false
     // when it is not on show.

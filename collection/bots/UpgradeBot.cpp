@@ -4,11 +4,8 @@
 #include <string>
 
 #include "app/bots/BotPace.h"
-#include "collection/SceneUpgrade.h"
-#include "engine/Menu.h"
+#include "data/Collectables.h"
 #include "engine/ShownScene.h"
-#include "ui/ImageButton.h"
-#include "ui/RewardPopupMark.h"
 #include "ui/ScreenFace.h"
 
 using namespace engine;
@@ -20,14 +17,10 @@ constexpr float kFadeSeconds = 2.0f;
 constexpr double kCheapSpin = 1000;
 constexpr double kDearSpin = 10000;
 
-// The GET button of a reward popup over the screen.
-Node* rewardPopupButton(const Node* screen) {
-    for (Node* child : screen->getChildren()) {
-        if (child->getName() != kRewardPopupName) continue;
-        for (Node* inner : child->getChildren())
-            if (const Menu* button = dynamic_cast<const Menu*>(inner)) return imageButtonItem(button);
-    }
-    return nullptr;
+// The collection is the screen whose face shows the list-type switch.
+ScreenFace* collectionIn(Scene* scene) {
+    ScreenFace* face = shownLayer<ScreenFace>(scene);
+    return face && face->namedNode("list-type") ? face : nullptr;
 }
 
 // "12,345" -> 12345.
@@ -45,12 +38,11 @@ bool onShow(const ScreenFace* face, const std::string& name) {
 }  // namespace
 
 bool UpgradeBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
-    SceneUpgrade* screen = shownLayer<SceneUpgrade>(scene);
-    if (!screen) {
+    ScreenFace* face = collectionIn(scene);
+    if (!face) {
         visit_ = nullptr;
         return false;
     }
-    ScreenFace* face = screen;
     if (face != visit_) {
         visit_ = face;
         viewSwitches_ = 0;
@@ -58,10 +50,8 @@ bool UpgradeBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
         leaving_ = false;
     }
     if (leaving_) return false;
-    if (screen->popupStack().isOpen("reward")) {
-        Node* get = rewardPopupButton(screen);
-        if (!get) return false;
-        tap = get->convertToWorldSpaceAR(Vec2());
+    if (face->isOpen("reward")) {
+        if (!face->tapPoint("reward-get", tap)) return false;
         pace.holdFor(kReadingSeconds);
         return true;
     }

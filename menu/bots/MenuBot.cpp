@@ -2,7 +2,7 @@
 
 #include "app/bots/BotPace.h"
 #include "engine/ShownScene.h"
-#include "menu/SceneMenu.h"
+#include "ui/ScreenFace.h"
 
 using namespace engine;
 
@@ -31,8 +31,9 @@ std::string MenuBot::nextButton(const ScreenFace& menu) {
 }
 
 bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
-    SceneMenu* menu = shownLayer<SceneMenu>(scene);
-    if (!menu || menu->isLeaving) return false;
+    // The menu is the screen whose face shows the character book's button.
+    const ScreenFace* menu = shownLayer<ScreenFace>(scene);
+    if (!menu || !menu->namedNode("character-book") || menu->isLeavingScreen()) return false;
     std::string button = nextButton(*menu);
     static const char* const kVisits[] = {"start", "character-book", "dance-card"};
     const bool leaving = button == "start";

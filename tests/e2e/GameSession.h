@@ -106,6 +106,29 @@ struct GameSession {
 
     static int correctLane(const GameLayer* game) { return game->wantedLane(); }
 
+    // Row 0 gets a dance card beside its step, as the counters place one; returns its lane.
+    static int bringDanceCard(GameLayer* game) {
+        const int lane = 1 - game->wantedLane();
+        game->stageRules().rows[0][lane] = DanceCard;
+        game->stageRowsShown();
+        return lane;
+    }
+    // Brings a dance card, taps it and waits out the card show until the direction popup is up.
+    void openMission(GameLayer* game) {
+        tapLane(bringDanceCard(game));
+        ASSERT_TRUE(game->isDanceCardInput);
+        ASSERT_TRUE(driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 5));
+    }
+    // A direction button pressed and let go, then one frame.
+    void pressDirection(const GameLayer* game, int direction) {
+        driver.tap(game->danceSkillPopup().buttonTapPoint(direction));
+        driver.step(1);
+    }
+    // The mission's first `count` directions entered right.
+    void enterDirections(const GameLayer* game, int count = GameLayer::kMissionInputs) {
+        for (int k = 0; k < count; ++k) pressDirection(game, game->danceSkillPopup().sequence()[k]);
+    }
+
     // The session bot's play (tests/support/PlayBot.h).
     bool playBot(SessionBot& bot, const std::function<bool()>& done, int maxFrames,
                  const std::function<void()>& eachFrame = {}) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "app/bots/SessionBot.h"
@@ -20,6 +21,8 @@ using namespace engine;
 namespace {
 
 constexpr int kHatA = 3, kSunglassesB = 6, kSunglassesA = 7, kStickA = 11, kShoesC = 13, kShoesA = 15;
+// The item kinds as the game's face names their displays.
+const char* const kKindNames[] = {"hat", "sunglasses", "stick", "shoes"};
 
 bool shows(const Node* node, const char* picture) {
     const Sprite* sprite = dynamic_cast<const Sprite*>(node);
@@ -241,7 +244,7 @@ TEST_F(BoosterE2ETest, AnAdvertResultAfterPlayChangesNothing) {
     ASSERT_TRUE(host.finishVideo(1));
     session.driver.step(1);
     for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(game->itemSelectPopup().choice().itemId[kind], -1);
-    EXPECT_EQ(game->itemDisplay[0].frame, nullptr);
+    EXPECT_EQ(game->namedNode("display-hat"), nullptr);
     EXPECT_TRUE(session.driver.logContains("no popup waiting"));
     session.tapLane(GameSession::correctLane(game));
     EXPECT_EQ(game->comboCnt, 1);
@@ -362,11 +365,13 @@ TEST_F(BoosterE2ETest, PlayAppliesTheChosenItemsToTheRules) {
     EXPECT_FLOAT_EQ(game->feverLength, 10.0f);  // 6 + stick A's 4
     EXPECT_EQ(game->bananaPassCnt, 6);
     for (int kind = 0; kind < 4; ++kind) {
-        const ItemDisplayNodes& display = game->itemDisplay[kind];
-        ASSERT_NE(display.frame, nullptr);
-        EXPECT_FLOAT_EQ(display.frame->getPositionY() - AppManager::getInstance()->marginBottom, 885 - 78 * kind);
-        EXPECT_EQ(display.labels[0]->getString(), cases[kind].label);
-        EXPECT_EQ(display.labels[1]->getString(), cases[kind].label);
+        const std::string display = std::string("display-") + kKindNames[kind];
+        const Node* frame = game->namedNode(display);
+        ASSERT_NE(frame, nullptr) << display;
+        EXPECT_FLOAT_EQ(frame->getPositionY() - AppManager::getInstance()->marginBottom, 885 - 78 * kind);
+        ASSERT_NE(game->namedNode(display + "-icon"), nullptr) << display;
+        EXPECT_EQ(game->labelText(display + "-0"), cases[kind].label);
+        EXPECT_EQ(game->labelText(display + "-1"), cases[kind].label);
     }
 }
 
@@ -376,7 +381,7 @@ TEST_F(BoosterE2ETest, WithoutItemsTheRulesKeepTheirBaseValuesAndNothingIsShown)
     EXPECT_FLOAT_EQ(game->maxTime, 7.0f);
     EXPECT_FLOAT_EQ(game->feverLength, 6.0f);
     EXPECT_EQ(game->bananaPassCnt, 0);
-    for (const ItemDisplayNodes& display : game->itemDisplay) EXPECT_EQ(display.frame, nullptr);
+    for (const char* kind : kKindNames) EXPECT_EQ(game->namedNode(std::string("display-") + kind), nullptr) << kind;
 }
 
 TEST_F(BoosterE2ETest, TheShoesCountDownTheBananaPassesAndGoAtZero) {
@@ -386,9 +391,10 @@ TEST_F(BoosterE2ETest, TheShoesCountDownTheBananaPassesAndGoAtZero) {
     tapEntry(1);
     play();
     // Only the shoes are chosen, so they stand first.
-    ASSERT_NE(game->itemDisplay[3].frame, nullptr);
-    EXPECT_FLOAT_EQ(game->itemDisplay[3].frame->getPositionY() - AppManager::getInstance()->marginBottom, 885);
-    EXPECT_EQ(game->itemDisplay[3].labels[0]->getString(), "x2");
+    ASSERT_NE(game->namedNode("display-shoes"), nullptr);
+    EXPECT_FLOAT_EQ(game->namedNode("display-shoes")->getPositionY() - AppManager::getInstance()->marginBottom, 885);
+    EXPECT_EQ(game->labelText("display-shoes-0"), "x2");
+    EXPECT_EQ(game->labelText("display-shoes-1"), "x2");
 
     const char* expected[] = {"x1", nullptr};
     for (const char* label : expected) {
@@ -400,10 +406,12 @@ TEST_F(BoosterE2ETest, TheShoesCountDownTheBananaPassesAndGoAtZero) {
         session.tapLane(1 - game->wantedLane());
         EXPECT_EQ(game->comboCnt, combo + 1);  // a pass counts as correct
         if (label) {
-            EXPECT_EQ(game->itemDisplay[3].labels[0]->getString(), label);
-            EXPECT_EQ(game->itemDisplay[3].labels[1]->getString(), label);
+            EXPECT_EQ(game->labelText("display-shoes-0"), label);
+            EXPECT_EQ(game->labelText("display-shoes-1"), label);
         } else {
-            EXPECT_EQ(game->itemDisplay[3].frame, nullptr);
+            EXPECT_EQ(game->namedNode("display-shoes"), nullptr);
+            EXPECT_EQ(game->namedNode("display-shoes-icon"), nullptr);
+            EXPECT_EQ(game->labelText("display-shoes-1"), "");
         }
     }
     EXPECT_EQ(game->bananaPassCnt, 0);

@@ -43,8 +43,8 @@ TEST_F(GameE2ETest, AfterPlayNoPopupShowsAndTheFirstTapStartsTheTimer) {
     EXPECT_FALSE(game->isWaitStart);
     EXPECT_EQ(game->comboCnt, 1);
     EXPECT_DOUBLE_EQ(game->score, 1.0);
-    EXPECT_EQ(game->scoreLabel->getString(), "1");
-    EXPECT_EQ(game->comboLabel->getString(), "1");
+    EXPECT_EQ(game->labelText("score"), "1");
+    EXPECT_EQ(game->labelText("combo"), "1");
     EXPECT_TRUE(playedEffect(session.driver, "sound/touch_success.mp3"));
     session.driver.step(60);
     EXPECT_LT(game->time, before);
@@ -53,15 +53,17 @@ TEST_F(GameE2ETest, AfterPlayNoPopupShowsAndTheFirstTapStartsTheTimer) {
 
 TEST_F(GameE2ETest, RowsSlideDownAndTheNewRowFadesIn) {
     session.tapLane(GameSession::correctLane(game));
-    Sprite* newest = game->rowSprites[4][0];
+    const Node* newest = game->namedNode("row-4-left");
     ASSERT_NE(newest, nullptr);
     EXPECT_LT(newest->getOpacity(), 255);
-    EXPECT_GT(newest->getPositionY(), game->rowPos[4].y);
+    EXPECT_GT(newest->getPositionY(), game->rowPlace(4, LaneLeft).point.y);
     session.driver.step(6);  // 0.09 s
     EXPECT_EQ(newest->getOpacity(), 255);
-    EXPECT_FLOAT_EQ(newest->getPositionY(), game->rowPos[4].y);
-    EXPECT_FLOAT_EQ(game->rowSprites[0][0]->getPositionX(), game->rowPos[0].x);
-    EXPECT_FLOAT_EQ(game->rowSprites[0][0]->getScaleX(), game->rowScale[0]);
+    EXPECT_FLOAT_EQ(newest->getPositionY(), game->rowPlace(4, LaneLeft).point.y);
+    const Node* first = game->namedNode("row-0-left");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->getPositionX(), game->rowPlace(0, LaneLeft).point.x);
+    EXPECT_FLOAT_EQ(first->getScaleX(), game->rowPlace(0, LaneLeft).scale);
 }
 
 TEST_F(GameE2ETest, ABananaCostsTimeComboAndShakesAndStumbles) {
@@ -73,13 +75,13 @@ TEST_F(GameE2ETest, ABananaCostsTimeComboAndShakesAndStumbles) {
     EXPECT_EQ(game->comboCnt, 0);
     EXPECT_EQ(game->rowCnt, rowsBefore);
     EXPECT_NEAR(game->time, timeBefore - 1.0f - 2 * (1 / 60.0f) * 1.05f, 0.02f);
-    EXPECT_TRUE(game->isMissMotion);
+    EXPECT_TRUE(game->dancer().stumbling);
     EXPECT_TRUE(playedEffect(session.driver, "sound/touch_fail.mp3"));
     session.driver.step(4);
     EXPECT_NE(game->getPositionX(), 0.0f);  // shaking
     session.driver.step(30);
     EXPECT_FLOAT_EQ(game->getPositionX(), 0.0f);
-    EXPECT_FALSE(game->isMissMotion);  // the stumble played once (0.23 s)
+    EXPECT_FALSE(game->dancer().stumbling);  // the stumble played once (0.23 s)
     EXPECT_EQ(game->touchCnt, 4);
 }
 
@@ -136,7 +138,7 @@ TEST_F(GameE2ETest, TheBotPlaysAWholeGame) {
 
 TEST_F(GameE2ETest, WhileAVideoIsAwaitedNothingRunsAndAClosedVideoReleasesTheScreen) {
     session.tapLane(GameSession::correctLane(game));
-    game->isVideoWait = true;
+    game->stageAwaitingVideo();
     const float time = game->time;
     const int touches = game->touchCnt;
     session.driver.step(30);
@@ -145,7 +147,7 @@ TEST_F(GameE2ETest, WhileAVideoIsAwaitedNothingRunsAndAClosedVideoReleasesTheScr
     EXPECT_EQ(game->touchCnt, touches);
     session.driver.videoResult(2);
     session.driver.step(1);
-    EXPECT_FALSE(game->isVideoWait);
+    EXPECT_FALSE(game->isAwaitingVideo());
     EXPECT_EQ(UserOptions::getInstance()->getVedioFlag(), 0);
     session.driver.step(10);
     EXPECT_LT(game->time, time);
@@ -166,8 +168,8 @@ TEST_F(GameE2ETest, AScoreOfAThousandShowsItsSeparator) {
     session.tapLane(GameSession::correctLane(game));
     game->score = 999;
     session.tapLane(GameSession::correctLane(game));
-    EXPECT_EQ(game->scoreLabel->getString(), "1,000");
+    EXPECT_EQ(game->labelText("score"), "1,000");
     game->score = 1234566;
     session.tapLane(GameSession::correctLane(game));
-    EXPECT_EQ(game->scoreLabel->getString(), "1,234,567");
+    EXPECT_EQ(game->labelText("score"), "1,234,567");
 }

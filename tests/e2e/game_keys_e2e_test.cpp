@@ -52,21 +52,10 @@ protected:
     }
 
     // Row 0 gets a dance card beside its step; tapping it runs the card show up to the popup.
-    void openMission() {
-        const int lane = 1 - game->wantedLane();
-        game->rows[0][lane] = DanceCard;
-        game->initIconList();
-        game->initIconListPos();
-        session.tapLane(lane);
-        ASSERT_TRUE(game->isDanceCardInput);
-        ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 5 * kSecond));
-    }
-    void pressDirection(int direction) {
-        session.driver.tap(game->danceButtonTapPoint(direction));
-        session.driver.step(1);
-    }
+    void openMission() { session.openMission(game); }
+    void pressDirection(int direction) { session.pressDirection(game, direction); }
 
-    bool stillPlaying() const { return session.driver.runningLayer<GameLayer>() == game && !game->isLeaving; }
+    bool stillPlaying() const { return session.driver.runningLayer<GameLayer>() == game && !game->isLeavingScreen(); }
 
     RecordingHost host;
     GameSession session;
@@ -81,7 +70,7 @@ TEST_F(GameKeysE2ETest, ABackKeyWhileTheContinueAdvertPlaysIsDroppedAndTheGamePl
     startGame();
     timeOutAt(10);
     session.tapNamed("offer-advert");
-    ASSERT_TRUE(game->isVideoWait);
+    ASSERT_TRUE(game->isAwaitingVideo());
     session.driver.backKey();
     session.driver.step(kSecond);
     EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
@@ -108,7 +97,7 @@ TEST_F(GameKeysE2ETest, ABackKeyInTheFrameTheAdvertIsWatchedIsDroppedToo) {
 TEST_F(GameKeysE2ETest, ABackKeyDuringTheMissionsSuccessTextIsDroppedAndTheFeverRuns) {
     startGame();
     openMission();
-    for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
+    session.enterDirections(game);
     ASSERT_TRUE(game->isDanceCardInput);
     session.driver.backKey();
     session.driver.step(1);
@@ -122,11 +111,7 @@ TEST_F(GameKeysE2ETest, ABackKeyDuringTheMissionsSuccessTextIsDroppedAndTheFever
 // The card show and the open popup refuse it as well; in play it still leaves.
 TEST_F(GameKeysE2ETest, TheMissionRefusesTheBackKeyAndPlayLeavesWithIt) {
     startGame();
-    const int lane = 1 - game->wantedLane();
-    game->rows[0][lane] = DanceCard;
-    game->initIconList();
-    game->initIconListPos();
-    session.tapLane(lane);
+    session.tapLane(GameSession::bringDanceCard(game));
     ASSERT_TRUE(game->isDanceCardInput);
     session.driver.backKey();
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 5 * kSecond));
@@ -139,7 +124,7 @@ TEST_F(GameKeysE2ETest, TheMissionRefusesTheBackKeyAndPlayLeavesWithIt) {
     EXPECT_TRUE(stillPlaying());
     session.driver.backKey();
     session.driver.step(1);
-    EXPECT_TRUE(game->isLeaving);
+    EXPECT_TRUE(game->isLeavingScreen());
 }
 
 // Was: held over the replay fade and the replay screen, then used by the new
@@ -151,7 +136,7 @@ TEST_F(GameKeysE2ETest, ABackKeyDuringTheReplayFadeBelongsToNobody) {
     ASSERT_TRUE(game->isResultShow);
     session.driver.step(kSecond / 2);
     session.tapNamed("result-replay");
-    ASSERT_TRUE(game->isLeaving);
+    ASSERT_TRUE(game->isLeavingScreen());
     session.driver.step(5);
     session.driver.backKey();
     ASSERT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<SceneGameRePlay>() != nullptr; },
@@ -201,7 +186,7 @@ TEST_F(GameKeysE2ETest, AMissionWhoseClockRanOutIsOverAndStartsNoFever) {
     startGame();
     game->level = 21;
     openMission();
-    for (int k = 0; k + 1 < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
+    session.enterDirections(game, GameLayer::kMissionInputs - 1);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->danceSkillPopup().secondsLeft() <= 0; }, 10 * kSecond));
     const int fevers = UserOptions::getInstance()->getFeverCnt();
     pressDirection(game->danceSkillPopup().sequence()[GameLayer::kMissionInputs - 1]);
@@ -219,16 +204,12 @@ TEST_F(GameKeysE2ETest, AfterALateMissTheFeverShowsOneDancer) {
     const int wrong = 1 - game->wantedLane();
     ASSERT_EQ(game->rows[0][wrong], Banana);
     session.tapLane(wrong);
-    ASSERT_TRUE(game->isMissMotion);
+    ASSERT_TRUE(game->dancer().stumbling);
     openMission();
-    for (int k = 0; k < GameLayer::kMissionInputs; ++k) pressDirection(game->danceSkillPopup().sequence()[k]);
+    session.enterDirections(game);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 5 * kSecond));
     for (int frame = 0; frame < kSecond && game->isDanceCardInput; ++frame) {
-        int shown = 0;
-        for (const GameLayer::Motion& motion : game->motions)
-            for (int i = 0; i < motion.count; ++i)
-                if (motion.frames[i] && motion.frames[i]->isVisible()) ++shown;
-        ASSERT_EQ(shown, 1) << "frame " << frame;
+        ASSERT_EQ(game->dancer().framesShown, 1) << "frame " << frame;
         session.driver.step(1);
     }
 }

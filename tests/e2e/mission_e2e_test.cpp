@@ -3,6 +3,7 @@
 // into fever and back, failures, and the card list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -62,31 +63,12 @@ protected:
         session.tapLane(game->wantedLane());
     }
 
-    // Row 0 gets a dance card beside its step, as the counters place one.
-    void bringDanceCard() {
-        game->rows[0][1 - game->wantedLane()] = DanceCard;
-        game->initIconList();
-        game->initIconListPos();
-    }
-
-    int danceCardLane() const { return game->rows[0][LaneLeft] == DanceCard ? LaneLeft : LaneRight; }
-
     // Taps the dance card and waits out the card show until the popup is up.
-    void openPopup() {
-        bringDanceCard();
-        session.tapLane(danceCardLane());
-        ASSERT_TRUE(game->isDanceCardInput);
-        ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 5));
-    }
+    void openPopup() { session.openMission(game); }
 
-    void press(int direction) {
-        session.driver.tap(game->danceButtonTapPoint(direction));
-        session.driver.step(1);
-    }
+    void press(int direction) { session.pressDirection(game, direction); }
 
-    void enterAllRight() {
-        for (int k = 0; k < GameLayer::kMissionInputs; ++k) press(game->danceSkillPopup().sequence()[k]);
-    }
+    void enterAllRight() { session.enterDirections(game); }
 
     void winMission() {
         openPopup();
@@ -118,14 +100,13 @@ protected:
 TEST_F(MissionE2ETest, TenRightInputsStartASixSecondFeverWithTheCardsDance) {
     startGame();
     const int fevers = UserOptions::getInstance()->getFeverCnt();
-    bringDanceCard();
-    session.tapLane(danceCardLane());
+    session.tapLane(GameSession::bringDanceCard(game));
     EXPECT_TRUE(game->isDanceCardInput);
-    EXPECT_TRUE(game->danceCardShade->isVisible());
+    EXPECT_TRUE(game->namedNode("card-shade")->isVisible());
     const float timeFrozen = game->time;
 
     // The card comes up on frame 4 of the show effect: art, name, no level mark for card -1.
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->effects[1].isRunning(); }, 120));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isEffectRunning(1); }, 120));
     session.driver.step(30);
     EXPECT_NE(spriteShowing(game, "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png"), nullptr);
     EXPECT_NE(spriteShowing(game, "SceneDanceCardDetail/LVBack/SHUFFLE_L1.png"), nullptr);
@@ -135,7 +116,7 @@ TEST_F(MissionE2ETest, TenRightInputsStartASixSecondFeverWithTheCardsDance) {
 
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 3));
     EXPECT_FALSE(game->isDanceCardInput);
-    EXPECT_EQ(game->danceCardShade->getOpacity(), 0);
+    EXPECT_EQ(game->namedNode("card-shade")->getOpacity(), 0);
     EXPECT_EQ(spriteShowing(game, "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png"), nullptr);  // the show removed itself
     EXPECT_FALSE(game->danceSkillPopup().isRedClock());
     EXPECT_EQ(game->level, 0);
@@ -148,13 +129,13 @@ TEST_F(MissionE2ETest, TenRightInputsStartASixSecondFeverWithTheCardsDance) {
     }
 
     // Touch down shows the pressed look, the lift the normal one.
-    session.driver.touchDown(game->danceButtonTapPoint(game->danceSkillPopup().sequence()[0]));
+    session.driver.touchDown(game->danceSkillPopup().buttonTapPoint(game->danceSkillPopup().sequence()[0]));
     session.driver.step(1);
     EXPECT_EQ(game->danceSkillPopup().pressed(), game->danceSkillPopup().sequence()[0]);
     EXPECT_TRUE(game->namedNode("direction-" + std::to_string(game->danceSkillPopup().sequence()[0]) + "-pressed")->isVisible());
     EXPECT_FALSE(game->namedNode("direction-" + std::to_string(game->danceSkillPopup().sequence()[0]))->isVisible());
     EXPECT_EQ(game->danceSkillPopup().entered(), 1);
-    session.driver.touchUp(game->danceButtonTapPoint(game->danceSkillPopup().sequence()[0]));
+    session.driver.touchUp(game->danceSkillPopup().buttonTapPoint(game->danceSkillPopup().sequence()[0]));
     session.driver.step(1);
     EXPECT_FALSE(game->namedNode("direction-" + std::to_string(game->danceSkillPopup().sequence()[0]) + "-pressed")->isVisible());
     EXPECT_TRUE(game->namedNode("direction-" + std::to_string(game->danceSkillPopup().sequence()[0]))->isVisible());
@@ -162,40 +143,41 @@ TEST_F(MissionE2ETest, TenRightInputsStartASixSecondFeverWithTheCardsDance) {
 
     for (int k = 1; k < GameLayer::kMissionInputs; ++k) press(game->danceSkillPopup().sequence()[k]);
     EXPECT_TRUE(game->isDanceCardInput);
-    EXPECT_TRUE(game->effects[3].isRunning());  // the success text
+    EXPECT_TRUE(game->isEffectRunning(3));  // the success text
     EXPECT_TRUE(played(session.driver, AudioEvent::PlayEffect, "sound/danceInput_sAll.mp3"));
     EXPECT_TRUE(played(session.driver, AudioEvent::PlayEffect, "sound/fever_start.mp3"));
 
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 60 * 5));
     EXPECT_FLOAT_EQ(game->feverTime, 6.0f);
     EXPECT_FALSE(game->isDanceSkillShow);
-    EXPECT_TRUE(game->effects[2].isRunning());  // the fever title, play still frozen
+    EXPECT_TRUE(game->isEffectRunning(2));  // the fever title, play still frozen
     EXPECT_TRUE(game->isDanceCardInput);
     EXPECT_FLOAT_EQ(game->time, timeFrozen);
     EXPECT_EQ(UserOptions::getInstance()->getFeverCnt(), fevers + 1);
     EXPECT_TRUE(played(session.driver, AudioEvent::PlayMusic, "sound/bgmFever.mp3"));
-    EXPECT_TRUE(game->feverDanceEffect->isVisible());
-    EXPECT_TRUE(game->feverSet.stage->isVisible());
+    EXPECT_TRUE(game->namedNode("fever-dance")->isVisible());
+    EXPECT_TRUE(game->namedNode("fever-stage")->isVisible());
     for (int r = 0; r < game->rowCnt; ++r) EXPECT_EQ(game->rows[r][0] + game->rows[r][1], 2 * Fever) << r;
-    EXPECT_EQ(game->feverMotionId, -1);
-    ASSERT_GT(game->motions[GameLayer::MotionCard].count, 0);
-    EXPECT_TRUE(game->motions[GameLayer::MotionCard].frames[0]->isVisible());
-    EXPECT_EQ(game->feverCntByTier[0], 1);
-    EXPECT_EQ(game->bonusRateByTier[0], 7);
+    EXPECT_EQ(game->dancer().cardDance, -1);
+    ASSERT_GT(game->dancer().cardFrames, 0);
+    EXPECT_EQ(game->dancer().shown, GameFace::DancerView::Card);
+    EXPECT_EQ(game->dancer().shownFrame, 0);
+    EXPECT_EQ(game->bookedFevers(0), 1);
+    EXPECT_EQ(game->bookedBonusRate(0), 7);
 
-    const int slot = game->motionSlot;
+    const int slot = game->dancer().basicSlot;
     session.driver.clearAudioEvents();
     EXPECT_NEAR(runningFeverFrames(), 6 * 60, 1);
     EXPECT_FALSE(game->isDanceCardInput);
-    EXPECT_FALSE(game->feverDanceEffect->isVisible());
-    EXPECT_TRUE(game->normalSet.stage->isVisible());
-    EXPECT_EQ(game->motionSlot, (slot + 1) % 3);
+    EXPECT_FALSE(game->namedNode("fever-dance")->isVisible());
+    EXPECT_TRUE(game->namedNode("normal-stage")->isVisible());
+    EXPECT_EQ(game->dancer().basicSlot, (slot + 1) % 3);
     EXPECT_TRUE(played(session.driver, AudioEvent::PlayEffect, "sound/fever_end.mp3"));
     bool ingameTrack = false;
     for (const AudioEvent& e : session.driver.audioEvents())
         if (e.kind == AudioEvent::PlayMusic && e.path != "sound/bgmFever.mp3") ingameTrack = true;
     EXPECT_TRUE(ingameTrack);
-    EXPECT_EQ(game->feverCntByTier[0], 1);  // kept for the result
+    EXPECT_EQ(game->bookedFevers(0), 1);  // kept for the result
     EXPECT_EQ(UserOptions::getInstance()->getFeverCnt(), fevers + 1);
 }
 
@@ -218,11 +200,12 @@ TEST_F(MissionE2ETest, TheStrongestGlowStickMakesTheFeverLastTenSeconds) {
     EXPECT_FLOAT_EQ(game->feverLength, 10.0f);
     winMission();
     EXPECT_FLOAT_EQ(game->feverTime, 10.0f);
-    ASSERT_NE(game->itemFeverEffect, nullptr);
-    ASSERT_NE(game->itemDisplay[2].frame, nullptr);
-    EXPECT_EQ(game->itemFeverEffect->getPosition(), game->itemDisplay[2].frame->getPosition());
+    const Node* sparkle = game->namedNode("fever-glow-stick");
+    ASSERT_NE(sparkle, nullptr);
+    ASSERT_NE(game->namedNode("display-stick"), nullptr);
+    EXPECT_EQ(sparkle->getPosition(), game->namedNode("display-stick")->getPosition());
     EXPECT_NEAR(runningFeverFrames(), 10 * 60, 1);
-    EXPECT_EQ(game->itemFeverEffect, nullptr);  // gone with the fever
+    EXPECT_EQ(game->namedNode("fever-glow-stick"), nullptr);  // gone with the fever
 }
 
 TEST_F(MissionE2ETest, RowsQueuedDuringFeverStayFeverRowsAfterItEnds) {
@@ -256,21 +239,21 @@ TEST_F(MissionE2ETest, AWrongInputFailsTheMissionWhenTheFingerLifts) {
     openPopup();
     press(game->danceSkillPopup().sequence()[0]);
     const int wrong = (game->danceSkillPopup().sequence()[1] + 2) % 4;
-    session.driver.touchDown(game->danceButtonTapPoint(wrong));
+    session.driver.touchDown(game->danceSkillPopup().buttonTapPoint(wrong));
     session.driver.step(1);
     EXPECT_FALSE(game->danceSkillPopup().isAllRight());
     const char* const names[] = {"left", "up", "right", "down"};
     EXPECT_EQ(spriteNamed(game, "arrow-" + std::to_string(1))->getTexture()->getKey(),
               std::string("ScenePoupDanceSkill/game_pop_") + names[game->danceSkillPopup().sequence()[1]] + "_f.png");
-    EXPECT_FALSE(game->effects[4].isRunning());  // not before the lift
-    session.driver.touchUp(game->danceButtonTapPoint(wrong));
+    EXPECT_FALSE(game->isEffectRunning(4));  // not before the lift
+    session.driver.touchUp(game->danceSkillPopup().buttonTapPoint(wrong));
     session.driver.step(1);
-    EXPECT_TRUE(game->effects[4].isRunning());
+    EXPECT_TRUE(game->isEffectRunning(4));
     EXPECT_TRUE(played(session.driver, AudioEvent::PlayEffect, "sound/danceInput_fAll.mp3"));
 
     // The rest entered right does not win: the failure already ran.
     for (int k = 2; k < GameLayer::kMissionInputs; ++k) press(game->danceSkillPopup().sequence()[k]);
-    EXPECT_FALSE(game->effects[3].isRunning());
+    EXPECT_FALSE(game->isEffectRunning(3));
     waitForPopupToClose();
     EXPECT_FLOAT_EQ(game->feverTime, 0.0f);
     EXPECT_EQ(UserOptions::getInstance()->getFeverCnt(), fevers);
@@ -295,7 +278,7 @@ TEST_F(MissionE2ETest, TheClockRunsOutTurningRedAtThreeSeconds) {
     }
     // "00:03:00" just before turning red: the cells show the time before the frame's decrease.
     EXPECT_FLOAT_EQ(spriteNamed(game, "clock-red-" + std::to_string(4))->getTextureRect().origin.x, 54 * 3);
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->effects[4].isRunning(); }, 60 * 4));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isEffectRunning(4); }, 60 * 4));
     EXPECT_FLOAT_EQ(game->danceSkillPopup().secondsLeft(), 0.0f);
     waitForPopupToClose();
     EXPECT_FLOAT_EQ(game->feverTime, 0.0f);
@@ -304,8 +287,7 @@ TEST_F(MissionE2ETest, TheClockRunsOutTurningRedAtThreeSeconds) {
 TEST_F(MissionE2ETest, AtLevel21TheClockIsRedFromItsFirstFrame) {
     startGame();
     game->level = 21;
-    bringDanceCard();
-    session.tapLane(danceCardLane());
+    session.tapLane(GameSession::bringDanceCard(game));
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 5));
     EXPECT_TRUE(game->danceSkillPopup().isRedClock());
     EXPECT_NEAR(game->danceSkillPopup().secondsLeft(), 3.0f - session.driver.dt(), 1e-4f);
@@ -317,40 +299,42 @@ TEST_F(MissionE2ETest, AtLevel21TheClockIsRedFromItsFirstFrame) {
 
 TEST_F(MissionE2ETest, APlayerWithNoCardAlwaysGetsRunningMan) {
     startGame();
-    EXPECT_EQ(game->cardCount, 1);
-    for (int mission = 0; mission < 2; ++mission) {
+    EXPECT_EQ(game->danceCards(), std::vector<int>{-1});
+    for (int mission = 0; mission < 3; ++mission) {
         winMission();
-        EXPECT_EQ(game->feverMotionId, -1);
+        EXPECT_EQ(game->dancer().cardDance, -1);
         runningFeverFrames();
+        EXPECT_EQ(game->nextMissionCard(), -1);
     }
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(game->getPopupDanceSkillType(), -1);
 }
 
+// The list is walked over and over: four missions show the card, the basic dance, the card, ...
 TEST_F(MissionE2ETest, WithOneCardTheCardAndRunningManAlternate) {
     startGame({{5, 4}});
-    ASSERT_EQ(game->cardCount, 2);
+    ASSERT_EQ(game->danceCards().size(), 2u);
     std::vector<int> shown;
-    for (int mission = 0; mission < 2; ++mission) {
+    for (int mission = 0; mission < 4; ++mission) {
+        const int next = game->nextMissionCard();
         openPopup();
-        shown.push_back(game->feverMotionId);
+        shown.push_back(game->dancer().cardDance);
+        EXPECT_EQ(shown.back(), next) << mission;
         enterAllRight();
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 60 * 5));
-        if (game->feverMotionId == 5) {
-            EXPECT_EQ(game->feverCntByTier[1], 1);  // level 4: the second tier
-        }
+        const int cardFevers = static_cast<int>(std::count(shown.begin(), shown.end(), 5));
+        EXPECT_EQ(game->bookedFevers(1), cardFevers);  // level 4: the second tier
         runningFeverFrames();
     }
-    EXPECT_EQ(std::set<int>(shown.begin(), shown.end()), (std::set<int>{5, -1}));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(game->getPopupDanceSkillType(), shown[i % 2]);
+    EXPECT_EQ(std::set<int>(shown.begin(), shown.begin() + 2), (std::set<int>{5, -1}));
+    for (int i = 2; i < 4; ++i) EXPECT_EQ(shown[i], shown[i % 2]) << i;
+    EXPECT_EQ(game->bookedFevers(1), 2);
 }
 
 TEST_F(MissionE2ETest, ACardShowsItsLevelMarkArtAndGoldLookFromLevelTen) {
     startGame({{10, 11}});
-    game->cardList[0] = 10;  // the owned card first (the list holds 10 and -1)
-    game->cardList[1] = 10;
-    bringDanceCard();
-    session.tapLane(danceCardLane());
-    ASSERT_TRUE(session.driver.stepUntil([&] { return game->effects[1].isRunning(); }, 120));
+    ASSERT_EQ(game->danceCards().size(), 2u);
+    game->stageCards(10);  // the owned card next (the list holds 10 and -1)
+    session.tapLane(GameSession::bringDanceCard(game));
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isEffectRunning(1); }, 120));
     session.driver.step(30);
     EXPECT_NE(spriteShowing(game, "SceneDanceCardDetail/CardImg/KROCA/Gold/11.png"), nullptr);
     EXPECT_NE(spriteShowing(game, "SceneDanceCardDetail/LVMark/11.png"), nullptr);
@@ -360,17 +344,17 @@ TEST_F(MissionE2ETest, ACardShowsItsLevelMarkArtAndGoldLookFromLevelTen) {
 // Saved levels out of range and a card id nobody knows: the mission still plays.
 TEST_F(MissionE2ETest, BadCardDataStillPlaysAMission) {
     startGame({{3, 99}});
-    ASSERT_EQ(game->cardCount, 2);
-    game->cardList[0] = game->cardList[1] = 3;
+    ASSERT_EQ(game->danceCards().size(), 2u);
+    game->stageCards(3);
     winMission();
-    EXPECT_EQ(game->feverMotionId, 3);
-    EXPECT_EQ(game->feverCntByTier[3], 1);  // the top tier, as a level above 10
+    EXPECT_EQ(game->dancer().cardDance, 3);
+    EXPECT_EQ(game->bookedFevers(3), 1);  // the top tier, as a level above 10
     runningFeverFrames();
 
-    game->cardList[0] = game->cardList[1] = 40;
+    game->stageCards(40);
     session.driver.clearLog();
     winMission();
-    EXPECT_EQ(game->feverMotionId, -1);
+    EXPECT_EQ(game->dancer().cardDance, -1);
     EXPECT_TRUE(session.driver.logContains("unknown dance card 40"));
 }
 
@@ -378,7 +362,7 @@ TEST_F(MissionE2ETest, AFingerLiftedOutsideThePopupOnlyReleasesTheButton) {
     startGame();
     openPopup();
     const int right = game->danceSkillPopup().sequence()[0];
-    session.driver.touchDown(game->danceButtonTapPoint(right));
+    session.driver.touchDown(game->danceSkillPopup().buttonTapPoint(right));
     session.driver.step(1);
     session.driver.touchMove(Vec2(10, 1900));
     session.driver.touchUp(Vec2(10, 1900));
@@ -388,13 +372,13 @@ TEST_F(MissionE2ETest, AFingerLiftedOutsideThePopupOnlyReleasesTheButton) {
     EXPECT_EQ(game->danceSkillPopup().pressed(), -1);
     EXPECT_TRUE(game->namedNode("direction-" + std::to_string(right))->isVisible());
     EXPECT_FALSE(game->namedNode("direction-" + std::to_string(right) + "-pressed")->isVisible());
-    EXPECT_FALSE(game->effects[4].isRunning());
+    EXPECT_FALSE(game->isEffectRunning(4));
 
     // Down and up away from the buttons: nothing entered, nothing failed.
     session.driver.tap(Vec2(5, 5));
     session.driver.step(1);
     EXPECT_EQ(game->danceSkillPopup().entered(), 1);
-    EXPECT_FALSE(game->effects[4].isRunning());
+    EXPECT_FALSE(game->isEffectRunning(4));
     session.driver.backKey();  // the mission cannot be left
     session.driver.step(1);
     EXPECT_TRUE(game->isDanceSkillShow);

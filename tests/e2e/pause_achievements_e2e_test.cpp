@@ -142,7 +142,7 @@ TEST_F(PauseAchievementsE2ETest, ThePauseButtonOpensOnceAndIsDeadUnderAnotherPop
     EXPECT_EQ(game->touchCnt, touches) << "the play field under the pause hears nothing";
     backKey();
     EXPECT_FALSE(game->isResumeShow) << "the back key plays on";
-    EXPECT_FALSE(game->isLeaving);
+    EXPECT_FALSE(game->isLeavingScreen());
 
     // A quick double press on play: the second tap takes no step.
     session.driver.step(20);
@@ -169,7 +169,7 @@ void leaveFromPause(PauseAchievementsE2ETest& t, GameSession& session, GameLayer
     session.driver.step(1);
     session.driver.clearAudioEvents();
     session.tapNamed(button);
-    EXPECT_TRUE(game->isLeaving) << button;
+    EXPECT_TRUE(game->isLeavingScreen()) << button;
     bool music = false;
     for (const AudioEvent& e : session.driver.audioEvents())
         music = music || (e.kind == AudioEvent::PlayMusic && e.path == "sound/bgmMain.mp3");
@@ -184,7 +184,7 @@ TEST_F(PauseAchievementsE2ETest, ReplayFromThePauseStartsANewGame) {
     EXPECT_TRUE(session.driver.stepUntil(
         [&] {
             GameLayer* next = session.driver.runningLayer<GameLayer>();
-            return next && !next->isLeaving && next->isItemSelectShow && !session.driver.isInTransition();
+            return next && !next->isLeavingScreen() && next->isItemSelectShow && !session.driver.isInTransition();
         },
         5 * kSecond));
 }
@@ -218,10 +218,7 @@ TEST_F(PauseAchievementsE2ETest, ANewPlayerMeetsEachTutorialOnceAtItsMoment) {
 
     // The first mission: the card show, then the direction popup with its tutorial.
     session.tapLane(GameSession::correctLane(game));
-    game->stageRules().rows[0][1 - game->wantedLane()] = DanceCard;
-    game->stageRowsShown();
-    const int cardLane = game->rows[0][LaneLeft] == DanceCard ? LaneLeft : LaneRight;
-    session.tapLane(cardLane);
+    session.tapLane(GameSession::bringDanceCard(game));
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 10 * kSecond));
     ASSERT_EQ(game->topPopup(), "tutorial");
     EXPECT_EQ(game->labelText("tutorial-text"), ResourceMap::getInstance()->getStr("eLocalizeTutorialIDanceCard0"));
@@ -265,7 +262,7 @@ TEST_F(PauseAchievementsE2ETest, AFirstGameOfScore1200AndCombo400GrantsFourChara
         EXPECT_FALSE(game->isOpen("message"));
     }
     pressResultMenu();
-    EXPECT_TRUE(game->isLeaving);
+    EXPECT_TRUE(game->isLeavingScreen());
     EXPECT_TRUE(reachedMenu());
 }
 
@@ -285,9 +282,9 @@ TEST_F(PauseAchievementsE2ETest, SlotSixtySevenCompletesWinterAndItsMessageLeads
     std::string text = game->labelText("message-text");
     EXPECT_NE(text.find(ResourceMap::getInstance()->getStr("eLocalizeTikoTheme16")), std::string::npos) << text;
     pressResultMenu();  // beneath the message: nothing
-    EXPECT_FALSE(game->isLeaving);
+    EXPECT_FALSE(game->isLeavingScreen());
     session.tapNamed("message-ok");
-    EXPECT_TRUE(game->isLeaving);
+    EXPECT_TRUE(game->isLeavingScreen());
     EXPECT_TRUE(linesContaining(session.driver, "Screens: the character collection") > 0 ||
                 session.driver.stepUntil([&] { return session.driver.runningLayer<GameLayer>() == nullptr; }, 120));
 }
@@ -322,7 +319,7 @@ TEST_F(PauseAchievementsE2ETest, ComboRecordsAcrossThreeGames) {
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond));
         const double earned = UserOptions::getInstance()->GetCoin() - before;
         EXPECT_DOUBLE_EQ(earned, 10 + g.paid) << g.bestCombo;
-        EXPECT_EQ(game->achievementLayer != nullptr, g.paid > 0) << g.bestCombo;
+        EXPECT_EQ(game->namedNode("combo-record") != nullptr, g.paid > 0) << g.bestCombo;
         std::vector<std::string> reported;
         for (const std::string& call : host.calls())
             if (call.rfind("unlockAchievement", 0) == 0 || call.find("board_combo") != std::string::npos)
@@ -365,8 +362,8 @@ TEST_F(PauseAchievementsE2ETest, TheResultCountsTheRecordsCoinsIntoItsLabelAndHa
     session.driver.step(kSecond);
     EXPECT_EQ(game->labelText("result-coins"), "700");
     EXPECT_EQ(linesContaining(session.driver, "the result is counted"), 1);
-    ASSERT_NE(game->achievementLayer, nullptr);
-    EXPECT_LT(game->achievementLayer->getPositionY(), 0) << "the banner slid down into view";
+    ASSERT_NE(game->namedNode("combo-record"), nullptr);
+    EXPECT_LT(game->namedNode("combo-record")->getPositionY(), 0) << "the banner slid down into view";
 }
 
 TEST_F(PauseAchievementsE2ETest, TheBackKeyMidGameLeavesWithoutAMilestoneCharacter) {
@@ -376,7 +373,7 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyMidGameLeavesWithoutAMilestoneCharact
     game->score = 1500;
     backKey();
     EXPECT_FALSE(rewardPopupOpenOver(game));
-    EXPECT_TRUE(game->isLeaving);
+    EXPECT_TRUE(game->isLeavingScreen());
     EXPECT_TRUE(reachedMenu());
     for (const MilestoneRow& row : kMilestones) {
         EXPECT_EQ(key(row.key), 0) << row.key;

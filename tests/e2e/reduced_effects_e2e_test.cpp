@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "tests/e2e/GameSession.h"
@@ -9,9 +11,12 @@ using namespace engine;
 namespace {
 
 // Which of the two backdrop sets shows, sprite by sprite.
-void expectShown(const GameLayer::StageSet& set, bool shown, const char* which) {
-    for (const Sprite* sprite : {set.background, set.upperBand, set.topEffect, set.floorGlow, set.spotlight})
-        EXPECT_EQ(sprite->isVisible(), shown) << which;
+void expectShown(const GameLayer* game, const std::string& set, bool shown, const char* which) {
+    for (const char* part : {"background", "upper-band", "top-effect", "floor-glow", "spotlight"}) {
+        const Node* sprite = game->namedNode(set + "-" + part);
+        ASSERT_NE(sprite, nullptr) << set << "-" << part;
+        EXPECT_EQ(sprite->isVisible(), shown) << which << ": " << part;
+    }
 }
 
 }  // namespace
@@ -24,18 +29,16 @@ TEST(ReducedEffectsE2ETest, TheBackdropSetFollowsFeverWithoutItsLoops) {
     GameLayer* game = session.startGame();
     ASSERT_NE(game, nullptr);
 
-    expectShown(game->normalSet, true, "normal play, normal set");
-    expectShown(game->feverSet, false, "normal play, fever set");
-    EXPECT_EQ(game->normalSet.background->getNumberOfRunningActions(), 0);
+    expectShown(game, "normal", true, "normal play, normal set");
+    expectShown(game, "fever", false, "normal play, fever set");
+    EXPECT_EQ(game->namedNode("normal-background")->getNumberOfRunningActions(), 0);
 
-    game->feverTime = 6.0f;
-    game->refreshGameBack(false);
-    expectShown(game->feverSet, true, "fever, fever set");
-    expectShown(game->normalSet, false, "fever, normal set");
+    game->stageFever(6.0f);
+    expectShown(game, "fever", true, "fever, fever set");
+    expectShown(game, "normal", false, "fever, normal set");
 
-    game->feverTime = 0;
-    game->refreshGameBack(false);
-    expectShown(game->normalSet, true, "after fever, normal set");
-    expectShown(game->feverSet, false, "after fever, fever set");
+    game->stageFever(0);
+    expectShown(game, "normal", true, "after fever, normal set");
+    expectShown(game, "fever", false, "after fever, fever set");
     session.expectNoMissingAssets();
 }

@@ -99,10 +99,7 @@ protected:
     }
 
     void bookFevers(std::vector<int> counts, std::vector<int> rates) {
-        for (int t = 0; t < 4; ++t) {
-            game->feverCntByTier[t] = counts[t];
-            game->bonusRateByTier[t] = rates[t];
-        }
+        game->stageFevers(counts.data(), rates.data());
     }
 
     void press(const Node* menu) {
@@ -260,7 +257,7 @@ TEST_F(ResultE2ETest, AWatchedAdvertContinuesOnceAndTheNextTimeOutGoesStraightTo
     timeOutAt(10);
     session.driver.step(kSecond);
     session.tapNamed("offer-advert");
-    EXPECT_TRUE(game->isVideoWait);
+    EXPECT_TRUE(game->isAwaitingVideo());
     EXPECT_TRUE(host.isVideoPending());
     EXPECT_FLOAT_EQ(AudioEngine::getInstance()->getBackgroundMusicVolume(), 0);
     // The countdown waits for the advert, and a second press asks for nothing more.
@@ -272,7 +269,7 @@ TEST_F(ResultE2ETest, AWatchedAdvertContinuesOnceAndTheNextTimeOutGoesStraightTo
 
     ASSERT_TRUE(host.finishVideo(1));
     session.driver.step(1);
-    EXPECT_FALSE(game->isVideoWait);
+    EXPECT_FALSE(game->isAwaitingVideo());
     EXPECT_FALSE(game->isGameOver);
     EXPECT_FALSE(game->isGameOverShow);
     EXPECT_FALSE(game->gameOverPopup().isShowing());
@@ -297,7 +294,7 @@ TEST_F(ResultE2ETest, AnAdvertClosedEarlyLeavesTheOfferRunningWhereItStopped) {
     session.driver.step(kSecond);
     ASSERT_TRUE(host.finishVideo(2));
     session.driver.step(1);
-    EXPECT_FALSE(game->isVideoWait);
+    EXPECT_FALSE(game->isAwaitingVideo());
     EXPECT_TRUE(game->isGameOverShow);
     EXPECT_TRUE(game->isGameOver);
     EXPECT_NEAR(game->gameOverPopup().secondsLeft(), left, 2.0f / kSecond);
@@ -320,10 +317,8 @@ TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARest
         ASSERT_NE(played, nullptr);
         const double coins = UserOptions::getInstance()->GetCoin();
         const int plays = UserOptions::getInstance()->getPlayCnt();
-        for (int t = 0; t < 4; ++t) {
-            played->feverCntByTier[t] = t + 1;
-            played->bonusRateByTier[t] = 5 * (t + 1);
-        }
+        const int counts[4] = {1, 2, 3, 4}, rates[4] = {5, 10, 15, 20};
+        played->stageFevers(counts, rates);
         driver.tap(played->laneTapPoint(played->wantedLane()));
         driver.step(1);
         played->score = 777;
@@ -418,7 +413,7 @@ TEST_F(ResultE2ETest, ShareWritesTheResultAsShownAtTheCanvasSizeAndCallsTheHost)
     }
     EXPECT_EQ(boxDiffers, int(probes.size()));
     EXPECT_TRUE(game->isResultShow);
-    EXPECT_FALSE(game->isLeaving);
+    EXPECT_FALSE(game->isLeavingScreen());
 }
 
 TEST_F(ResultE2ETest, ReplayPassesThroughTheReplayScreenToANewGameAndTheMenuButtonLeaves) {
@@ -429,7 +424,7 @@ TEST_F(ResultE2ETest, ReplayPassesThroughTheReplayScreenToANewGameAndTheMenuButt
     GameLayer* first = game;
     const Vec2 replay = tapPointOf(game, "result-replay");
     session.tapNamed("result-replay");
-    EXPECT_TRUE(first->isLeaving);
+    EXPECT_TRUE(first->isLeavingScreen());
     EXPECT_EQ(first->namedNode("result-layer"), nullptr);
     EXPECT_EQ(first->namedNode("result-replay"), nullptr);
     // Gone with its popup: a second press where it was starts nothing more.
@@ -450,7 +445,7 @@ TEST_F(ResultE2ETest, ReplayPassesThroughTheReplayScreenToANewGameAndTheMenuButt
     passToResult();
     session.driver.step(kSecond / 2);
     session.tapNamed("result-menu");
-    EXPECT_TRUE(game->isLeaving);
+    EXPECT_TRUE(game->isLeavingScreen());
     EXPECT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<SceneMenu>() != nullptr; },
                                          3 * kSecond));
     EXPECT_EQ(UserOptions::getInstance()->getPlayCnt(), playsBefore + 2);
@@ -467,7 +462,7 @@ TEST(ResultNoHostE2ETest, TheAdvertButtonWithoutAHostLeavesTheOfferRunning) {
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
     session.tapNamed("offer-advert");
     session.driver.step(1);
-    EXPECT_FALSE(game->isVideoWait);
+    EXPECT_FALSE(game->isAwaitingVideo());
     EXPECT_TRUE(game->isGameOverShow);
     EXPECT_TRUE(session.driver.stepUntil([&] { return game->isResultShow; }, 6 * kSecond));
     session.expectNoMissingAssets();

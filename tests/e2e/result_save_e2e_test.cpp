@@ -43,6 +43,17 @@ protected:
         ASSERT_TRUE(game->isResultShow);
     }
 
+    // A dance card in row 0 tapped, the mission's directions entered right, and
+    // the fever it fires played out.
+    void winMissionAndFever() {
+        session.tapLane(GameSession::correctLane(game));
+        session.openMission(game);
+        session.enterDirections(game);
+        ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime > 0; }, 5 * kSecond));
+        ASSERT_TRUE(session.driver.stepUntil([&] { return game->feverTime <= 0 && !game->isDanceCardInput; },
+                                             15 * kSecond));
+    }
+
     // A one-button menu: the button sits centred on the menu's origin.
     void press(const Node* menu) {
         ASSERT_NE(menu, nullptr);
@@ -77,7 +88,7 @@ TEST_F(ResultSaveE2ETest, PlayAndFeverCountsAtTheirTopStayThere) {
     UserOptions* options = UserOptions::getInstance();
     options->setPlayCnt(INT_MAX);
     options->setFeverCnt(INT_MAX);
-    game->setFireDanceSkill();
+    winMissionAndFever();
     EXPECT_EQ(options->getFeverCnt(), INT_MAX);
     timeOutAt(120);
     EXPECT_EQ(options->getPlayCnt(), INT_MAX);

@@ -89,9 +89,7 @@ TEST_F(RewardPopupE2ETest, TheGameBeneathPlaysOnAfterThePopupPurgedTheCaches) {
     play(3.0f);
     EXPECT_GT(game->score, score);
     // the fever look and its animations, built after the purge
-    game->feverTime = 6.0f;
-    game->refreshGameBack(false);
-    game->setMakeAllFever();
+    game->stageFever(6.0f);
     play(3.0f);
     EXPECT_EQ(session.driver.runningLayer<GameLayer>(), game);
 }

@@ -50,9 +50,7 @@ TEST(ScreenshotsTest, LoadingFirstFrameMidGameAndFever) {
 
     game->isGameOver = false;
     game->time = game->maxTime;
-    game->feverTime = 6.0f;
-    game->refreshGameBack(false);
-    game->setMakeAllFever();
+    game->stageFever(6.0f);
     session.driver.step(20);
     ASSERT_TRUE(session.driver.screenshot(shotPath("game_fever.png")));
     expectPicture(shotPath("game_fever.png"));

@@ -54,9 +54,12 @@ TEST(StartupTest, FitsEachDeviceAndPlacesTheDesignArea) {
         GameLayer* game = session.startGame();
         ASSERT_NE(game, nullptr);
         // Row 0's right cell mirrors its left cell about the canvas' middle.
-        EXPECT_FLOAT_EQ(game->rowSprites[0][1]->getPositionX(), c.canvasW - game->rowSprites[0][0]->getPositionX());
-        EXPECT_FLOAT_EQ(game->scoreLabel->getPositionX() - game->scoreLabel->getContentSize().width / 2,
-                        20 + c.marginLeft);
+        const Node* left = game->namedNode("row-0-left");
+        const Node* right = game->namedNode("row-0-right");
+        const Node* score = game->namedNode("score");
+        ASSERT_TRUE(left && right && score);
+        EXPECT_FLOAT_EQ(right->getPositionX(), c.canvasW - left->getPositionX());
+        EXPECT_FLOAT_EQ(score->getPositionX() - score->getContentSize().width / 2, 20 + c.marginLeft);
         session.driver.step(60);
         session.expectNoMissingAssets();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -133,6 +134,61 @@ TEST_F(TouchTest, TiesGoToTheHandlerDrawnOnTop) {
     input->ended(0, Vec2(1, 1));
     EXPECT_EQ(journal, Journal({"above.began@1,1", "below.began@1,1"}));
     dispatcher->removeAllDelegates();
+}
+
+// Was: a node put into the tree after the last draw was asked after every node drawn,
+// wherever it stood, so a touch in the frame a popup opened reached the buttons beneath
+// it. Ties follow the tree as it stands when the touch arrives.
+TEST_F(TouchTest, TiesFollowTheTreeAsItStandsNotAsItWasLastDrawn) {
+    struct Ordered : Targeted {
+        Node* node;
+        Ordered(Journal* j, std::string n, Node* nd) : Targeted(j, std::move(n), false), node(nd) {}
+        Node* touchOrderNode() override { return node; }
+    };
+    struct Case {
+        const char* what;
+        // Changes the tree after its draw; returns the new node to hear touches, if any.
+        std::function<Node*(Scene*, Node* below, Node* above)> change;
+        Journal asked;
+    };
+    const Case cases[] = {
+        {"a node added on top", [](Scene* s, Node*, Node*) { Node* n = Node::create(); s->addChild(n, 3); return n; },
+         {"new", "above", "below"}},
+        {"a child of the lower node", [](Scene*, Node* below, Node*) { Node* n = Node::create(); below->addChild(n, 5); return n; },
+         {"above", "new", "below"}},
+        {"a child drawn behind the upper node", [](Scene*, Node*, Node* above) { Node* n = Node::create(); above->addChild(n, -1); return n; },
+         {"above", "new", "below"}},
+        {"a node added at an equal z", [](Scene* s, Node*, Node*) { Node* n = Node::create(); s->addChild(n, 2); return n; },
+         {"new", "above", "below"}},
+        {"the lower node raised", [](Scene*, Node* below, Node*) { below->setLocalZOrder(9); return nullptr; },
+         {"below", "above"}},
+        {"a node outside the scene", [](Scene*, Node*, Node*) { return Node::create(); }, {"above", "below", "new"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal.clear();
+        Scene* scene = Scene::create();
+        Node* below = Node::create();
+        Node* above = Node::create();
+        scene->addChild(below, 1);
+        scene->addChild(above, 2);
+        director->runWithScene(scene);
+        director->mainLoop(1.0f / 60);
+        Node* added = c.change(scene, below, above);
+        Ordered first(&journal, "below", below), second(&journal, "above", above), third(&journal, "new", added);
+        dispatcher->addTargetedDelegate(&first, 0, true);
+        dispatcher->addTargetedDelegate(&second, 0, true);
+        if (added) dispatcher->addTargetedDelegate(&third, 0, true);
+        input->began(0, Vec2(1, 1));
+        input->ended(0, Vec2(1, 1));
+        Journal asked;
+        for (const std::string& line : journal)
+            if (line.find(".began") != std::string::npos) asked.push_back(line.substr(0, line.find('.')));
+        EXPECT_EQ(asked, c.asked);
+        dispatcher->removeAllDelegates();
+        director->reset();
+        AutoreleasePool::getInstance()->clear();
+    }
 }
 
 TEST_F(TouchTest, HandlersMayRemoveThemselvesAndOthersMidDispatch) {

@@ -3,25 +3,21 @@
 // they sit on the popup stack and take the back key.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Screen.h"
-#include "app/host/HostEventBridge.h"
 #include "data/ResourceMap.h"
-#include "data/UserOptions.h"
-#include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/UserDefault.h"
-#include "engine/testing/HeadlessDriver.h"
 #include "game/GameMessagePopup.h"
 #include "game/GameTutorial.h"
 #include "game/PausePopup.h"
 #include "services/AppManager.h"
+#include "tests/ui/PopupTestScreen.h"
 
 namespace {
 
+// The three popups configured as the game screen configures them, with its flags.
 class GamePopupsScreen : public Screen<GamePopupsScreen> {
 public:
     bool init() override {
@@ -45,71 +41,7 @@ public:
     int ownBackActions = 0, playFrames = 0;
 };
 
-struct GamePopupsApp : engine::Application {
-    GamePopupsApp() { HostEventBridge::install(); }
-    ~GamePopupsApp() override {
-        if (engine::HostEventHandler::installed() == HostEventBridge::getInstance())
-            engine::HostEventHandler::install(nullptr);
-    }
-    bool applicationDidFinishLaunching() override {
-        engine::Director* director = engine::Director::getInstance();
-        engine::GLView* view = director->getOpenGLView();
-        const engine::Size frame = view->getFrameSize();
-        AppManager* metrics = AppManager::getInstance();
-        metrics->fitToFrame(frame.width, frame.height);
-        view->setDesignResolutionSize(720, 1280, metrics->isFixedWidth() ? engine::ResolutionPolicy::FixedWidth
-                                                                         : engine::ResolutionPolicy::FixedHeight);
-        UserOptions::getInstance()->loadData();
-        ResourceMap::getInstance()->loadData();
-        director->runWithScene(GamePopupsScreen::scene());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-class GamePopupsTest : public ::testing::Test {
-protected:
-    void start(float width = 1080, float height = 1920, const char* language = "en") {
-        driver.reset();
-        app.reset();
-        app = std::make_unique<GamePopupsApp>();
-        engine::DriverOptions o;
-        o.renderer = engine::DriverRenderer::Null;
-        o.language = language;
-        driver = std::make_unique<engine::HeadlessDriver>(o);
-        ASSERT_TRUE(driver->start(*app, width, height));
-        driver->step(1);
-        screen = driver->runningLayer<GamePopupsScreen>();
-        ASSERT_NE(screen, nullptr);
-    }
-    void TearDown() override {
-        driver.reset();
-        app.reset();
-    }
-    // Design coordinates of a node's centre.
-    static engine::Vec2 designCentre(const engine::Node* node) {
-        AppManager* m = AppManager::getInstance();
-        const engine::Vec2 world = node->convertToWorldSpace(
-            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
-        return engine::Vec2(world.x - m->marginLeft, world.y - m->marginBottom);
-    }
-    void tapNode(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        driver->tap(node->convertToWorldSpace(
-            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
-        driver->step(1);
-    }
-    void backKey() {
-        driver->backKey();
-        driver->step(1);
-    }
-    static int key(const char* name) { return engine::UserDefault::getInstance()->getIntegerForKey(name, 0); }
-
-    std::unique_ptr<GamePopupsApp> app;
-    std::unique_ptr<engine::HeadlessDriver> driver;
-    GamePopupsScreen* screen = nullptr;
-};
+class GamePopupsTest : public ScreenDriverTest<GamePopupsScreen> {};
 
 TEST_F(GamePopupsTest, PauseButtonsStandOnTheMiddleBandOfATallDevice) {
     start(1080, 2400);  // 9:20
@@ -193,7 +125,7 @@ TEST_F(GamePopupsTest, NextAndTheBackKeyTurnThePagesThenEndTheTutorial) {
 }
 
 TEST_F(GamePopupsTest, HowToPlayShowsFourIconsWithTheirLinesAndNoSkip) {
-    start(1080, 2400, "ja");
+    start(1080, 2400, engine::DriverRenderer::Null, "ja");
     ASSERT_TRUE(screen->tutorial.show(GameTutorial::GamePlay));
     EXPECT_EQ(screen->tutorial.namedNode("tutorial-skip"), nullptr);
     const engine::Node* box = screen->tutorial.namedNode("tutorial-box");

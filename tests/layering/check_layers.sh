@@ -87,10 +87,12 @@ part_of_a_screen() {  # FILE FOLDER
 screen_include_allowed() {  # FILE HEADER
   local file=$1 header=$2 folder
   [[ $file == hosts/* || $file == app/Screens.cpp ]] && return 0
+  # A bot reads its screen through the screen's face, like the tour and the tests.
+  [[ $file == */bots/* ]] && return 1
   folder=$(folder_of "$file")
   [ "$folder" = "$(folder_of "$header")" ] || return 1
   [[ $(stem_of "$file") == "$(stem_of "$header")"* ]] && return 0
-  # A helper of a screen folder that is part of no screen (the folder's bot) may.
+  # A helper of a screen folder that is part of no screen may.
   [ "$folder" != app ] && ! part_of_a_screen "$file" "$folder"
 }
 
@@ -104,7 +106,11 @@ while read -r file line target; do
   elif [[ " ${may_include[$folder]} " != *" $to "* ]]; then
     fail "$file:$line includes $target, but $folder/ may include only ${may_include[$folder]}"
   elif [ -n "${screen_header[$target]:-}" ] && ! screen_include_allowed "$file" "$target"; then
-    fail "$file:$line includes the screen header $target; only app/Screens.cpp does, a screen asks app/Screens.h"
+    if [[ $file == */bots/* ]]; then
+      fail "$file:$line includes the screen header $target; a bot reads its screen through the screen's face"
+    else
+      fail "$file:$line includes the screen header $target; only app/Screens.cpp does, a screen asks app/Screens.h"
+    fi
   fi
 done <<< "$includes"
 

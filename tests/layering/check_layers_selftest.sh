@@ -20,11 +20,12 @@ put app/Screen.h 'template <class T> class Screen {};'
 put game/GameLayer.h '#include "app/Screen.h"' '#include "game/GameRules.h"' \
     'class GameLayer : public Screen<GameLayer> {};'
 put game/GameLayerMission.cpp '#include "game/GameLayer.h"' '#include "app/Screens.h"'
-put game/bots/GameBot.cpp '#include "game/GameLayer.h"' '#include "app/bots/BotPace.h"'
+put game/GameFace.h '#include "ui/ScreenFace.h"'
+put game/bots/GameBot.cpp '#include "game/GameFace.h"' '#include "app/bots/BotPace.h"'
 put game/GameRules.h '#include "engine/Log.h"'
 put menu/SceneMenu.h '#include "app/Screen.h"' 'class SceneMenu : public Screen<SceneMenu> {};'
 put menu/SceneMenu.cpp '#include "menu/SceneMenu.h"' '#include "ui/Popup.h"' '#include "data/UserOptions.h"'
-put menu/bots/MenuBot.cpp '#include "menu/SceneMenu.h"'
+put menu/bots/MenuBot.cpp '#include "ui/ScreenFace.h"'
 put app/SceneLoading.h 'class SceneLoading : public Screen<SceneLoading> {};'
 put app/SceneLoading.cpp '#include "app/SceneLoading.h"' '#include "services/AppManager.h"'
 put app/Screens.cpp '#include "game/GameLayer.h"' '#include "menu/SceneMenu.h"' '#include "app/SceneLoading.h"'
@@ -63,7 +64,10 @@ put services/Music.cpp '#include "app/Screens.h"'
 put services/Store.cpp '#include "data/UserOptions.h"'
 put game/GameLayerPlay.cpp '#include "game/GameLayer.h"' '#include "game/bots/GameBot.h"'
 put ui/Driven.cpp '#include "engine/testing/HeadlessDriver.h"'
+put collection/SceneShop.h '#include "app/Screen.h"' 'class SceneShop : public Screen<SceneShop> {};'
+put collection/bots/ShopBot.cpp '#include "collection/bots/ShopBot.h"' '#include "collection/SceneShop.h"'
 expected="app/AppDelegate.cpp:1
+collection/bots/ShopBot.cpp:2
 data/Levels.cpp:1
 data/Metrics.cpp:1
 data/Widgets.cpp:1

@@ -1,9 +1,10 @@
 #pragma once
 // A small screen with one content button, a message popup and a tutorial popup,
-// configured the way the game's screens configure theirs, and the app that runs
-// it under the headless driver.
+// configured the way the game's screens configure theirs; the app and the fixture
+// that run it, or a small screen of a test's own, under the headless driver.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,11 @@ public:
 };
 
 // Starts the app as the loading screen leaves it (player state and texts loaded),
-// with the test screen running.
-struct PopupTestApp : engine::Application {
-    PopupTestApp() { HostEventBridge::install(); }
-    ~PopupTestApp() override {
+// with a test screen of `TestScreen` running.
+template <class TestScreen>
+struct ScreenTestApp : engine::Application {
+    ScreenTestApp() { HostEventBridge::install(); }
+    ~ScreenTestApp() override {
         if (engine::HostEventHandler::installed() == HostEventBridge::getInstance())
             engine::HostEventHandler::install(nullptr);
     }
@@ -114,41 +116,39 @@ struct PopupTestApp : engine::Application {
                                                                          : engine::ResolutionPolicy::FixedHeight);
         UserOptions::getInstance()->loadData();
         ResourceMap::getInstance()->loadData();
-        director->runWithScene(PopupTestScreen::scene());
+        director->runWithScene(TestScreen::scene());
         return true;
     }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 };
+using PopupTestApp = ScreenTestApp<PopupTestScreen>;
 
-// One driver and the test screen, in English, at a device size.
-class PopupScreenTest : public ::testing::Test {
+// One driver and a test screen of `TestScreen`, at a device size, in English
+// unless a test asks for another language.
+template <class TestScreen>
+class ScreenDriverTest : public ::testing::Test {
 protected:
-    static engine::DriverOptions options(engine::DriverRenderer renderer) {
+    static engine::DriverOptions options(engine::DriverRenderer renderer, const char* language = "en") {
         engine::DriverOptions o;
         o.renderer = renderer;
-        o.language = "en";
+        o.language = language;
         return o;
     }
     void TearDown() override {
         driver.reset();
         app.reset();
-        PopupTestScreen::msgZ[0] = 300;
-        PopupTestScreen::msgZ[1] = PopupTestScreen::msgZ[2] = 301;
-        PopupTestScreen::tutorialZ = 500;
-        PopupTestScreen::rewardPopupZ = 120;
-        PopupTestScreen::tutorial = menuTutorialPlan();
     }
     void start(float width = 1080, float height = 1920,
-               engine::DriverRenderer renderer = engine::DriverRenderer::Null) {
+               engine::DriverRenderer renderer = engine::DriverRenderer::Null, const char* language = "en") {
         // one driver and one app at a time: the old ones go first
         driver.reset();
         app.reset();
-        app = std::make_unique<PopupTestApp>();
-        driver = std::make_unique<engine::HeadlessDriver>(options(renderer));
+        app = std::make_unique<ScreenTestApp<TestScreen>>();
+        driver = std::make_unique<engine::HeadlessDriver>(options(renderer, language));
         ASSERT_TRUE(driver->start(*app, width, height));
         driver->step(1);
-        screen = driver->runningLayer<PopupTestScreen>();
+        screen = driver->template runningLayer<TestScreen>();
         ASSERT_NE(screen, nullptr);
     }
     // A tap at a point of the design area (margins added).
@@ -161,10 +161,23 @@ protected:
         driver->tap(at);
         driver->step(1);
     }
+    // A tap on the centre of a node (a button), then one frame.
+    void tapNode(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        tapWorld(node->convertToWorldSpace(
+            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
+    }
     // The world centre of a popup button (a menu holding one item).
     static engine::Vec2 centreOf(engine::Menu* menu) {
         engine::Node* item = menu->getChildren().front();
         return item->convertToWorldSpace(engine::Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
+    }
+    // Design coordinates of a node's centre.
+    static engine::Vec2 designCentre(const engine::Node* node) {
+        AppManager* m = AppManager::getInstance();
+        const engine::Vec2 world = node->convertToWorldSpace(
+            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        return engine::Vec2(world.x - m->marginLeft, world.y - m->marginBottom);
     }
     void backKey() {
         driver->backKey();
@@ -177,13 +190,26 @@ protected:
     }
     // A new test screen replacing the running one, e.g. after changing its table row.
     void restartScreen() {
-        engine::Director::getInstance()->replaceScene(PopupTestScreen::scene());
+        engine::Director::getInstance()->replaceScene(TestScreen::scene());
         driver->step(2);
-        screen = driver->runningLayer<PopupTestScreen>();
+        screen = driver->template runningLayer<TestScreen>();
         ASSERT_NE(screen, nullptr);
     }
 
-    std::unique_ptr<PopupTestApp> app;
+    std::unique_ptr<ScreenTestApp<TestScreen>> app;
     std::unique_ptr<engine::HeadlessDriver> driver;
-    PopupTestScreen* screen = nullptr;
+    TestScreen* screen = nullptr;
+};
+
+// The popup frame's test screen; its table rows go back to the menu's after each test.
+class PopupScreenTest : public ScreenDriverTest<PopupTestScreen> {
+protected:
+    void TearDown() override {
+        ScreenDriverTest::TearDown();
+        PopupTestScreen::msgZ[0] = 300;
+        PopupTestScreen::msgZ[1] = PopupTestScreen::msgZ[2] = 301;
+        PopupTestScreen::tutorialZ = 500;
+        PopupTestScreen::rewardPopupZ = 120;
+        PopupTestScreen::tutorial = menuTutorialPlan();
+    }
 };

@@ -221,6 +221,27 @@ TEST_F(PopupFrameTest, ScreenButtonsAreDeadWhileAPopupShows) {
     EXPECT_EQ(screen->contentPresses, 3);
 }
 
+// Was: a finger landing in the frame a popup opened, before its first draw, pressed
+// the screen's button beneath it: the touch blocker, never drawn yet, was asked last.
+TEST_F(PopupFrameTest, AFingerInTheFrameAPopupOpensDoesNotReachTheButtonBeneath) {
+    start();
+    const Vec2 button = PopupTestScreen::kContentButton;
+    screen->showPopupMsg(true, "hello");
+    tapDesign(button.x, button.y);
+    EXPECT_EQ(screen->contentPresses, 0);
+    EXPECT_TRUE(screen->getIsPopupShowing());
+    screen->callBackPopupMsgClose(nullptr);
+    driver->step(1);
+
+    screen->showPopupTutorial(true);
+    tapDesign(button.x, button.y);
+    EXPECT_EQ(screen->contentPresses, 0);
+    EXPECT_TRUE(screen->popupTutorial.isShowing());
+    tapWorld(centreOf(screen->popupTutorial.getSkipMenu()));
+    tapDesign(button.x, button.y);
+    EXPECT_EQ(screen->contentPresses, 1);
+}
+
 TEST_F(PopupFrameTest, TutorialFrameLayoutAtEveryDevice) {
     for (Device d : kDevices) {
         SCOPED_TRACE(std::to_string(int(d.width)) + "x" + std::to_string(int(d.height)));

@@ -61,14 +61,6 @@ ScreenFace* openBook(TourRun& run, const Holdings& holdings) {
     return bookOf(run);
 }
 
-bool tapNamed(TourRun& run, ScreenFace* face, const char* name) {
-    engine::Vec2 at;
-    if (!face->tapPoint(name, at)) return run.fail(std::string(name) + " is not on show");
-    run.driver.tap(at);
-    run.driver.step(1);
-    return true;
-}
-
 // A card's detail: the card is on page 1, or the book is flicked to page 2 first.
 ScreenFace* openDetail(TourRun& run, int card, const Holdings& holdings) {
     ScreenFace* book = openBook(run, holdings);
@@ -77,7 +69,7 @@ ScreenFace* openDetail(TourRun& run, int card, const Holdings& holdings) {
         run.driver.drag(designPos(600, 729), designPos(100, 729), 6);
         run.driver.step(90);
     }
-    if (!tapNamed(run, book, ("card-" + std::to_string(card)).c_str())) return nullptr;
+    if (!run.tapNamed(*book, ("card-" + std::to_string(card)).c_str())) return nullptr;
     if (!book->isOpen("detail")) {
         run.fail("card " + std::to_string(card) + " opened no detail");
         return nullptr;
@@ -88,7 +80,7 @@ ScreenFace* openDetail(TourRun& run, int card, const Holdings& holdings) {
 
 ScreenFace* openUpgrade(TourRun& run, int card, const Holdings& holdings) {
     ScreenFace* book = openDetail(run, card, holdings);
-    if (!book || !tapNamed(run, book, "detail-upgrade")) return nullptr;
+    if (!book || !run.tapNamed(*book, "detail-upgrade")) return nullptr;
     if (!book->isOpen("upgrade")) {
         run.fail("the upgrade popup did not open");
         return nullptr;
@@ -119,7 +111,7 @@ bool firstVisit(TourRun& run) {
 
 bool tutorialSecondPage(TourRun& run) {
     if (!firstVisit(run)) return false;
-    if (!tapNamed(run, bookOf(run), "tutorial-next")) return false;
+    if (!run.tapNamed(*bookOf(run), "tutorial-next")) return false;
     run.driver.step(5);
     return true;
 }
@@ -127,7 +119,7 @@ bool tutorialSecondPage(TourRun& run) {
 // Next on the last page grants the tutorial's character over the book.
 bool tutorialReward(TourRun& run) {
     if (!tutorialSecondPage(run)) return false;
-    if (!tapNamed(run, bookOf(run), "tutorial-next")) return false;
+    if (!run.tapNamed(*bookOf(run), "tutorial-next")) return false;
     run.driver.step(20);
     return true;
 }
@@ -136,7 +128,7 @@ bool tutorialReward(TourRun& run) {
 bool themeCollected(TourRun& run) {
     if (!tutorialSecondPage(run)) return false;
     for (const char* key : {"tutorialReward0", "tutorialReward1", "tutorialReward2"}) setKey(key, 1);
-    if (!tapNamed(run, bookOf(run), "tutorial-next")) return false;
+    if (!run.tapNamed(*bookOf(run), "tutorial-next")) return false;
     run.driver.step(20);
     run.driver.backKey();
     run.driver.step(3);
@@ -170,7 +162,7 @@ bool upgradeBefore(TourRun& run) { return openUpgrade(run, 9, kCollector) != nul
 
 bool upgradeSuccess(TourRun& run) {
     ScreenFace* book = openUpgrade(run, 0, kCollector);  // level 1 always succeeds
-    if (!book || !tapNamed(run, book, "upgrade-do")) return false;
+    if (!book || !run.tapNamed(*book, "upgrade-do")) return false;
     run.driver.step(100);  // past the common opening, into the success's own frames
     if (!book->namedNode("success-frame")) return run.fail("no success effect playing");
     return true;
@@ -180,7 +172,7 @@ bool upgradeFailure(TourRun& run) {
     ScreenFace* book = openUpgrade(run, 13, kCollector);  // level 11: 10 %
     if (!book) return false;
     pinClockToFailingDraw(10);
-    if (!tapNamed(run, book, "upgrade-do")) return false;
+    if (!run.tapNamed(*book, "upgrade-do")) return false;
     run.driver.step(105);
     if (!book->namedNode("fail-frame")) return run.fail("no failure effect playing");
     return true;
@@ -195,7 +187,7 @@ bool upgradeMax(TourRun& run) {
 
 bool upgradeNeedCoin(TourRun& run) {
     ScreenFace* book = openUpgrade(run, 13, {{{13, 11}}, 120});
-    if (!book || !tapNamed(run, book, "upgrade-do")) return false;
+    if (!book || !run.tapNamed(*book, "upgrade-do")) return false;
     run.driver.step(3);
     if (!book->isOpen("message")) return run.fail("no message about too few coins");
     return true;

@@ -24,15 +24,6 @@ void setKey(const char* key, int value) {
     engine::UserDefault::getInstance()->flush();
 }
 
-// A one-button menu holds its button centred on its origin.
-bool tapNamed(TourRun& run, GameFace* game, const char* name) {
-    engine::Vec2 at;
-    if (!game->tapPoint(name, at)) return run.fail(std::string("no ") + name + " on show");
-    run.driver.tap(at);
-    run.driver.step(1);
-    return true;
-}
-
 // The pause popup over a game in play, from its button.
 bool pausePopup(TourRun& run) {
     GameFace* game = startGame(run);
@@ -60,7 +51,7 @@ bool boosterTutorial(TourRun& run, int page) {
     if (!game) return false;
     if (!game->isOpen("tutorial")) return run.fail("no booster tutorial for a new player");
     for (int p = 0; p < page; ++p)
-        if (!tapNamed(run, game, "tutorial-next")) return false;
+        if (!run.tapNamed(*game, "tutorial-next")) return false;
     run.driver.step(10);
     return game->gameTutorialPopup().getStep() == page || run.fail("the tutorial is not on its page");
 }
@@ -70,7 +61,7 @@ bool howToPlay(TourRun& run) {
     GameFace* game = openGame(run, true);
     if (!game) return false;
     for (int p = 0; p < 2; ++p)
-        if (!tapNamed(run, game, "tutorial-next")) return false;
+        if (!run.tapNamed(*game, "tutorial-next")) return false;
     run.tapNode(game->namedNode("item-play"));
     run.driver.step(10);
     return (game->isOpen("tutorial") && game->gameTutorialPopup().getType() == GameTutorial::GamePlay) ||
@@ -105,7 +96,7 @@ GameFace* countedResult(TourRun& run, double score, int bestCombo) {
     game->stageRules().score = score;
     game->stageRules().bestComboCnt = bestCombo;
     if (!run.until([game] { return game->rules().isGameOver; }, 20 * kSecond, "game over")) return nullptr;
-    if (game->isOpen("game-over") && !tapNamed(run, game, "offer-pass")) return nullptr;
+    if (game->isOpen("game-over") && !run.tapNamed(*game, "offer-pass")) return nullptr;
     if (!run.until([game] { return game->resultPopup().getCountStage() == 12; }, 30 * kSecond, "the count's end")) return nullptr;
     return game;
 }
@@ -130,7 +121,7 @@ bool milestoneReward(TourRun& run) {
     GameFace* game = countedResult(run, 1200, 160);
     if (!game) return false;
     run.driver.step(kSecond);
-    tapNamed(run, game, "result-menu");
+    run.tapNamed(*game, "result-menu");
     run.driver.step(40);
     return game->isOpen("reward") || run.fail("no milestone character for combo 160");
 }
@@ -141,7 +132,7 @@ bool themeMessage(TourRun& run) {
     GameFace* game = countedResult(run, 60, 0);
     if (!game) return false;
     UserOptions::getInstance()->setPlayCnt(3);
-    tapNamed(run, game, "result-menu");
+    run.tapNamed(*game, "result-menu");
     run.driver.step(20);
     if (!game->isOpen("reward")) return run.fail("no reward popup for three games played");
     run.driver.backKey();
