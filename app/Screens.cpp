@@ -6,6 +6,7 @@
 #include "collection/SceneDanceList.h"
 #include "collection/SceneUpgrade.h"
 #include "engine/Scene.h"
+#include "engine/ShownScene.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
 #include "menu/SceneRewardPopup.h"
@@ -17,9 +18,15 @@ struct ScreenEntry {
     ScreenId id;
     const char* name;
     Scene* (*scene)();
+    bool (*shows)(Scene*);
 };
 
-#define ZIBBO_SCREEN_ENTRY(id, name, layer, tour, bot) {ScreenId::id, name, &layer::scene},
+template <class T>
+bool showsLayer(Scene* scene) {
+    return shownLayer<T>(scene) != nullptr;
+}
+
+#define ZIBBO_SCREEN_ENTRY(id, name, layer, tour, bot) {ScreenId::id, name, &layer::scene, &showsLayer<layer>},
 const ScreenEntry kScreens[] = {ZIBBO_SCREENS(ZIBBO_SCREEN_ENTRY)};
 #undef ZIBBO_SCREEN_ENTRY
 
@@ -42,3 +49,13 @@ void showScreen(ScreenId id, float fadeSeconds) {
 Layer* createRewardPopup() { return SceneRewardPopup::create(); }
 
 const char* screenName(ScreenId id) { return entryOf(id).name; }
+
+bool screenIdOf(Scene* scene, ScreenId& id) {
+    for (const ScreenEntry& entry : kScreens) {
+        if (entry.shows(scene)) {
+            id = entry.id;
+            return true;
+        }
+    }
+    return false;
+}

@@ -27,3 +27,7 @@ engine::Layer* createRewardPopup();
 
 // The name screens, logs and the tour use for it ("menu", "game", ...).
 const char* screenName(ScreenId id);
+
+// Which screen the scene shows (through a running fade, its incoming scene):
+// false when its layer is none of the records' (or there is no scene).
+bool screenIdOf(engine::Scene* scene, ScreenId& id);

@@ -6,6 +6,7 @@
 
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/InputObserver.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 
@@ -57,12 +58,14 @@ bool Application::launch(float frameWidth, float frameHeight) {
 }
 
 void Application::enterBackground() {
+    if (InputObserver* observer = InputObserver::installed()) observer->background();
     if (!launched_ || inBackground_) return;
     inBackground_ = true;
     applicationDidEnterBackground();
 }
 
 void Application::enterForeground() {
+    if (InputObserver* observer = InputObserver::installed()) observer->foreground();
     if (!launched_ || !inBackground_) return;
     inBackground_ = false;
     applicationWillEnterForeground();

@@ -5,6 +5,7 @@
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/GLView.h"
+#include "engine/InputObserver.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
@@ -95,6 +96,7 @@ void Director::setNextScene() {
 }
 
 void Director::mainLoop(float dt) {
+    if (InputObserver* observer = InputObserver::installed()) observer->frame(dt);
     if (ended_) return;
     if (animating_) drawScene(dt);
     AutoreleasePool::getInstance()->clear();

@@ -1,5 +1,6 @@
 #include "engine/HostEventHandler.h"
 
+#include "engine/InputObserver.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ void HostEventHandler::install(HostEventHandler* h) { handler = h; }
 HostEventHandler* HostEventHandler::installed() { return handler; }
 
 void HostEventHandler::sendBackKey() {
+    if (InputObserver* observer = InputObserver::installed()) observer->backKey();
     if (!handler) {
         log("host event: back key with no handler installed; dropped");
         return;
@@ -19,6 +21,7 @@ void HostEventHandler::sendBackKey() {
 }
 
 void HostEventHandler::sendVideoResult(int result) {
+    if (InputObserver* observer = InputObserver::installed()) observer->videoResult(result);
     if (!handler) {
         log("host event: video result %d with no handler installed; dropped", result);
         return;

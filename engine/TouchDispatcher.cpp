@@ -165,7 +165,9 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
     std::vector<std::pair<Targeted*, DrawPlace>> ranked;
     ranked.reserve(targeted_.size());
     Node* scene = Director::getInstance()->getRunningScene();
-    for (Targeted* t : targeted_) ranked.emplace_back(t, drawPlaceOf(t->delegate->touchOrderNode(), scene));
+    // A handler removed in a dispatch still running may be gone already: not asked.
+    for (Targeted* t : targeted_)
+        ranked.emplace_back(t, t->removed ? DrawPlace() : drawPlaceOf(t->delegate->touchOrderNode(), scene));
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         if (a.first->priority != b.first->priority) return a.first->priority < b.first->priority;
         return b.second < a.second;

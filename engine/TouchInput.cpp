@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/InputObserver.h"
 #include "engine/Log.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
@@ -14,6 +15,9 @@ namespace {
 bool isFinite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 TouchDispatcher* dispatcher() { return Director::getInstance()->getTouchDispatcher(); }
 GLView* view() { return Director::getInstance()->getOpenGLView(); }
+void observe(InputObserver::Touch phase, int id, const Vec2& point) {
+    if (InputObserver* observer = InputObserver::installed()) observer->touch(phase, id, point);
+}
 }  // namespace
 
 TouchInput::~TouchInput() {
@@ -21,6 +25,7 @@ TouchInput::~TouchInput() {
 }
 
 void TouchInput::began(int id, const Vec2& canvasPoint) {
+    observe(InputObserver::Touch::Began, id, canvasPoint);
     if (active_.count(id)) {
         log("touch %d came down again while down; the first one ends", id);
         finish(id, nullptr);
@@ -39,6 +44,7 @@ void TouchInput::began(int id, const Vec2& canvasPoint) {
 }
 
 void TouchInput::moved(int id, const Vec2& canvasPoint) {
+    observe(InputObserver::Touch::Moved, id, canvasPoint);
     auto it = active_.find(id);
     if (it == active_.end()) return;  // came down outside, or already lifted
     if (!isFinite(canvasPoint)) {
@@ -53,11 +59,13 @@ void TouchInput::moved(int id, const Vec2& canvasPoint) {
 }
 
 void TouchInput::ended(int id, const Vec2& canvasPoint) {
+    observe(InputObserver::Touch::Ended, id, canvasPoint);
     if (!active_.count(id)) return;
     finish(id, &canvasPoint);
 }
 
 void TouchInput::cancelled(int id) {
+    observe(InputObserver::Touch::Cancelled, id, Vec2());
     auto it = active_.find(id);
     if (it == active_.end()) return;
     Touch* touch = it->second.touch;

@@ -71,6 +71,11 @@ std::string UserDefault::filePath() const {
     return FileUtils::getInstance()->getWritablePath() + kFileName;
 }
 
+std::map<std::string, std::string> UserDefault::entries() {
+    loadIfNeeded();
+    return values_;
+}
+
 void UserDefault::reload() {
     forget();
     loadIfNeeded();

@@ -27,6 +27,8 @@ public:
     void setBoolForKey(const char* key, bool value);
     void setStringForKey(const char* key, const std::string& value);
     bool flush();
+    // Every key and its value as held now (read from the file first when not yet).
+    std::map<std::string, std::string> entries();
 
     // Re-reads the file from the writable directory (tests switch directories).
     void reload();

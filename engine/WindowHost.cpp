@@ -212,6 +212,7 @@ int runInWindow(Application& app, const WindowHostOptions& options) {
             result = 1;
         } else {
             loop.run();
+            if (options.atEnd) options.atEnd();
         }
         // The running scene exits (screens' clean-up runs) while the renderer still exists.
         Director::getInstance()->reset();

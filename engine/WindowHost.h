@@ -15,6 +15,8 @@ struct WindowHostOptions {
     // arguments are the frame's index and the game time before it.
     std::function<void(int frame, float time)> beforeFrame;
     std::function<void(int frame, float time)> afterFrame;
+    // After the last frame, while the last screen still runs (a recording's digest).
+    std::function<void()> atEnd;
 };
 
 // Runs an app in a desktop window: the device frame shown scaled to fit the

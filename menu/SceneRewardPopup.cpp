@@ -92,7 +92,8 @@ void SceneRewardPopup::initTexts(float top, float bottom, int type) {
     // The caption twice, 2 apart, reads as one heavier line.
     caption_ = rewardLabel(caption, 28, top - 125 - 14);
     addChild(caption_, kFrontZ);
-    addChild(rewardLabel(caption, 28, top - 125 - 14 - 2), kFrontZ);
+    captionShadow_ = rewardLabel(caption, 28, top - 125 - 14 - 2);
+    addChild(captionShadow_, kFrontZ);
     const char* name = ResourceMap::getInstance()->getStr(numbered("eLocalizeTikoname%d", type).c_str());
     name_ = rewardLabel(name, 40, bottom + 218);
     addChild(name_, kFrontZ);
@@ -142,6 +143,9 @@ const Node* SceneRewardPopup::namedNode(const std::string& name) const {
     if (name == "reward-get") return imageButtonItem(getButton_);
     if (name == "reward-box") return box_;
     if (name == "reward-character") return character_;
+    if (name == "reward-caption") return caption_;
+    if (name == "reward-caption-shadow") return captionShadow_;
+    if (name == "reward-name") return name_;
     return nullptr;
 }
 

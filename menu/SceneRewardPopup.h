@@ -18,7 +18,8 @@ class PopupStack;
 // adds it over its own screen at the design corner; GET or the back key closes it.
 // While over a screen it stands on that screen's popup stack ("reward", the next
 // one over it "reward-2", ...), so the one on top takes the back key.
-// Face: nodes "reward-get", "reward-box", "reward-character"; labels "reward-caption", "reward-name".
+// Face: nodes "reward-get", "reward-box", "reward-character", "reward-caption" (and the
+// "reward-caption-shadow" 2 below it), "reward-name"; labels "reward-caption", "reward-name".
 class SceneRewardPopup : public Screen<SceneRewardPopup>, public ScreenFace {
 public:
     static constexpr const char* kPopupName = "reward";
@@ -44,5 +45,6 @@ private:
     engine::Sprite* character_ = nullptr;
     engine::Menu* getButton_ = nullptr;
     engine::LabelTTF* caption_ = nullptr;
+    engine::LabelTTF* captionShadow_ = nullptr;
     engine::LabelTTF* name_ = nullptr;
 };

@@ -19,6 +19,9 @@ public:
     void endFrame() override;
     bool readFrame(Image& out) override;
 
+protected:
+    SDL_Surface* directTarget() const override { return surface_; }
+
 private:
     bool ensureSurface(int width, int height);
     SDL_Surface* surface_ = nullptr;

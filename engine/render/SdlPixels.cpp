@@ -12,9 +12,8 @@ namespace engine {
 // moment, hold a big sheet's pixels a third time.
 constexpr int kRowsPerBand = 64;
 
-SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, kDevicePixelFormat, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image, SDL_TextureAccess access) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, kDevicePixelFormat, access, image.width(), image.height());
     if (!texture) return nullptr;
     const int pitch = image.width() * 4;
     std::vector<uint8_t> native(size_t(pitch) * size_t(std::min(kRowsPerBand, image.height())));

@@ -9,8 +9,10 @@ class Image;
 // blitters have fast paths for it, where straight RGBA falls to slower generic ones.
 constexpr Uint32 kDevicePixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
-// A static device texture holding the picture's pixels; null when SDL refuses.
-SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image);
+// A device texture holding the picture's pixels (static unless asked otherwise);
+// null when SDL refuses.
+SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image,
+                               SDL_TextureAccess access = SDL_TEXTUREACCESS_STATIC);
 
 // The surface's pixels as an RGBA image; false when the surface is missing.
 bool readSurface(SDL_Surface* surface, Image& out);

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
+#include "engine/render/PixelBlit.h"
 #include "engine/render/SdlPixels.h"
 
 namespace engine {
@@ -78,6 +79,87 @@ bool isUprightQuad(const SDL_Vertex* q, const int* indices, int base) {
            q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x;
 }
 
+// What SDL's software renderer does with one upright quad of a textured batch.
+enum class Copy {
+    Elsewhere,  // not a rectangle copy: left to SDL
+    Crossing,   // a rectangle copy (from, to) across the clip's edge: left to SDL too
+    Nothing,    // SDL would draw nothing
+    Blit,       // a rectangle copy, worked out into from, to and tint
+};
+
+// The top-left and bottom-right corners SDL's software renderer finds in a quad
+// (vertices q[0..3], triangles 0 1 2 and 2 1 3), picked from the second
+// triangle as it picks them; false when it would not take the quad for a
+// rectangle of one colour, and draws its triangles instead.
+bool rectangleCorners(const SDL_Vertex* q, int& a, int& b) {
+    const int k0 = 2, k1 = 1, k2 = 3;
+    auto x = [q](int k) { return q[k].position.x; };
+    auto y = [q](int k) { return q[k].position.y; };
+    a = x(k0) <= x(k1) && y(k0) <= y(k1) ? (x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2)
+                                          : (x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2);
+    b = x(k0) >= x(k1) && y(k0) >= y(k1) ? (x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2)
+                                          : (x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2);
+    const int c = k0 != a && k0 != b ? k0 : (k1 != a && k1 != b ? k1 : k2);
+    const int c2 = 0 != a && 0 != b ? 0 : (1 != a && 1 != b ? 1 : 2);
+    for (int corner : {c, c2})
+        if (!((x(a) == x(corner) && y(b) == y(corner)) || (y(a) == y(corner) && x(b) == x(corner)))) return false;
+    for (int corner : {b, c, c2})
+        if (std::memcmp(&q[corner].color, &q[a].color, sizeof(SDL_Color)) != 0) return false;
+    return true;
+}
+
+// Works out the rectangle copy SDL makes of a quad the way its software
+// renderer does: source texels and destination pixels truncated from floats,
+// each on its own. Flipped and tinted-fill copies stay with SDL.
+Copy rectangleCopy(const SDL_Vertex* q, int texW, int texH, int outW, int outH, const SDL_Rect& clip,
+                   PixelRect& from, PixelRect& to, uint8_t tint[4]) {
+    int a = 0, b = 0;
+    if (!rectangleCorners(q, a, b)) return Copy::Elsewhere;
+    SDL_Rect s;
+    s.x = int(q[a].tex_coord.x * float(texW));
+    s.y = int(q[a].tex_coord.y * float(texH));
+    s.w = int(q[b].tex_coord.x * float(texW) - float(s.x));
+    s.h = int(q[b].tex_coord.y * float(texH) - float(s.y));
+    if (s.w <= 0 || s.h <= 0) return Copy::Elsewhere;
+    const SDL_Rect whole{0, 0, texW, texH};
+    if (!SDL_IntersectRect(&s, &whole, &s)) return Copy::Nothing;
+    const SDL_FRect d{q[a].position.x, q[a].position.y, q[b].position.x - q[a].position.x,
+                      q[b].position.y - q[a].position.y};
+    const SDL_FRect view{0, 0, float(outW), float(outH)};
+    if (!SDL_HasIntersectionF(&d, &view)) return Copy::Nothing;
+    to = {int(d.x), int(d.y), int(d.w), int(d.h)};
+    if (to.w <= 0 || to.h <= 0) return Copy::Nothing;
+    from = {s.x, s.y, s.w, s.h};
+    const SDL_Color& colour = q[2].color;
+    tint[0] = colour.r, tint[1] = colour.g, tint[2] = colour.b, tint[3] = colour.a;
+    if (to.x < clip.x || to.y < clip.y || to.x + to.w > clip.x + clip.w || to.y + to.h > clip.y + clip.h)
+        return Copy::Crossing;
+    return Copy::Blit;
+}
+
+// A stretched copy across the clip (but inside the surface): SDL cuts both
+// rectangles in doubles and rounds them, then stretches what is left of the
+// source over what is left of the destination. False when nothing is left.
+bool cutStretch(const SDL_Rect& clip, int texW, int texH, PixelRect& from, PixelRect& to) {
+    const double scaleW = double(to.w) / from.w, scaleH = double(to.h) / from.h;
+    double dx0 = to.x - clip.x, dx1 = to.x + to.w - clip.x, dy0 = to.y - clip.y, dy1 = to.y + to.h - clip.y;
+    double sx0 = from.x, sx1 = from.x + from.w, sy0 = from.y, sy1 = from.y + from.h;
+    if (dx0 < 0) sx0 -= dx0 / scaleW, dx0 = 0;
+    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / scaleW, dx1 = clip.w;
+    if (dy0 < 0) sy0 -= dy0 / scaleH, dy0 = 0;
+    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / scaleH, dy1 = clip.h;
+    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+    SDL_Rect s{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
+    SDL_Rect d{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+    const SDL_Rect whole{0, 0, texW, texH};
+    SDL_IntersectRect(&whole, &s, &s);
+    SDL_IntersectRect(&clip, &d, &d);
+    if (d.w == 0 || d.h == 0 || s.w <= 0 || s.h <= 0) return false;
+    from = {s.x, s.y, s.w, s.h};
+    to = {d.x, d.y, d.w, d.h};
+    return true;
+}
+
 SDL_BlendMode sdlBlend(BlendMode blend) { return blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
 
 }  // namespace
@@ -91,6 +173,8 @@ struct SdlRenderer::Device {
     std::unordered_map<Texture2D*, SDL_Color> oneColour;
     std::vector<SDL_Vertex> scratch;
     std::vector<int> indices;
+    std::vector<int> throughSdl;
+    std::vector<int> columns;
     bool drawErrorLogged = false;
 
     void dropTextures() {
@@ -187,11 +271,116 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     std::vector<int>& kept = device_->indices;
     cutToClip(texture, vertexCount, indices, indexCount, kept);
     if (kept.empty()) return;
-    if (SDL_RenderGeometry(renderer, deviceTexture, out.data(), int(out.size()), kept.data(), int(kept.size())) != 0 &&
+    SDL_Surface* target = directBlits_ && !smoothScaling_ ? directTarget() : nullptr;
+    if (target) drawDirect(deviceTexture, target, blend);
+    else drawThroughSdl(deviceTexture, kept.data(), int(kept.size()));
+}
+
+void SdlRenderer::drawThroughSdl(SDL_Texture* deviceTexture, const int* indices, int indexCount) {
+    if (indexCount <= 0) return;
+    std::vector<SDL_Vertex>& out = device_->scratch;
+    if (SDL_RenderGeometry(device_->renderer, deviceTexture, out.data(), int(out.size()), indices, indexCount) != 0 &&
         !device_->drawErrorLogged) {
         device_->drawErrorLogged = true;
         log("%s: drawing failed: %s", name(), SDL_GetError());
     }
+}
+
+void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, BlendMode blend) {
+    const std::vector<int>& kept = device_->indices;
+    // The software renderer hands out the texture's own pixels, which stay put
+    // while the texture lives; nothing is written through them.
+    void* pixels = nullptr;
+    int pitch = 0, texW = 0, texH = 0;
+    if (deviceTexture && (SDL_QueryTexture(deviceTexture, nullptr, nullptr, &texW, &texH) != 0 ||
+                          SDL_LockTexture(deviceTexture, nullptr, &pixels, &pitch) != 0)) {
+        drawThroughSdl(deviceTexture, kept.data(), int(kept.size()));
+        return;
+    }
+    if (deviceTexture) SDL_UnlockTexture(deviceTexture);
+    const PixelPlane source{static_cast<uint32_t*>(pixels), pitch};
+    const PixelPlane destination{static_cast<uint32_t*>(target->pixels), target->pitch};
+    SDL_Rect clip{int(clipInOutput_.getMinX()), int(clipInOutput_.getMinY()), int(clipInOutput_.size.width),
+                  int(clipInOutput_.size.height)};
+    const SDL_Rect surface{0, 0, target->w, target->h};
+    if (!SDL_IntersectRect(&clip, &surface, &clip)) return;
+    const std::vector<SDL_Vertex>& out = device_->scratch;
+    std::vector<int>& rest = device_->throughSdl;
+    rest.clear();
+    // What SDL still has to draw goes first, in painter's order.
+    auto drawRestFirst = [&] {
+        drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
+        rest.clear();
+        SDL_RenderFlush(device_->renderer);
+    };
+    const size_t count = kept.size();
+    for (size_t i = 0; i < count;) {
+        const int base = kept[i];
+        if (!(i + 6 <= count && isUprightQuad(&out[size_t(base)], &kept[i], base))) {
+            const size_t end = std::min(count, i + 3);
+            rest.insert(rest.end(), &kept[i], &kept[end - 1] + 1);
+            i = end;
+            continue;
+        }
+        const SDL_Vertex* q = &out[size_t(base)];
+        i += 6;
+        if (!deviceTexture) {
+            // An untextured rectangle: SDL fills it, blending whatever the batch's mode.
+            int a = 0, b = 0;
+            if (!rectangleCorners(q, a, b)) {
+                rest.insert(rest.end(), &kept[i - 6], &kept[i - 6] + 6);
+                continue;
+            }
+            const float w = q[b].position.x - q[a].position.x, h = q[b].position.y - q[a].position.y;
+            if (w == 0 || h == 0) continue;
+            SDL_Rect r{int(q[a].position.x), int(q[a].position.y), std::max(int(w), 1), std::max(int(h), 1)};
+            if (!SDL_IntersectRect(&r, &clip, &r)) continue;
+            drawRestFirst();
+            const SDL_Color& c = q[2].color;
+            const uint8_t colour[4] = {c.r, c.g, c.b, c.a};
+            fillPixels(destination, {r.x, r.y, r.w, r.h}, colour);
+            continue;
+        }
+        PixelRect from{}, to{};
+        uint8_t tint[4];
+        Copy copy = rectangleCopy(q, texW, texH, target->w, target->h, clip, from, to, tint);
+        if (copy == Copy::Elsewhere) {
+            rest.insert(rest.end(), &kept[i - 6], &kept[i - 6] + 6);
+            continue;
+        }
+        if (copy == Copy::Nothing) continue;
+        const bool plain = (tint[0] & tint[1] & tint[2] & tint[3]) == 255;
+        const bool stretch = from.w != to.w || from.h != to.h;
+        PixelRect window = to;
+        // SDL blends an unscaled, untinted copy with its own per-pixel blitter,
+        // whose rounding differs by a step from the generic one.
+        bool shiftRounding = !stretch && plain;
+        if (copy == Copy::Crossing) {
+            const bool insideSurface =
+                to.x >= 0 && to.y >= 0 && to.x + to.w <= target->w && to.y + to.h <= target->h;
+            if (!stretch) {
+                window = {clip.x, clip.y, clip.w, clip.h};
+            } else if (insideSurface) {
+                if (!cutStretch(clip, texW, texH, from, to)) continue;
+                window = to;
+            } else {
+                // Off the surface's edge SDL stretches the whole copy into a
+                // picture of its own and blits that unscaled.
+                window = {clip.x, clip.y, clip.w, clip.h};
+                shiftRounding = plain;
+            }
+        }
+        drawRestFirst();
+        blitPixels(source, from, destination, to, window, tint, blend == BlendMode::Alpha, shiftRounding,
+                   device_->columns);
+    }
+    drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
+}
+
+void SdlRenderer::setDirectBlits(bool on) {
+    if (on == directBlits_) return;
+    directBlits_ = on;
+    device_->dropTextures();
 }
 
 void SdlRenderer::rememberIfOneColour(Texture2D* texture, const Image& image) {
@@ -210,7 +399,11 @@ SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     // The pixels are read only inside the upload: a picture from a file lets go of
     // them once the device copy exists, so it is not in memory twice.
     texture->uploadTo([&](const Image& image) {
-        made = makeDeviceTexture(device_->renderer, image);
+        // Direct blits read a texture's pixels where the software renderer keeps
+        // them, which only a streaming texture hands out (at no extra memory there).
+        const bool direct = directBlits_ && !smoothScaling_ && directTarget();
+        made = makeDeviceTexture(device_->renderer, image,
+                                 direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC);
         if (!made) {
             log("%s: cannot make a device texture for %s (%dx%d): %s", name(), texture->getKey().c_str(), image.width(),
                 image.height(), SDL_GetError());

@@ -6,7 +6,9 @@
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -28,6 +30,12 @@ public:
     bool isReady() const;
     const CanvasPlacement& placement() const { return placement_; }
     int deviceTextureCount() const;
+    // Upright quads drawn straight into the target's pixels rather than through
+    // SDL's blitters, where the backend has a target of its own in memory (on by
+    // default there). Off gives SDL's own path, which the benches compare with.
+    // Changing it drops the device textures, which are made for one way or the other.
+    void setDirectBlits(bool on);
+    bool directBlits() const { return directBlits_; }
 
 protected:
     explicit SdlRenderer(bool smoothScaling);
@@ -36,6 +44,9 @@ protected:
     SDL_Renderer* sdl() const;
     // Places the canvas into an output of this size, lifts the clip and clears.
     void startFrame(const Size& canvas, int outputWidth, int outputHeight);
+    // The surface SDL's software renderer draws into, when this backend has one;
+    // direct blits go there.
+    virtual SDL_Surface* directTarget() const { return nullptr; }
 
 private:
     SDL_Texture* deviceTextureFor(Texture2D* texture);
@@ -43,12 +54,17 @@ private:
     // The indices to draw of the converted vertices once upright quads are cut to
     // the clip; cut quads that need their own vertices get them appended.
     void cutToClip(Texture2D* texture, int vertexCount, const int* indices, int indexCount, std::vector<int>& kept);
+    // The kept quads SDL would copy as rectangles, blitted here into the target;
+    // the rest, in order, through SDL.
+    void drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, BlendMode blend);
+    void drawThroughSdl(SDL_Texture* deviceTexture, const int* indices, int indexCount);
 
     struct Device;
     std::unique_ptr<Device> device_;
     CanvasPlacement placement_;
     Color4B clearColor_{0, 0, 0, 255};
     bool smoothScaling_;
+    bool directBlits_ = true;
     bool clipEmpty_ = false;
     Rect clipInOutput_;  // pixels of the output the current clip leaves
 };

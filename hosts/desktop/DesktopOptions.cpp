@@ -67,6 +67,7 @@ bool parseSeconds(const char* text, float& seconds) {
 const char* desktopUsage() {
     return "usage: zibbo [--device WxH] [--lang CODE] [--headless] [--autoplay] [--verbose]\n"
            "             [--screenshots DIR] [--seconds N] [--demo | --game] [--tour DIR]\n"
+           "             [--monkey [--seed S]] [--record FILE] [--replay FILE]\n"
            "  --device WxH       device frame in pixels, 240 to 16384 a side (default 1080x1920)\n"
            "  --lang CODE        device language, e.g. ko, ja, zh, es, fr, it, en; it picks the\n"
            "                     game's language on a first start only: a language chosen in\n"
@@ -76,6 +77,18 @@ const char* desktopUsage() {
            "  --screenshots DIR  write PNG screenshots at a few moments\n"
            "  --seconds N        game seconds to run (headless default 12)\n"
            "  --tour DIR         headless: one PNG of every screen and popup state, and DIR/index.html\n"
+           "  --monkey           headless: a careless player plays every screen it reaches (random\n"
+           "                     taps and drags mostly on buttons, back keys, pauses, advert answers,\n"
+           "                     sign-in changes), checking the game after every frame; --seconds is\n"
+           "                     game time, simulated at 1/60 s a frame, so a minute takes seconds.\n"
+           "                     A failure prints the seed, the command that repeats it, and a recording\n"
+           "                     of the run (exit status 1)\n"
+           "  --seed S           the monkey's dice (default 1); the same seed plays the same run\n"
+           "  --record FILE      write every input the game receives (touches, back key, pause and\n"
+           "                     resume, advert answers) with its frame, the frame times and the\n"
+           "                     clock's start; in a window or headless; prints a digest of the end state\n"
+           "  --replay FILE      headless: play a recording back frame by frame and print the digest\n"
+           "                     of its end state, which equals the recorded run's\n"
            "  --verbose          every log line (by default only warnings and the summary)\n"
            "  --demo             the engine demo scene instead of the game\n"
            "  --game             the game even without its generated assets\n"
@@ -121,6 +134,26 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
             out.game = true;
         } else if (arg == "--verbose") {
             out.verbose = true;
+        } else if (arg == "--monkey") {
+            out.monkey = true;
+            out.headless = true;
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            unsigned long long seed = std::strtoull(v, &end, 10);
+            if (end == v || *end != '\0' || *v == '-' || seed > 0xffffffffull) {
+                error = std::string("--seed wants a whole number from 0 to 4294967295, not ") + v;
+                return false;
+            }
+            out.seed = static_cast<uint32_t>(seed);
+            out.seedGiven = true;
+        } else if (arg == "--record") {
+            if (!value(v)) return false;
+            out.recordFile = v;
+        } else if (arg == "--replay") {
+            if (!value(v)) return false;
+            out.replayFile = v;
+            out.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--device") {
@@ -157,6 +190,29 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
     }
     if (!out.tourDir.empty() && out.demo) {
         error = "--tour shows the game's screens, not the demo";
+        return false;
+    }
+    if (out.monkey || !out.replayFile.empty() || !out.recordFile.empty()) {
+        const char* what = out.monkey ? "--monkey" : !out.replayFile.empty() ? "--replay" : "--record";
+        if (out.demo) {
+            error = std::string(what) + " plays the game, not the demo";
+            return false;
+        }
+        if (!out.tourDir.empty()) {
+            error = std::string(what) + " and --tour exclude each other";
+            return false;
+        }
+    }
+    if (out.monkey && out.autoplay) {
+        error = "--monkey and --autoplay exclude each other: one player at a time";
+        return false;
+    }
+    if (!out.replayFile.empty() && (out.monkey || out.autoplay || !out.recordFile.empty())) {
+        error = "--replay plays a recording's inputs alone (no --monkey, --autoplay or --record)";
+        return false;
+    }
+    if (out.seedGiven && !out.monkey) {
+        error = "--seed is the monkey's; add --monkey";
         return false;
     }
     if (out.demo && out.game) {

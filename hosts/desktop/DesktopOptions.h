@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct DesktopOptions {
     bool verbose = false;      // every log line, not only warnings
     bool demo = false;         // the engine demo instead of the game
     bool game = false;         // the game even when its generated assets are missing
+    bool monkey = false;       // headless: a careless player taps, drags and pauses at random
+    uint32_t seed = 1;         // the monkey's dice
+    bool seedGiven = false;
+    std::string recordFile;    // every input the game receives, written to that file
+    std::string replayFile;    // headless: plays such a file back frame by frame
     bool help = false;
 };
 

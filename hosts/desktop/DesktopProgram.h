@@ -6,6 +6,8 @@
 #include "engine/Application.h"
 #include "hosts/desktop/Autoplay.h"
 
+class SimulatedHost;
+
 // What the desktop program runs: an app delegate, the player that plays it with
 // --autoplay (null when the app has none), and whatever must live as long as
 // the app (the simulated host).
@@ -21,6 +23,9 @@ struct DesktopProgram {
     // Whether it keeps the player's progress in the writable directory (the game
     // does, the demo does not): a run in a window then holds that directory's lock.
     bool savesProgress = false;
+    // The game's stand-in host (kept alive by keepAlive); null for the demo. The
+    // monkey, recordings and replays answer its adverts frame by frame.
+    SimulatedHost* simulatedHost = nullptr;
 };
 
 // The game: AppDelegate over the simulated host, the session bot as the autoplay.

@@ -44,6 +44,7 @@ DesktopProgram makeGameProgram() {
     });
     NativeUtils::setHost(host.get());
     program.keepAlive = host;
+    program.simulatedHost = host.get();
     program.beforeHeadless = [advertHost = host.get()] { advertHost->setVideoSeconds(0); };
     program.app = std::make_unique<AppDelegate>();
     program.autoplay = std::make_unique<GameAutoplay>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "hosts/desktop/DesktopLog.h"
+#include "hosts/desktop/RecordedRun.h"
 #include "hosts/desktop/ScreenshotPlan.h"
 
 int refuseWithoutTempDir(const char* run, const std::string& problem) {
@@ -32,6 +34,13 @@ int runHeadless(const DesktopOptions& options, DesktopProgram& program) {
     };
     if (!driver.writableProblem().empty()) return refuseWithoutTempDir("the headless run", driver.writableProblem());
     if (program.beforeHeadless) program.beforeHeadless();
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        prepareRecordedHost(program);
+        recorder = startRecording(options.recordFile,
+                                  recordedStartOf(options, driverOptions.clock, options.autoplay ? "headless autoplay" : "headless"),
+                                  program);
+    }
     bool started = driver.start(*program.app, float(options.deviceWidth), float(options.deviceHeight));
     echoWarnings();
     if (!started) {
@@ -61,5 +70,9 @@ int runHeadless(const DesktopOptions& options, DesktopProgram& program) {
                 program.name.c_str(), driver.framesStepped(), double(driver.framesStepped() * driver.dt()),
                 options.deviceWidth, options.deviceHeight, shots, driver.missingAssetCount(),
                 driver.missingAssetCount() ? ": " : "", driver.missingAssetNames().c_str());
+    if (recorder) {
+        recorder->finish();
+        printDigest();
+    }
     return 0;
 }

@@ -87,6 +87,19 @@ void SimulatedHost::showAd() { engine::log("simulated adverts: interstitial adve
 
 void SimulatedHost::showChartboost() {
     std::unique_lock<std::mutex> lock(mutex_);
+    ++videosAsked_;
+    if (answerWithFrames_) {
+        bool refused = videoPlaying_;
+        if (refused) {
+            engine::log("simulated adverts: a rewarded video is already playing; unavailable");
+        } else {
+            engine::log("simulated adverts: rewarded video playing for %.1f s of game time, then %s", videoSeconds_,
+                        videoOutcome_ == kVideoWatched ? "watched to the end" : "closed early");
+        }
+        videoPlaying_ = true;
+        due_.push_back(refused ? DueAnswer{kVideoClosedEarly, 0, false} : DueAnswer{videoOutcome_, videoSeconds_, true});
+        return;
+    }
     if (videoPlaying_) {
         lock.unlock();
         // A second request while one plays fails at once, as the advert network's does.
@@ -117,6 +130,35 @@ void SimulatedHost::waitForVideo() {
         finished.swap(video_);
     }
     if (finished.joinable()) finished.join();
+}
+
+void SimulatedHost::answerWithFrames(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answerWithFrames_ = on;
+}
+
+void SimulatedHost::advance(float dt) {
+    std::vector<int> answers;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = due_.begin(); it != due_.end();) {
+            it->seconds -= dt;
+            if (it->seconds > 0) {
+                ++it;
+                continue;
+            }
+            if (it->ownsPlaying) videoPlaying_ = false;
+            answers.push_back(it->outcome);
+            it = due_.erase(it);
+        }
+    }
+    // Outside the lock: the game may ask for the next video from inside the answer.
+    for (int outcome : answers) engine::HostEventHandler::sendVideoResult(outcome);
+}
+
+int SimulatedHost::videosAsked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return videosAsked_;
 }
 
 std::string SimulatedHost::sharePicturePath() {

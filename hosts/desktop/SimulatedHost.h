@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/host/HostInterface.h"
 
@@ -46,6 +47,16 @@ public:
     // Waits for a video still playing to end (its result is then delivered).
     void waitForVideo();
 
+    // Rewarded videos end with game time instead of on a thread of their own:
+    // advance(dt), called on the main thread before each frame, delivers the
+    // answers that came due. A recorded or replayed run needs it, so that an answer
+    // lands in the same frame every time; a replay never advances, its answers
+    // come from the recording.
+    void answerWithFrames(bool on);
+    void advance(float dt);
+    // Rewarded videos asked for since the host was made.
+    int videosAsked() const;
+
 private:
     mutable std::mutex mutex_;
     bool signedIn_ = true;
@@ -53,6 +64,14 @@ private:
     double videoSeconds_ = 2.0;
     bool videoPlaying_ = false;
     std::thread video_;
+    struct DueAnswer {
+        int outcome;
+        double seconds;  // left until it is delivered
+        bool ownsPlaying;  // the answer of the video playing, not a refusal
+    };
+    bool answerWithFrames_ = false;
+    std::vector<DueAnswer> due_;
+    int videosAsked_ = 0;
     std::function<void()> exitHandler_;
     std::map<std::string, int64_t> bestScores_;
     std::set<std::string> unlocked_;

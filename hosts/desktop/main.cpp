@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "hosts/desktop/DesktopProgram.h"
 #include "hosts/desktop/HeadlessRun.h"
 #include "hosts/desktop/LanguageFlag.h"
+#include "hosts/desktop/RecordedRun.h"
 #include "hosts/desktop/SaveDirectory.h"
 #include "hosts/desktop/ScreenshotPlan.h"
 #include "hosts/desktop/tour/ScreenTour.h"
@@ -65,6 +67,12 @@ int runWindowed(const DesktopOptions& options, DesktopProgram& program) {
     std::string chatter = quietStderr([] { engine::AudioEngine::getInstance()->useDeviceBackend(); });
     if (options.verbose && !chatter.empty()) std::fprintf(stderr, "%s", chatter.c_str());
 
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        prepareRecordedHost(program);
+        recorder = startRecording(options.recordFile, recordedStartOf(options, std::time(nullptr), "window"), program);
+    }
+
     engine::WindowHostOptions window;
     window.title = "Zibbo - " + program.name + " - " + std::to_string(options.deviceWidth) + "x" +
                    std::to_string(options.deviceHeight);
@@ -78,6 +86,12 @@ int runWindowed(const DesktopOptions& options, DesktopProgram& program) {
         window.afterFrame = [&plan](int, float time) {
             for (std::string path = plan.due(time); !path.empty(); path = plan.due(time))
                 if (engine::saveScreenshot(path)) std::printf("screenshot %s\n", path.c_str());
+        };
+    }
+    if (recorder) {
+        window.atEnd = [&recorder] {
+            recorder->finish();
+            printDigest();
         };
     }
     int result = engine::runInWindow(*program.app, window);
@@ -119,6 +133,10 @@ int main(int argc, char** argv) {
     if (!options.tourDir.empty()) {
         DesktopProgram program = makeGameProgram();
         return runScreenTour(options, program);
+    }
+    if (options.monkey || !options.replayFile.empty()) {
+        DesktopProgram program = makeGameProgram();
+        return options.monkey ? runMonkey(options, program) : runReplay(options, program);
     }
     DesktopProgram program = chooseDemo(options) ? makeDemoProgram() : makeGameProgram();
     return options.headless ? runHeadless(options, program) : runWindowed(options, program);

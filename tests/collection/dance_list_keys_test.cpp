@@ -6,7 +6,6 @@
 
 #include "collection/SceneUpgrade.h"
 #include "tests/collection/DanceListSession.h"
-#include "ui/ImageButton.h"
 
 using namespace engine;
 
@@ -17,9 +16,10 @@ using Popups = std::vector<std::string>;
 
 TEST_F(DanceListTest, TheMenusDanceCardButtonOpensTheBookOnceAndItsCloseLeadsBack) {
     launch();
-    SceneMenu* menu = layer<SceneMenu>();
+    const ScreenFace* menu = layer<SceneMenu>();
     ASSERT_NE(menu, nullptr);
-    const Vec2 button = imageButtonItem(menu->menus[SceneMenu::kDanceCard])->convertToWorldSpaceAR(Vec2());
+    Vec2 button;
+    ASSERT_TRUE(menu->tapPoint("dance-card", button));
     driver().tap(button);
     driver().step(1);
     driver().tap(button);  // a second press during the fade changes nothing

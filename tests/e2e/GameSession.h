@@ -50,12 +50,13 @@ struct GameSession {
     void reachMenu() {
         if (!keepGameTutorials) finishGameTutorials();
         ASSERT_TRUE(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 200));
-        SceneMenu* menu = driver.runningLayer<SceneMenu>();
-        if (menu->popupTutorial.isShowing()) {
-            engine::Menu* skip = menu->popupTutorial.getSkipMenu();
-            driver.tap(skip->getChildren().front()->convertToWorldSpaceAR(engine::Vec2()));
+        const ScreenFace* menu = driver.runningLayer<SceneMenu>();
+        if (menu->isOpen("tutorial")) {
+            engine::Vec2 skip;
+            ASSERT_TRUE(menu->tapPoint("tutorial-skip", skip));
+            driver.tap(skip);
             driver.step(1);
-            ASSERT_FALSE(menu->popupTutorial.isShowing());
+            ASSERT_FALSE(menu->isOpen("tutorial"));
         }
     }
 
@@ -63,8 +64,10 @@ struct GameSession {
     // behind its item popup.
     GameLayer* openGame() {
         reachMenu();
-        SceneMenu* menu = driver.runningLayer<SceneMenu>();
-        driver.tap(menu->startButton()->convertToWorldSpaceAR(engine::Vec2()));
+        const ScreenFace* menu = driver.runningLayer<SceneMenu>();
+        engine::Vec2 start;
+        EXPECT_TRUE(menu->tapPoint("start", start));
+        driver.tap(start);
         bool arrived = driver.stepUntil(
             [&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 200);
         EXPECT_TRUE(arrived);

@@ -1,6 +1,7 @@
 // The main menu: stage, mascot, coin bar, buttons, back key and tutorial.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
-#include "ui/RewardPopupMark.h"
 #include "tests/e2e/MenuSession.h"
 
 using namespace engine;
@@ -23,91 +23,107 @@ struct Device {
 };
 const Device kDevices[] = {{1080, 1920}, {1536, 2048}, {1080, 2400}};
 
+// The menu's five buttons in their order: start, character book, dance card, ranking, settings.
+const char* const kButtons[] = {"start", "character-book", "dance-card", "ranking", "settings"};
+
 // The seven stage nodes that loop while effects are on.
-std::vector<Sprite*> animatedStage(const SceneMenu* m) {
-    return {m->menuBack, m->stageLights, m->coinEffect, m->backEffect1, m->backEffect2, m->backEffect3, m->sideLights};
-}
+const char* const kAnimatedStage[] = {"stage-back",    "stage-lights",  "coin-sparkle", "back-effect-1",
+                                      "back-effect-2", "back-effect-3", "side-lights"};
 
-int runningStageActions(const SceneMenu* m) {
+int runningStageActions(const ScreenFace* m) {
     int n = 0;
-    for (Sprite* node : animatedStage(m)) n += node->getNumberOfRunningActions();
+    for (const char* name : kAnimatedStage) n += m->namedNode(name)->getNumberOfRunningActions();
     return n;
 }
 
-// The mascot frames shown over a stretch of frames.
-int visibleMotionFrames(const SceneMenu* m) {
+// The mascot's frames, as the face names them.
+int mascotFrames(const ScreenFace* m) {
     int n = 0;
-    for (int i = 0; i < m->motionCount; ++i) n += m->motionSprites[i]->isVisible() ? 1 : 0;
+    while (m->namedNode("mascot-" + std::to_string(n))) ++n;
     return n;
 }
-
-Node* rewardPopupOver(const SceneMenu* m) {
-    for (Node* child : m->getChildren())
-        if (child->getName() == kRewardPopupName) return child;
-    return nullptr;
+int visibleMotionFrames(const ScreenFace* m) {
+    int n = 0;
+    for (int i = 0; i < mascotFrames(m); ++i) n += m->namedNode("mascot-" + std::to_string(i))->isVisible() ? 1 : 0;
+    return n;
+}
+// The frame on show, or -1.
+int shownMascotFrame(const ScreenFace* m) {
+    for (int i = 0; i < mascotFrames(m); ++i)
+        if (m->namedNode("mascot-" + std::to_string(i)) == m->namedNode("mascot")) return i;
+    return -1;
 }
 
 }  // namespace
 
 TEST_F(MenuTest, StageButtonsAndMascotSitWhereTheDesignPutsThemOnEveryDevice) {
     struct ButtonAt {
-        SceneMenu::MenuButton button;
+        const char* button;
         float x, y;
     };
-    const ButtonAt buttons[] = {{SceneMenu::kStart, 360, 304},   {SceneMenu::kCharacterBook, 199, 174},
-                                {SceneMenu::kDanceCard, 307, 174}, {SceneMenu::kRanking, 523, 174},
-                                {SceneMenu::kSetting, 659, 1117}};
+    const ButtonAt buttons[] = {{"start", 360, 304},   {"character-book", 199, 174}, {"dance-card", 307, 174},
+                                {"ranking", 523, 174}, {"settings", 659, 1117}};
     for (Device d : kDevices) {
         SCOPED_TRACE(std::to_string(int(d.width)) + "x" + std::to_string(int(d.height)));
-        SceneMenu* m = launchPastTutorial({}, d.width, d.height);
+        ScreenFace* m = launchPastTutorial({}, d.width, d.height);
         ASSERT_NE(m, nullptr);
         const Vec2 margin = designPos(0, 0);
         for (const ButtonAt& b : buttons) {
-            EXPECT_EQ(m->menus[b.button]->getPosition(), Vec2(b.x, b.y) + margin) << b.button;
-            EXPECT_EQ(m->menus[b.button]->getLocalZOrder(), kHudZ);
+            ASSERT_NE(button(b.button), nullptr) << b.button;
+            EXPECT_EQ(button(b.button)->getPosition(), Vec2(b.x, b.y) + margin) << b.button;
+            EXPECT_EQ(button(b.button)->getLocalZOrder(), kHudZ);
         }
-        EXPECT_EQ(m->menuBack->getPosition(), Vec2(360, 590) + margin);
-        EXPECT_FLOAT_EQ(m->stageLights->getBoundingBox().getMinY(), margin.y);
-        EXPECT_FLOAT_EQ(m->backEffect1->getBoundingBox().getMaxY(), 1280 - 100 + margin.y);
-        EXPECT_FLOAT_EQ(m->sideLights->getBoundingBox().getMaxY(), 1280 - 232 + margin.y);
-        EXPECT_EQ(m->coinIcon->getPosition(), Vec2(66, 1116) + margin);
-        EXPECT_EQ(m->coinEffect->getPosition(), m->coinIcon->getPosition());
+        EXPECT_EQ(node("stage-back")->getPosition(), Vec2(360, 590) + margin);
+        EXPECT_FLOAT_EQ(node("stage-lights")->getBoundingBox().getMinY(), margin.y);
+        EXPECT_FLOAT_EQ(node("back-effect-1")->getBoundingBox().getMaxY(), 1280 - 100 + margin.y);
+        EXPECT_FLOAT_EQ(node("side-lights")->getBoundingBox().getMaxY(), 1280 - 232 + margin.y);
+        EXPECT_EQ(node("coin-icon")->getPosition(), Vec2(66, 1116) + margin);
+        EXPECT_EQ(node("coin-sparkle")->getPosition(), node("coin-icon")->getPosition());
 
-        ASSERT_EQ(m->motionCount, SpriteManager::getInstance()->getMenuMotionCnt());
-        ASSERT_GT(m->motionCount, 1);
-        EXPECT_EQ(m->motionSprites[0]->getPosition(), Vec2(360, 689) + margin);
+        ASSERT_EQ(mascotFrames(m), SpriteManager::getInstance()->getMenuMotionCnt());
+        ASSERT_GT(mascotFrames(m), 1);
+        EXPECT_EQ(node("mascot-0")->getPosition(), Vec2(360, 689) + margin);
+        EXPECT_EQ(node("mascot"), node("mascot-0"));
         EXPECT_EQ(visibleMotionFrames(m), 1);
-        EXPECT_FALSE(m->getIsPopupShowing());
+        EXPECT_FALSE(anyPopupOpen());
         session->expectNoMissingAssets();
     }
 }
 
+// Each frame stays its own time of the mascot's data, one frame at a time.
 TEST_F(MenuTest, TheMascotDancesThroughItsFramesOnTheirOwnTimesAndWraps) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
+    const int count = mascotFrames(m);
     float total = 0;
-    for (int i = 0; i < m->motionCount; ++i) total += m->motionTimes[i];
-    std::vector<int> seen(m->motionCount, 0);
-    int wraps = 0, last = m->motionFrame;
+    for (int i = 0; i < count; ++i) total += SpriteManager::getInstance()->getMenuTimeMotion(i);
+    std::vector<int> seen(count, 0);
+    int wraps = 0, last = shownMascotFrame(m);
     for (int frame = 0; frame < int(total * 60 * 2.5f); ++frame) {
         driver().step(1);
         EXPECT_EQ(visibleMotionFrames(m), 1);
-        ASSERT_TRUE(m->motionSprites[m->motionFrame]->isVisible());
-        ++seen[m->motionFrame];
-        if (m->motionFrame < last) ++wraps;
-        last = m->motionFrame;
+        const int shown = shownMascotFrame(m);
+        ASSERT_GE(shown, 0);
+        ASSERT_TRUE(node("mascot")->isVisible());
+        ++seen[shown];
+        if (shown < last) ++wraps;
+        last = shown;
     }
-    for (int i = 0; i < m->motionCount; ++i) EXPECT_GT(seen[i], 0) << "frame " << i;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_GT(seen[i], 0) << "frame " << i;
+        // a frame stays up to its time and one frame more, never past it
+        EXPECT_LE(seen[i], int(std::ceil((SpriteManager::getInstance()->getMenuTimeMotion(i) * 60 + 1) * 3))) << "frame " << i;
+    }
     EXPECT_GE(wraps, 2);
 }
 
 TEST_F(MenuTest, ReducedEffectsKeepTheStageStillAcrossLeavingAndComingBackWhileTheMascotDances) {
-    SceneMenu* m = launchPastTutorial([] { setKey("mode", 1); });
+    ScreenFace* m = launchPastTutorial([] { setKey("mode", 1); });
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(runningStageActions(m), 0);
-    const int before = m->motionFrame;
+    const int before = shownMascotFrame(m);
     driver().stepSeconds(0.5f);
-    EXPECT_NE(m->motionFrame, before);
+    EXPECT_NE(shownMascotFrame(m), before);
 
     GameLayer* game = session->startGame();
     ASSERT_NE(game, nullptr);
@@ -117,16 +133,16 @@ TEST_F(MenuTest, ReducedEffectsKeepTheStageStillAcrossLeavingAndComingBackWhileT
     EXPECT_EQ(runningStageActions(m), 0);
     EXPECT_EQ(visibleMotionFrames(m), 1);
 
-    press(SceneMenu::kSetting);
-    ASSERT_TRUE(m->isSetupShowing);
-    EXPECT_TRUE(m->modeCheck->isVisible());
+    press("settings");
+    ASSERT_TRUE(isOpen("settings"));
+    EXPECT_TRUE(node("settings-mode-check")->isVisible());
 }
 
 TEST_F(MenuTest, WithEffectsOnAllSevenStageNodesLoop) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
-    for (Sprite* node : animatedStage(m)) EXPECT_EQ(node->getNumberOfRunningActions(), 1);
-    EXPECT_EQ(m->menuBack2->getNumberOfRunningActions(), 0);
+    for (const char* name : kAnimatedStage) EXPECT_EQ(node(name)->getNumberOfRunningActions(), 1) << name;
+    EXPECT_EQ(node("stage-back-2")->getNumberOfRunningActions(), 0);
 }
 
 // Coins as the label reads them; the bar's body starts at the icon and its end follows it.
@@ -136,7 +152,7 @@ TEST_F(MenuTest, TheCoinBarGrowsWithTheDigitsAndStaysClearOfTheSettingsButton) {
         const char* shown;
     };
     const Case cases[] = {{0, "0"}, {999, "999"}, {1234567, "1,234,567"}, {1e15, "1,000,000,000,000,000"}};
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
     float previousWidth = 0;
     for (const Case& c : cases) {
@@ -144,19 +160,23 @@ TEST_F(MenuTest, TheCoinBarGrowsWithTheDigitsAndStaysClearOfTheSettingsButton) {
         UserOptions::getInstance()->setCoin(c.coins);
         m = reenterMenu();
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->coinLabel->getString(), c.shown);
-        const float w = m->coinLabel->getContentSize().width;
-        const Vec2 icon = m->coinIcon->getPosition();
+        EXPECT_EQ(label("coins"), c.shown);
+        const Node* coins = node("coins");
+        const Node* middle = node("coin-bar");
+        const Sprite* end = nodeAs<Sprite>("coin-bar-end");
+        ASSERT_TRUE(coins && middle && end);
+        const float w = coins->getContentSize().width;
+        const Vec2 icon = node("coin-icon")->getPosition();
         EXPECT_GT(w, previousWidth);
         previousWidth = w;
-        EXPECT_FLOAT_EQ(m->coinBarMiddle->getScaleX(), w + 54);
-        EXPECT_FLOAT_EQ(m->coinBarMiddle->getBoundingBox().getMinX(), icon.x);
-        EXPECT_NEAR(m->coinBarEnd->getBoundingBox().getMinX(), m->coinBarMiddle->getBoundingBox().getMaxX(), 0.01f);
-        EXPECT_FLOAT_EQ(m->coinBarEnd->getPositionX(), m->coinBarMiddle->getBoundingBox().getMaxX() + 19);
-        EXPECT_EQ(m->coinLabel->getPosition(), Vec2(icon.x + 54 + w / 2, icon.y));
-        EXPECT_TRUE(m->coinBarEnd->isFlipX());
+        EXPECT_FLOAT_EQ(middle->getScaleX(), w + 54);
+        EXPECT_FLOAT_EQ(middle->getBoundingBox().getMinX(), icon.x);
+        EXPECT_NEAR(end->getBoundingBox().getMinX(), middle->getBoundingBox().getMaxX(), 0.01f);
+        EXPECT_FLOAT_EQ(end->getPositionX(), middle->getBoundingBox().getMaxX() + 19);
+        EXPECT_EQ(coins->getPosition(), Vec2(icon.x + 54 + w / 2, icon.y));
+        EXPECT_TRUE(end->isFlipX());
         // The largest balance the save keeps still leaves the settings button free.
-        EXPECT_LT(m->coinBarEnd->getBoundingBox().getMaxX(), m->menus[SceneMenu::kSetting]->getChildren().front()->convertToWorldSpace(Vec2()).x);
+        EXPECT_LT(end->getBoundingBox().getMaxX(), node("settings")->convertToWorldSpace(Vec2()).x);
     }
 }
 
@@ -165,53 +185,57 @@ TEST_F(MenuTest, EveryMenuButtonIsDeadUnderEveryPopup) {
     struct Popup {
         const char* name;
         std::function<void(MenuTest&)> open;
+        // The menu's documented flag for it, which the stack keeps.
+        bool SceneMenu::*flag;
     };
     const std::vector<Popup> popups = {
-        {"tutorial", [](MenuTest& t) { setKey("tutorialMenu", 0); t.menu()->showPopupTutorial(true); }},
-        {"settings", [](MenuTest& t) { t.press(SceneMenu::kSetting); }},
-        {"languages", [](MenuTest& t) { t.press(SceneMenu::kSetting); t.press(t.menu()->languageButton); }},
-        {"ranking", [](MenuTest& t) { t.press(SceneMenu::kRanking); }},
-        {"exit", [](MenuTest& t) { t.backKey(); }},
-        {"review", [](MenuTest& t) { t.menu()->showPopupReviewYn(true); }},
+        {"tutorial", [](MenuTest& t) { t.press("settings"); t.press("settings-game-info"); }, nullptr},
+        {"settings", [](MenuTest& t) { t.press("settings"); }, &SceneMenu::isSetupShowing},
+        {"languages", [](MenuTest& t) { t.press("settings"); t.press("settings-language"); }, &SceneMenu::isLanShowing},
+        {"ranking", [](MenuTest& t) { t.press("ranking"); }, &SceneMenu::isRankShowing},
+        {"exit", [](MenuTest& t) { t.backKey(); }, &SceneMenu::isYesNoShowing},
+        {"review", [](MenuTest& t) { UserOptions::getInstance()->setPossitiveEnd(true); t.reenterMenu(); },
+         &SceneMenu::isYesNoShowing},
     };
     for (const Popup& popup : popups) {
         SCOPED_TRACE(popup.name);
-        SceneMenu* m = launchPastTutorial();
-        ASSERT_NE(m, nullptr);
+        launchPastTutorial();
         popup.open(*this);
         driver().step(20);
-        ASSERT_TRUE(m->getIsPopupShowing());
-        const bool flags[] = {m->popupTutorial.isShowing(), m->isSetupShowing, m->isLanShowing, m->isRankShowing,
-                              m->isYesNoShowing};
+        ScreenFace* m = menu();
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->openPopups(), std::vector<std::string>{popup.name});
+        if (popup.flag) EXPECT_TRUE(menuLayer()->*popup.flag);
+        else EXPECT_TRUE(menuLayer()->popupTutorial.isShowing());
         const int clicksBefore = clicks();
         driver().clearLog();
-        for (SceneMenu::MenuButton button :
-             {SceneMenu::kStart, SceneMenu::kCharacterBook, SceneMenu::kDanceCard, SceneMenu::kRanking, SceneMenu::kSetting}) {
-            driver().tap(centreOf(itemOf(m->menus[button])));
+        for (const char* name : kButtons) {
+            driver().tap(centreOf(node(name)));
             driver().step(2);
         }
         EXPECT_FALSE(driver().isInTransition());
         EXPECT_EQ(menu(), m);
-        EXPECT_FALSE(m->isLeaving);
+        EXPECT_FALSE(m->isLeavingScreen());
         EXPECT_EQ(clicks(), clicksBefore);
         EXPECT_FALSE(driver().logContains("not built yet"));
-        const bool after[] = {m->popupTutorial.isShowing(), m->isSetupShowing, m->isLanShowing, m->isRankShowing,
-                              m->isYesNoShowing};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(after[i], flags[i]) << i;
+        EXPECT_EQ(m->openPopups(), std::vector<std::string>{popup.name});
     }
 }
 
 // The two book buttons open their screens (tests/e2e/upgrade_e2e_test.cpp and the card book's tests).
 TEST_F(MenuTest, StartOpensTheGameOnceThroughItsFade) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
     driver().step(40);
     EXPECT_EQ(menu(), m);
 
     UserOptions::getInstance()->setPause(true);
-    press(SceneMenu::kStart);
+    const Vec2 start = centreOf(node("start"));
+    press("start");
     EXPECT_FALSE(UserOptions::getInstance()->getPause());
-    press(m->menus[SceneMenu::kStart]);  // a second press during the fade changes nothing
+    EXPECT_TRUE(m->isLeavingScreen());
+    driver().tap(start);  // a second press during the fade changes nothing
+    driver().step(1);
     EXPECT_TRUE(driver().stepUntil([&] { return driver().runningLayer<GameLayer>() && !driver().isInTransition(); }, 60));
     EXPECT_EQ(clicks(), 1);
 }
@@ -219,15 +243,15 @@ TEST_F(MenuTest, StartOpensTheGameOnceThroughItsFade) {
 // Was: the key pressed while the menu faded out to the game opened the exit
 // question on the menu that was leaving. A key during a fade belongs to nobody.
 TEST_F(MenuTest, ABackKeyDuringTheStartFadeIsDropped) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
-    press(SceneMenu::kStart);
+    press("start");
     ASSERT_TRUE(driver().isInTransition());
     driver().step(5);
     backKey();
     ASSERT_TRUE(driver().isInTransition());
-    EXPECT_FALSE(m->isYesNoShowing);
-    EXPECT_FALSE(m->getIsPopupShowing());
+    EXPECT_FALSE(m->isOpen("exit"));
+    EXPECT_TRUE(m->openPopups().empty());
     EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
     ASSERT_TRUE(driver().stepUntil([&] { return driver().runningLayer<GameLayer>() && !driver().isInTransition(); }, 60));
     driver().step(2);
@@ -238,98 +262,108 @@ TEST_F(MenuTest, ABackKeyDuringTheStartFadeIsDropped) {
 }
 
 TEST_F(MenuTest, BackKeyAsksToExitClosesTheQuestionOnTheNextPressAndOkQuitsThroughTheHost) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
-    const int children = m->getChildrenCount();
+    const int children = childCount();
     backKey();
-    ASSERT_TRUE(m->isYesNoShowing);
-    EXPECT_EQ(m->yesNoLabel->getString(), ResourceMap::getInstance()->getStr("eLocalizeMsgExitMsg"));
-    EXPECT_EQ(m->yesNoLabel->getFontSize(), 30);
-    EXPECT_EQ(m->yesNoLabel->getPosition(), m->yesNoBox->getPosition());
-    EXPECT_EQ(m->yesNoBox->getPosition(), designPos(360, 632));
-    EXPECT_EQ(m->yesButton->getPosition(), Vec2(AppManager::getInstance()->canvasWidth * 0.5f + 92, m->yesNoBox->getPositionY() - 132));
-    EXPECT_EQ(m->noButton->getPosition(), Vec2(AppManager::getInstance()->canvasWidth * 0.5f - 92, m->yesNoBox->getPositionY() - 132));
+    ASSERT_TRUE(isOpen("exit"));
+    const LabelTTF* text = nodeAs<LabelTTF>("yes-no-text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(label("yes-no-text"), ResourceMap::getInstance()->getStr("eLocalizeMsgExitMsg"));
+    EXPECT_EQ(text->getFontSize(), 30);
+    EXPECT_EQ(text->getPosition(), node("yes-no-box")->getPosition());
+    EXPECT_EQ(node("yes-no-box")->getPosition(), designPos(360, 632));
+    EXPECT_EQ(button("yes")->getPosition(),
+              Vec2(AppManager::getInstance()->canvasWidth * 0.5f + 92, node("yes-no-box")->getPositionY() - 132));
+    EXPECT_EQ(button("no")->getPosition(),
+              Vec2(AppManager::getInstance()->canvasWidth * 0.5f - 92, node("yes-no-box")->getPositionY() - 132));
     EXPECT_FALSE(UserOptions::getInstance()->getShowExit());
 
     backKey();
-    EXPECT_FALSE(m->isYesNoShowing);
-    EXPECT_EQ(m->getChildrenCount(), children);
+    EXPECT_FALSE(yesNoShowing());
+    EXPECT_EQ(node("yes-no-box"), nullptr);
+    EXPECT_EQ(childCount(), children);
     EXPECT_EQ(host.count("exitapp"), 0);
 
     backKey();
-    ASSERT_TRUE(m->isYesNoShowing);
-    press(m->noButton);
-    EXPECT_FALSE(m->isYesNoShowing);
+    ASSERT_TRUE(isOpen("exit"));
+    press("no");
+    EXPECT_FALSE(yesNoShowing());
     backKey();
-    press(m->yesButton);
+    press("yes");
     EXPECT_EQ(host.count("exitapp"), 1);
     EXPECT_TRUE(Director::getInstance()->isEnded());
 }
 
 // With several things open at once the back key takes them in the menu's order.
 TEST_F(MenuTest, BackKeyClosesTheTopmostPopupInTheMenusOrder) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
-    press(SceneMenu::kSetting);
+    press("settings");
     backKey();
-    EXPECT_FALSE(m->isSetupShowing);
-    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_FALSE(isOpen("settings"));
+    EXPECT_FALSE(yesNoShowing());
 
-    press(SceneMenu::kSetting);
-    press(m->languageButton);
-    ASSERT_TRUE(m->isLanShowing);
+    press("settings");
+    press("settings-language");
+    ASSERT_TRUE(isOpen("languages"));
     backKey();
-    EXPECT_FALSE(m->isLanShowing);
-    EXPECT_FALSE(m->isSetupShowing);  // the settings do not come back
+    EXPECT_FALSE(isOpen("languages"));
+    EXPECT_FALSE(isOpen("settings"));  // the settings do not come back
 
-    press(SceneMenu::kRanking);
+    press("ranking");
     backKey();
-    EXPECT_FALSE(m->isRankShowing);
-    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_FALSE(isOpen("ranking"));
+    EXPECT_FALSE(yesNoShowing());
 
     // The tutorial takes the key as its Next button; a yes/no popup over it goes first.
+    // (No press opens the review prompt over the tutorial: the menu's own calls stage it.)
     setKey("tutorialMenu", 0);
-    m->showPopupTutorial(true);
-    m->showPopupReviewYn(true);
+    menuLayer()->showPopupTutorial(true);
+    menuLayer()->showPopupReviewYn(true);
+    EXPECT_EQ(m->openPopups(), (std::vector<std::string>{"tutorial", "review"}));
     backKey();
-    EXPECT_FALSE(m->isYesNoShowing);
-    EXPECT_TRUE(m->popupTutorial.isShowing());
+    EXPECT_FALSE(yesNoShowing());
+    EXPECT_TRUE(isOpen("tutorial"));
     backKey();
     EXPECT_EQ(key("tutorialMenu"), 1);
-    EXPECT_TRUE(m->popupTutorial.isShowing());
+    EXPECT_TRUE(isOpen("tutorial"));
 }
 
 TEST_F(MenuTest, FirstLaunchTutorialLiftsEachButtonItTalksAboutThenGrantsItsCharacterOnce) {
-    SceneMenu* m = launch();
+    ScreenFace* m = launch();
     ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(m->popupTutorial.isShowing());
-    EXPECT_EQ(m->popupTutorial.getLayer()->getLocalZOrder(), 500);
+    ASSERT_TRUE(isOpen("tutorial"));
+    EXPECT_EQ(node("tutorial-layer")->getLocalZOrder(), 500);
     struct Page {
         int step;
-        int liftedButton;  // -1: none
+        const char* liftedButton;  // null: none
         const char* box;
     };
-    const Page pages[] = {{0, -1, "SceneTutorial/tutorial_box_3line.png"},
-                          {1, -1, "SceneTutorial/tutorial_box_3line.png"},
-                          {2, SceneMenu::kStart, "SceneTutorial/tutorial_box_3line.png"},
-                          {3, SceneMenu::kCharacterBook, "SceneTutorial/tutorial_box_3line.png"},
-                          {4, SceneMenu::kDanceCard, "SceneTutorial/tutorial_box_4line.png"},
-                          {6, SceneMenu::kRanking, "SceneTutorial/tutorial_box_2line.png"}};
+    const Page pages[] = {{0, nullptr, "SceneTutorial/tutorial_box_3line.png"},
+                          {1, nullptr, "SceneTutorial/tutorial_box_3line.png"},
+                          {2, "start", "SceneTutorial/tutorial_box_3line.png"},
+                          {3, "character-book", "SceneTutorial/tutorial_box_3line.png"},
+                          {4, "dance-card", "SceneTutorial/tutorial_box_4line.png"},
+                          {6, "ranking", "SceneTutorial/tutorial_box_2line.png"}};
     for (const Page& page : pages) {
         SCOPED_TRACE(page.step);
-        ASSERT_TRUE(m->popupTutorial.isShowing());
+        ASSERT_TRUE(isOpen("tutorial"));
         EXPECT_EQ(key("tutorialMenu"), page.step);
-        EXPECT_EQ(m->popupTutorial.getLabel()->getString(),
+        EXPECT_EQ(label("tutorial-text"),
                   ResourceMap::getInstance()->getStr(("eLocalizeTutorialMenu" + std::to_string(page.step)).c_str()));
-        EXPECT_TRUE(shows(m->popupTutorial.getBox(), page.box));
-        for (int b = 0; b < SceneMenu::kMenuButtonCount; ++b)
-            EXPECT_EQ(m->menus[b]->getLocalZOrder(), b == page.liftedButton ? 501 : kHudZ) << "button " << b;
-        press(m->popupTutorial.getNextMenu());
+        EXPECT_TRUE(shows(node("tutorial-box"), page.box));
+        for (const char* name : kButtons)
+            EXPECT_EQ(button(name)->getLocalZOrder(),
+                      page.liftedButton && std::string(name) == page.liftedButton ? 501 : kHudZ)
+                << name;
+        press("tutorial-next");
     }
-    EXPECT_FALSE(m->popupTutorial.isShowing());
+    EXPECT_FALSE(isOpen("tutorial"));
     EXPECT_EQ(key("tutorialMenu"), -1);
-    for (Menu* button : m->menus) EXPECT_EQ(button->getLocalZOrder(), kHudZ);
-    Node* reward = rewardPopupOver(m);
+    for (const char* name : kButtons) EXPECT_EQ(button(name)->getLocalZOrder(), kHudZ) << name;
+    ASSERT_TRUE(isOpen("reward"));
+    const Node* reward = node("reward-popup");
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->getLocalZOrder(), 120);
     EXPECT_EQ(reward->getPosition(), designPos(0, 0));
@@ -341,36 +375,38 @@ TEST_F(MenuTest, FirstLaunchTutorialLiftsEachButtonItTalksAboutThenGrantsItsChar
 
     // The reward takes the back key itself; the menu asks nothing.
     backKey();
-    EXPECT_EQ(rewardPopupOver(m), nullptr);
-    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_EQ(node("reward-popup"), nullptr);
+    EXPECT_TRUE(m->openPopups().empty());
 
     // The game-information reset replays the tutorials, but its character came once.
-    press(SceneMenu::kSetting);
-    press(m->gameInfoButton);
-    EXPECT_FALSE(m->isSetupShowing);
-    ASSERT_TRUE(m->popupTutorial.isShowing());
+    press("settings");
+    press("settings-game-info");
+    EXPECT_FALSE(isOpen("settings"));
+    ASSERT_TRUE(isOpen("tutorial"));
     for (const char* k : {"tutorialItemSelect", "tutorialGamePlay", "tutorialDanceCardInput", "tutorialMenu",
                           "tutorialDanceList", "tutorialUpgrade", "tutorialUpgradeGetCard"})
         EXPECT_EQ(key(k, -7), 0) << k;
-    for (int i = 0; i < 6; ++i) press(m->popupTutorial.getNextMenu());
-    EXPECT_FALSE(m->popupTutorial.isShowing());
-    EXPECT_EQ(rewardPopupOver(m), nullptr);
+    for (int i = 0; i < 6; ++i) press("tutorial-next");
+    EXPECT_FALSE(isOpen("tutorial"));
+    EXPECT_EQ(node("reward-popup"), nullptr);
+    EXPECT_TRUE(m->openPopups().empty());
 }
 
 TEST_F(MenuTest, SkippingTheTutorialGrantsNothingAndItNeverShowsAgain) {
-    SceneMenu* m = launch();
+    ScreenFace* m = launch();
     ASSERT_NE(m, nullptr);
-    press(m->popupTutorial.getNextMenu());
-    press(m->popupTutorial.getNextMenu());
-    ASSERT_EQ(m->menus[SceneMenu::kStart]->getLocalZOrder(), 501);
-    press(m->popupTutorial.getSkipMenu());
-    EXPECT_FALSE(m->popupTutorial.isShowing());
+    press("tutorial-next");
+    press("tutorial-next");
+    ASSERT_EQ(button("start")->getLocalZOrder(), 501);
+    press("tutorial-skip");
+    EXPECT_FALSE(isOpen("tutorial"));
     EXPECT_EQ(key("tutorialMenu"), -1);
     EXPECT_EQ(key("tutorialReward0"), 0);
-    EXPECT_EQ(rewardPopupOver(m), nullptr);
-    EXPECT_EQ(m->menus[SceneMenu::kStart]->getLocalZOrder(), kHudZ);
+    EXPECT_EQ(node("reward-popup"), nullptr);
+    EXPECT_TRUE(m->openPopups().empty());
+    EXPECT_EQ(button("start")->getLocalZOrder(), kHudZ);
     m = reenterMenu();
-    EXPECT_FALSE(m->popupTutorial.isShowing());
+    EXPECT_FALSE(isOpen("tutorial"));
 }
 
 // A stored step that is no page (tampered, or from another version) opens the page at or after it.
@@ -380,30 +416,32 @@ TEST_F(MenuTest, AStoredStepThatIsNoPageOpensTheNextPageAndPastTheLastTheLastOne
     };
     for (Case c : {Case{5, 6}, Case{7, 6}, Case{1000, 6}}) {
         SCOPED_TRACE(c.stored);
-        SceneMenu* m = launch([c] { setKey("tutorialMenu", c.stored); });
+        ScreenFace* m = launch([c] { setKey("tutorialMenu", c.stored); });
         ASSERT_NE(m, nullptr);
-        ASSERT_TRUE(m->popupTutorial.isShowing());
+        ASSERT_TRUE(isOpen("tutorial"));
         EXPECT_EQ(key("tutorialMenu"), c.shown);
-        EXPECT_EQ(m->popupTutorial.getLabel()->getString(), ResourceMap::getInstance()->getStr("eLocalizeTutorialMenu6"));
+        EXPECT_EQ(label("tutorial-text"), ResourceMap::getInstance()->getStr("eLocalizeTutorialMenu6"));
         EXPECT_FALSE(driver().logContains("no text for"));
-        press(m->popupTutorial.getNextMenu());
+        press("tutorial-next");
         EXPECT_EQ(key("tutorialMenu"), -1);
-        EXPECT_NE(rewardPopupOver(m), nullptr);
+        EXPECT_TRUE(isOpen("reward"));
+        EXPECT_NE(node("reward-popup"), nullptr);
     }
-    SceneMenu* m = launch([] { setKey("tutorialMenu", -5); });
-    EXPECT_FALSE(m->popupTutorial.isShowing());
+    ScreenFace* m = launch([] { setKey("tutorialMenu", -5); });
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(isOpen("tutorial"));
 }
 
 TEST_F(MenuTest, VietnameseTakesTheLongerTutorialBoxes) {
-    SceneMenu* m = launch([] { setKey("lan", ResourceMap::kVietnamese); });
+    ScreenFace* m = launch([] { setKey("lan", ResourceMap::kVietnamese); });
     ASSERT_NE(m, nullptr);
-    ResourceMap::getInstance()->loadData();
     const std::pair<int, const char*> pages[] = {{0, "3line"}, {1, "4line"}, {2, "3line"},
                                                  {3, "4line"}, {4, "3line"}, {6, "4line"}};
     for (auto [step, box] : pages) {
-        setKey("tutorialMenu", step);
-        m->showPopupTutorial(false);
-        m->showPopupTutorial(true);
-        EXPECT_TRUE(shows(m->popupTutorial.getBox(), std::string("SceneTutorial/tutorial_box_") + box + ".png")) << step;
+        ASSERT_TRUE(isOpen("tutorial")) << step;
+        EXPECT_EQ(key("tutorialMenu"), step);
+        EXPECT_TRUE(shows(node("tutorial-box"), std::string("SceneTutorial/tutorial_box_") + box + ".png")) << step;
+        press("tutorial-next");
     }
+    EXPECT_FALSE(isOpen("tutorial"));
 }

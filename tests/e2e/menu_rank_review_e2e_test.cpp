@@ -17,39 +17,43 @@ class MenuRankReviewTest : public MenuTest {};
 
 TEST_F(MenuRankReviewTest, TheRankingPopupLaysItsBoardCaptionsAndButtonsOut) {
     for (float height : {1920.0f, 2400.0f}) {
-        SceneMenu* m = launchPastTutorial({}, 1080, height);
+        ScreenFace* m = launchPastTutorial({}, 1080, height);
         ASSERT_NE(m, nullptr);
-        press(SceneMenu::kRanking);
+        press("ranking");
         driver().step(15);
-        ASSERT_TRUE(m->isRankShowing);
+        ASSERT_TRUE(isOpen("ranking"));
         const float middle = AppManager::getInstance()->canvasWidth * 0.5f;
-        EXPECT_EQ(m->rankShade->getLocalZOrder(), 120);
-        EXPECT_EQ(m->rankLayer->getLocalZOrder(), 200);
-        EXPECT_EQ(m->rankBoard->getPosition(), designPos(360, 640));
-        const Rect board = m->rankBoard->getBoundingBox();
-        EXPECT_FLOAT_EQ(m->rankCaptionLeft->getPositionX(), middle - 90);
-        EXPECT_FLOAT_EQ(m->rankCaptionRight->getPositionX(), middle + 90);
-        EXPECT_FLOAT_EQ(m->rankCaptionLeft->getBoundingBox().getMinY(), board.getMinY() + 30);
-        EXPECT_FLOAT_EQ(m->rankCaptionRight->getPositionY(), m->rankCaptionLeft->getPositionY());
-        EXPECT_TRUE(shows(m->rankCaptionLeft, "SceneMenu/Rank/ranking_text_ranking_en.png"));
-        const Rect leaderboard = itemOf(m->leaderboardButton)->getBoundingBox();
-        EXPECT_FLOAT_EQ(m->leaderboardButton->getPositionX(), middle - 90);
-        EXPECT_FLOAT_EQ(m->leaderboardButton->getPositionY() + leaderboard.getMaxY(), board.getMaxY() - 51);
-        EXPECT_EQ(m->achievementButton->getPosition(), Vec2(middle + 90, m->leaderboardButton->getPositionY()));
-        EXPECT_EQ(m->rankCloseButton->getPosition(), Vec2(middle + 202, m->rankBoard->getPositionY() + 126));
-        for (Menu* button : {m->leaderboardButton, m->achievementButton, m->rankCloseButton})
-            EXPECT_EQ(button->getLocalZOrder(), 125);
-        EXPECT_FLOAT_EQ(m->rankLayer->getScale(), 1.0f);
+        EXPECT_EQ(node("ranking-shade")->getLocalZOrder(), 120);
+        EXPECT_EQ(node("ranking-layer")->getLocalZOrder(), 200);
+        const Node* boardNode = node("ranking-board");
+        const Node* left = node("ranking-caption-left");
+        const Node* right = node("ranking-caption-right");
+        EXPECT_EQ(boardNode->getPosition(), designPos(360, 640));
+        const Rect board = boardNode->getBoundingBox();
+        EXPECT_FLOAT_EQ(left->getPositionX(), middle - 90);
+        EXPECT_FLOAT_EQ(right->getPositionX(), middle + 90);
+        EXPECT_FLOAT_EQ(left->getBoundingBox().getMinY(), board.getMinY() + 30);
+        EXPECT_FLOAT_EQ(right->getPositionY(), left->getPositionY());
+        EXPECT_TRUE(shows(left, "SceneMenu/Rank/ranking_text_ranking_en.png"));
+        const Menu* leaderboardButton = button("ranking-leaderboard");
+        const Rect leaderboard = node("ranking-leaderboard")->getBoundingBox();
+        EXPECT_FLOAT_EQ(leaderboardButton->getPositionX(), middle - 90);
+        EXPECT_FLOAT_EQ(leaderboardButton->getPositionY() + leaderboard.getMaxY(), board.getMaxY() - 51);
+        EXPECT_EQ(button("ranking-achievements")->getPosition(), Vec2(middle + 90, leaderboardButton->getPositionY()));
+        EXPECT_EQ(button("ranking-close")->getPosition(), Vec2(middle + 202, boardNode->getPositionY() + 126));
+        for (const char* name : {"ranking-leaderboard", "ranking-achievements", "ranking-close"})
+            EXPECT_EQ(button(name)->getLocalZOrder(), 125) << name;
+        EXPECT_FLOAT_EQ(node("ranking-layer")->getScale(), 1.0f);
     }
 }
 
 TEST_F(MenuRankReviewTest, InJapaneseTheRankingShowsTheEnglishCaptionsAndInKoreanItsOwn) {
     for (auto [lan, suffix] : {std::pair<int, const char*>{ResourceMap::kJapanese, "en"}, {ResourceMap::kKorean, "ko"}}) {
-        SceneMenu* m = launchPastTutorial([lan = lan] { setKey("lan", lan); });
+        ScreenFace* m = launchPastTutorial([lan = lan] { setKey("lan", lan); });
         ASSERT_NE(m, nullptr);
-        press(SceneMenu::kRanking);
-        EXPECT_TRUE(shows(m->rankCaptionLeft, std::string("SceneMenu/Rank/ranking_text_ranking_") + suffix + ".png"));
-        EXPECT_TRUE(shows(m->rankCaptionRight, std::string("SceneMenu/Rank/ranking_text_achievement_") + suffix + ".png"));
+        press("ranking");
+        EXPECT_TRUE(shows(node("ranking-caption-left"), std::string("SceneMenu/Rank/ranking_text_ranking_") + suffix + ".png"));
+        EXPECT_TRUE(shows(node("ranking-caption-right"), std::string("SceneMenu/Rank/ranking_text_achievement_") + suffix + ".png"));
     }
 }
 
@@ -66,58 +70,60 @@ TEST_F(MenuRankReviewTest, RankingButtonsHandOverToTheGameServiceOnlyWhenSignedI
         {true, true, {"isSignedIn", "showLeaderboards"}},
         {true, false, {"isSignedIn", "showAchievements"}},
     };
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.signedIn ? "signed in, " : "signed out, ") + (c.leaderboards ? "leaderboards" : "achievements"));
         host.setSignedIn(c.signedIn);
         host.clear();
-        press(SceneMenu::kRanking);
-        ASSERT_TRUE(m->isRankShowing);
+        press("ranking");
+        ASSERT_TRUE(isOpen("ranking"));
         const int clicksBefore = clicks();
-        press(c.leaderboards ? m->leaderboardButton : m->achievementButton);
-        EXPECT_FALSE(m->isRankShowing);
-        EXPECT_EQ(m->rankLayer, nullptr);
+        press(c.leaderboards ? "ranking-leaderboard" : "ranking-achievements");
+        EXPECT_FALSE(isOpen("ranking"));
+        EXPECT_EQ(node("ranking-layer"), nullptr);
         EXPECT_EQ(host.calls(), c.calls);
         EXPECT_EQ(clicks(), clicksBefore + 1);
     }
     host.clear();
-    press(SceneMenu::kRanking);
-    press(m->rankCloseButton);
-    EXPECT_FALSE(m->isRankShowing);
+    press("ranking");
+    press("ranking-close");
+    EXPECT_FALSE(isOpen("ranking"));
     EXPECT_TRUE(host.calls().empty());
 }
 
 TEST_F(MenuRankReviewTest, AfterAPositiveMomentTheReviewPromptShowsOnceEverWhateverTheAnswer) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
-    EXPECT_FALSE(m->isYesNoShowing);  // no positive moment yet
+    EXPECT_FALSE(yesNoShowing());  // no positive moment yet
 
     UserOptions::getInstance()->setPossitiveEnd(true);
     m = reenterMenu();
-    ASSERT_TRUE(m->isYesNoShowing);
+    ASSERT_TRUE(isOpen("review"));
     EXPECT_EQ(key("review"), 1);
-    EXPECT_EQ(m->yesNoLabel->getString(), ResourceMap::getInstance()->getStr("eLocalizeMsgReview"));
-    EXPECT_EQ(m->yesNoLabel->getPosition(), m->yesNoBox->getPosition() + Vec2(0, 20));
-    EXPECT_EQ(m->yesNoLabel->getFontSize(), 27);
-    EXPECT_EQ(m->yesNoLabel->getDimensions(), Size(400, 260));
-    press(m->noButton);
-    EXPECT_FALSE(m->isYesNoShowing);
+    const LabelTTF* text = nodeAs<LabelTTF>("yes-no-text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(label("yes-no-text"), ResourceMap::getInstance()->getStr("eLocalizeMsgReview"));
+    EXPECT_EQ(text->getPosition(), node("yes-no-box")->getPosition() + Vec2(0, 20));
+    EXPECT_EQ(text->getFontSize(), 27);
+    EXPECT_EQ(text->getDimensions(), Size(400, 260));
+    press("no");
+    EXPECT_FALSE(yesNoShowing());
     EXPECT_EQ(host.count("openUrl"), 0);
 
     m = reenterMenu();
-    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_FALSE(yesNoShowing());
 }
 
 TEST_F(MenuRankReviewTest, ReviewOkOpensTheStorePageThroughTheHost) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
     UserOptions::getInstance()->setPossitiveEnd(true);
     m = reenterMenu();
-    ASSERT_TRUE(m->isYesNoShowing);
+    ASSERT_TRUE(isOpen("review"));
     host.clear();  // the loading screen's advert
-    press(m->yesButton);
-    EXPECT_FALSE(m->isYesNoShowing);
+    press("yes");
+    EXPECT_FALSE(yesNoShowing());
     EXPECT_EQ(host.calls(), std::vector<std::string>{std::string("openUrl ") + storePageAddress()});
     EXPECT_EQ(std::string(storePageAddress()).rfind("https://", 0), 0u);
     EXPECT_FALSE(Director::getInstance()->isEnded());
@@ -125,29 +131,30 @@ TEST_F(MenuRankReviewTest, ReviewOkOpensTheStorePageThroughTheHost) {
 }
 
 TEST_F(MenuRankReviewTest, TheBackKeyClosesTheReviewPromptWithoutAskingToExit) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
     UserOptions::getInstance()->setPossitiveEnd(true);
     m = reenterMenu();
-    ASSERT_TRUE(m->isYesNoShowing);
+    ASSERT_TRUE(isOpen("review"));
     backKey();
-    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_FALSE(yesNoShowing());
+    EXPECT_TRUE(m->openPopups().empty());
     EXPECT_EQ(key("review"), 1);
     EXPECT_EQ(host.count("openUrl") + host.count("exitapp"), 0);
 }
 
 // The tutorial counts as a popup: the prompt waits for a later visit.
 TEST_F(MenuRankReviewTest, TheReviewPromptWaitsWhileTheMenuTutorialShows) {
-    SceneMenu* m = launch();
+    ScreenFace* m = launch();
     ASSERT_NE(m, nullptr);
     UserOptions::getInstance()->setPossitiveEnd(true);
     m = reenterMenu();
-    EXPECT_TRUE(m->popupTutorial.isShowing());
-    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_TRUE(isOpen("tutorial"));
+    EXPECT_FALSE(yesNoShowing());
     EXPECT_EQ(key("review"), 0);
-    press(m->popupTutorial.getSkipMenu());
+    press("tutorial-skip");
     m = reenterMenu();
-    EXPECT_TRUE(m->isYesNoShowing);
+    EXPECT_TRUE(isOpen("review"));
 }
 
 TEST_F(MenuRankReviewTest, TheReviewTextSizeFollowsTheLanguage) {
@@ -157,12 +164,15 @@ TEST_F(MenuRankReviewTest, TheReviewTextSizeFollowsTheLanguage) {
     };
     for (Case c : {Case{ResourceMap::kFrench, 28}, Case{ResourceMap::kEnglish, 27}, Case{ResourceMap::kSpanish, 27},
                    Case{ResourceMap::kVietnamese, 25}, Case{ResourceMap::kKorean, 30}, Case{ResourceMap::kThai, 30}}) {
-        SceneMenu* m = launchPastTutorial([c] { setKey("lan", c.lan); });
+        ScreenFace* m = launchPastTutorial([c] { setKey("lan", c.lan); });
         ASSERT_NE(m, nullptr);
-        m->showPopupReviewYn(true);
-        EXPECT_EQ(m->yesNoLabel->getFontSize(), c.size) << c.lan;
+        // The menu's own calls stage both texts on one popup, which no press does.
+        menuLayer()->showPopupReviewYn(true);
+        ASSERT_TRUE(isOpen("review"));
+        EXPECT_EQ(nodeAs<LabelTTF>("yes-no-text")->getFontSize(), c.size) << c.lan;
         // One popup for both texts: a second show keeps the first.
-        m->showPopup(true);
-        EXPECT_EQ(m->yesNoLabel->getString(), ResourceMap::getInstance()->getStr("eLocalizeMsgReview"));
+        menuLayer()->showPopup(true);
+        EXPECT_EQ(m->openPopups(), std::vector<std::string>{"review"});
+        EXPECT_EQ(label("yes-no-text"), ResourceMap::getInstance()->getStr("eLocalizeMsgReview"));
     }
 }

@@ -13,7 +13,6 @@
 #include "engine/TextLayout.h"
 #include "services/BGMManager.h"
 #include "tests/e2e/MenuSession.h"
-#include "tests/support/RewardPopupOpen.h"
 
 using namespace engine;
 
@@ -26,7 +25,8 @@ struct GridButton {
     int lan;
     int lanSub;  // -1: the button leaves "lanSub" alone
 };
-const GridButton kGrid[SceneMenu::kLanguageButtons] = {
+constexpr int kLanguageButtons = 10;
+const GridButton kGrid[kLanguageButtons] = {
     {"SceneLan/setting_btn_ko.png", 480, 761, 0, -1},   {"SceneLan/setting_btn_En.png", 240, 761, 1, -1},
     {"SceneLan/setting_btn_ch.png", 480, 663, 3, 0},    {"SceneLan/setting_btn_Jp.png", 240, 565, 2, -1},
     {"SceneLan/setting_btn_Thai.png", 240, 467, 17, -1}, {"SceneLan/setting_btn_Sp.png", 480, 565, 5, -1},
@@ -45,11 +45,19 @@ std::string localised(const GameLanguage& language, const char* name) {
     return std::string("localizedImg/") + (*language.folder ? std::string(language.folder) + "/" : "") + name + ".png";
 }
 
-int marksShown(const SceneMenu* m) {
+// "language-3", "language-check-3": the grid's third button and its mark.
+std::string languageButton(int i) { return "language-" + std::to_string(i + 1); }
+std::string languageMark(int i) { return "language-check-" + std::to_string(i + 1); }
+
+int marksShown(const ScreenFace* m) {
     int n = 0;
-    for (Sprite* mark : m->lanChecks) n += mark->isVisible() ? 1 : 0;
+    for (int i = 0; i < kLanguageButtons; ++i) n += m->namedNode(languageMark(i))->isVisible() ? 1 : 0;
     return n;
 }
+
+// The stage's seven looping nodes.
+const char* const kAnimatedStage[] = {"stage-back",    "stage-lights",  "coin-sparkle", "back-effect-1",
+                                      "back-effect-2", "back-effect-3", "side-lights"};
 
 // The live label, laid out as it draws: within its text area, and within the box
 // picture's lines where a tutorial page says how many it has.
@@ -78,130 +86,133 @@ int boxLines(const Sprite* box) {
 
 class MenuSettingsTest : public MenuTest {
 protected:
-    SceneMenu* openSettings() {
-        SceneMenu* m = launchPastTutorial();
+    ScreenFace* openSettings() {
+        ScreenFace* m = launchPastTutorial();
         if (!m) return nullptr;
-        press(SceneMenu::kSetting);
+        press("settings");
         driver().step(15);
-        EXPECT_TRUE(m->isSetupShowing);
+        EXPECT_TRUE(isOpen("settings"));
         return m;
     }
-    int menusShowing(const SceneMenu* m, const std::vector<std::string>& pictures) {
+    // Buttons on the settings popup whose normal look is one of the pictures.
+    int menusShowing(const std::vector<std::string>& pictures) {
         int n = 0;
-        for (Node* child : m->setupLayer->getChildren()) {
+        for (Node* child : node("settings-layer")->getChildren()) {
             const Menu* button = dynamic_cast<const Menu*>(child);
-            for (const std::string& picture : pictures) n += button && buttonShows(button, picture) ? 1 : 0;
+            const MenuItemImage* item =
+                button && !button->getChildren().empty() ? dynamic_cast<const MenuItemImage*>(button->getChildren().front()) : nullptr;
+            for (const std::string& picture : pictures) n += item && shows(item->getNormalImage(), picture) ? 1 : 0;
         }
         return n;
     }
 };
 
 TEST_F(MenuSettingsTest, TheSettingsPopupShowsItsSixButtonsAndTheModeMark) {
-    SceneMenu* m = openSettings();
+    ScreenFace* m = openSettings();
     ASSERT_NE(m, nullptr);
     struct At {
-        Menu* button;
+        const char* button;
         float x, y;
         const char* picture;
     };
     const GameLanguage& english = gameLanguage(ResourceMap::kEnglish, 0);
     const std::vector<At> buttons = {
-        {m->bgmButton, 313, 715, "SceneSetup/setting_btn_bgm_on.png"},
-        {m->soundButton, 414, 715, "SceneSetup/setting_btn_sound-effect_on.png"},
-        {m->modeButton, 360, 603, nullptr},
-        {m->languageButton, 360, 497, nullptr},
-        {m->gameInfoButton, 360, 391, nullptr},
-        {m->setupCloseButton, 603, 822, "SceneSetup/setting_btn_cancle.png"},
+        {"settings-bgm", 313, 715, "SceneSetup/setting_btn_bgm_on.png"},
+        {"settings-sound", 414, 715, "SceneSetup/setting_btn_sound-effect_on.png"},
+        {"settings-mode", 360, 603, nullptr},
+        {"settings-language", 360, 497, nullptr},
+        {"settings-game-info", 360, 391, nullptr},
+        {"settings-close", 603, 822, "SceneSetup/setting_btn_cancle.png"},
     };
     for (const At& b : buttons) {
-        EXPECT_EQ(b.button->getPosition(), designPos(b.x, b.y));
-        EXPECT_EQ(b.button->getLocalZOrder(), 126);
-        EXPECT_EQ(b.button->getParent(), m->setupLayer);
+        ASSERT_NE(button(b.button), nullptr) << b.button;
+        EXPECT_EQ(button(b.button)->getPosition(), designPos(b.x, b.y)) << b.button;
+        EXPECT_EQ(button(b.button)->getLocalZOrder(), 126);
+        EXPECT_EQ(button(b.button)->getParent(), node("settings-layer"));
         if (b.picture) {
             EXPECT_TRUE(buttonShows(b.button, b.picture)) << b.picture;
         }
     }
-    EXPECT_TRUE(buttonShows(m->modeButton, localised(english, "setting_btn_mode")));
-    EXPECT_TRUE(buttonShows(m->languageButton, localised(english, "setting_btn_languege")));
-    EXPECT_TRUE(buttonShows(m->gameInfoButton, localised(english, "setting_btn_rule")));
-    EXPECT_EQ(m->setupBox->getAnchorPoint(), Vec2(0.5f, 0));
-    EXPECT_EQ(m->setupBox->getPosition(), designPos(360, 290));
-    EXPECT_EQ(m->setupShade->getLocalZOrder(), 125);
-    EXPECT_EQ(m->setupLayer->getLocalZOrder(), 125);
-    EXPECT_FLOAT_EQ(m->setupLayer->getScale(), 1.0f);
-    EXPECT_EQ(m->modeCheck->getPosition(), Vec2(AppManager::getInstance()->canvasWidth * 0.5f + 97, m->modeButton->getPositionY() + 4));
-    EXPECT_FALSE(m->modeCheck->isVisible());
+    EXPECT_TRUE(buttonShows("settings-mode", localised(english, "setting_btn_mode")));
+    EXPECT_TRUE(buttonShows("settings-language", localised(english, "setting_btn_languege")));
+    EXPECT_TRUE(buttonShows("settings-game-info", localised(english, "setting_btn_rule")));
+    EXPECT_EQ(node("settings-box")->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(node("settings-box")->getPosition(), designPos(360, 290));
+    EXPECT_EQ(node("settings-shade")->getLocalZOrder(), 125);
+    EXPECT_EQ(node("settings-layer")->getLocalZOrder(), 125);
+    EXPECT_FLOAT_EQ(node("settings-layer")->getScale(), 1.0f);
+    EXPECT_EQ(node("settings-mode-check")->getPosition(),
+              Vec2(AppManager::getInstance()->canvasWidth * 0.5f + 97, button("settings-mode")->getPositionY() + 4));
+    EXPECT_FALSE(node("settings-mode-check")->isVisible());
 
-    const int children = m->getChildrenCount();
-    press(m->setupCloseButton);
-    EXPECT_FALSE(m->isSetupShowing);
-    EXPECT_EQ(m->setupLayer, nullptr);
-    EXPECT_EQ(m->getChildrenCount(), children - 2);
+    const int children = childCount();
+    press("settings-close");
+    EXPECT_FALSE(isOpen("settings"));
+    EXPECT_EQ(node("settings-layer"), nullptr);
+    EXPECT_EQ(childCount(), children - 2);
 }
 
 TEST_F(MenuSettingsTest, MusicOffStopsTheTrackAtOnceAndOnRestartsTheLastRequestedTrack) {
-    SceneMenu* m = openSettings();
+    ScreenFace* m = openSettings();
     ASSERT_NE(m, nullptr);
     AudioEngine* audio = AudioEngine::getInstance();
     ASSERT_TRUE(audio->isBackgroundMusicPlaying());
     ASSERT_EQ(audio->currentMusic(), "sound/bgmMain.mp3");
 
-    press(m->bgmButton);
+    press("settings-bgm");
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(key("bgm", 1), 0);
-    EXPECT_TRUE(buttonShows(m->bgmButton, "SceneSetup/setting_btn_bgm_off.png"));
+    EXPECT_TRUE(buttonShows("settings-bgm", "SceneSetup/setting_btn_bgm_off.png"));
 
     // While music is off a screen still names its track; switching on plays that one, from its start.
     BGMManager::getInstance()->playBackgroundMusic("sound/bgmGame.mp3", true);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     driver().clearAudioEvents();
-    press(m->bgmButton);
+    press("settings-bgm");
     EXPECT_EQ(key("bgm", 0), 1);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_EQ(audio->currentMusic(), "sound/bgmGame.mp3");
-    EXPECT_TRUE(buttonShows(m->bgmButton, "SceneSetup/setting_btn_bgm_on.png"));
+    EXPECT_TRUE(buttonShows("settings-bgm", "SceneSetup/setting_btn_bgm_on.png"));
     const std::vector<AudioEvent>& events = driver().audioEvents();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, AudioEvent::PlayMusic);
     EXPECT_EQ(events.back().path, "sound/bgmGame.mp3");
-    EXPECT_EQ(menusShowing(m, {"SceneSetup/setting_btn_bgm_on.png", "SceneSetup/setting_btn_bgm_off.png"}), 1);
+    EXPECT_EQ(menusShowing({"SceneSetup/setting_btn_bgm_on.png", "SceneSetup/setting_btn_bgm_off.png"}), 1);
 }
 
 TEST_F(MenuSettingsTest, ManySoundPressesLeaveOneSoundButtonAndOnlyOtherButtonsClickWhileSoundIsOn) {
-    SceneMenu* m = openSettings();
+    ScreenFace* m = openSettings();
     ASSERT_NE(m, nullptr);
     const std::vector<std::string> looks = {"SceneSetup/setting_btn_sound-effect_on.png",
                                             "SceneSetup/setting_btn_sound-effect_of.png"};
     const int before = clicks();
     for (int press_ = 1; press_ <= 7; ++press_) {
-        press(m->soundButton);
+        press("settings-sound");
         EXPECT_EQ(key("sound", 1), press_ % 2 == 1 ? 0 : 1);
-        EXPECT_EQ(menusShowing(m, looks), 1) << "after press " << press_;
-        EXPECT_TRUE(buttonShows(m->soundButton, looks[press_ % 2]));
-        EXPECT_EQ(m->soundButton->getPosition(), designPos(414, 715));
+        EXPECT_EQ(menusShowing(looks), 1) << "after press " << press_;
+        EXPECT_TRUE(buttonShows("settings-sound", looks[press_ % 2]));
+        EXPECT_EQ(button("settings-sound")->getPosition(), designPos(414, 715));
     }
     EXPECT_EQ(clicks(), before);  // the switch never clicks
-    press(m->modeButton);         // sound is off now
+    press("settings-mode");       // sound is off now
     EXPECT_EQ(clicks(), before);
-    press(m->soundButton);
-    press(m->modeButton);
+    press("settings-sound");
+    press("settings-mode");
     EXPECT_EQ(clicks(), before + 1);
 }
 
 TEST_F(MenuSettingsTest, TheModeSwitchStopsAndRestartsTheStageAtOnce) {
-    SceneMenu* m = openSettings();
+    ScreenFace* m = openSettings();
     ASSERT_NE(m, nullptr);
-    const std::vector<Sprite*> stage = {m->menuBack,    m->stageLights, m->coinEffect, m->backEffect1,
-                                        m->backEffect2, m->backEffect3, m->sideLights};
-    press(m->modeButton);
+    press("settings-mode");
     EXPECT_EQ(key("mode"), 1);
-    EXPECT_TRUE(m->modeCheck->isVisible());
-    for (Sprite* node : stage) EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    EXPECT_TRUE(node("settings-mode-check")->isVisible());
+    for (const char* name : kAnimatedStage) EXPECT_EQ(node(name)->getNumberOfRunningActions(), 0) << name;
 
-    press(m->modeButton);
+    press("settings-mode");
     EXPECT_EQ(key("mode"), 0);
-    EXPECT_FALSE(m->modeCheck->isVisible());
-    for (Sprite* node : stage) EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    EXPECT_FALSE(node("settings-mode-check")->isVisible());
+    for (const char* name : kAnimatedStage) EXPECT_EQ(node(name)->getNumberOfRunningActions(), 1) << name;
     driver().stepSeconds(1.0f);  // the loops run on frames of the reloaded sheet
     EXPECT_EQ(driver().missingAssetCount(), 0) << driver().missingAssetNames();
 }
@@ -215,7 +226,7 @@ TEST_F(MenuSettingsTest, ASwitchStoredAsAnotherNumberReadsAsItsNearestStateAndSw
         const bool music = stored > 0;
         const bool sound = stored != 0;
         const bool reduced = stored != 0;
-        SceneMenu* m = launchPastTutorial([stored] {
+        ScreenFace* m = launchPastTutorial([stored] {
             setKey("sound", stored);
             setKey("bgm", stored);
             setKey("mode", stored);
@@ -223,85 +234,86 @@ TEST_F(MenuSettingsTest, ASwitchStoredAsAnotherNumberReadsAsItsNearestStateAndSw
         ASSERT_NE(m, nullptr);
         AudioEngine* audio = AudioEngine::getInstance();
         EXPECT_EQ(audio->isBackgroundMusicPlaying(), music);
-        EXPECT_EQ(m->backEffect1->getNumberOfRunningActions() > 0, !reduced);
-        press(SceneMenu::kSetting);
+        EXPECT_EQ(node("back-effect-1")->getNumberOfRunningActions() > 0, !reduced);
+        press("settings");
         driver().step(15);
-        ASSERT_TRUE(m->isSetupShowing);
+        ASSERT_TRUE(isOpen("settings"));
         auto musicLook = [](bool on) { return on ? "SceneSetup/setting_btn_bgm_on.png" : "SceneSetup/setting_btn_bgm_off.png"; };
         auto soundLook = [](bool on) {
             return on ? "SceneSetup/setting_btn_sound-effect_on.png" : "SceneSetup/setting_btn_sound-effect_of.png";
         };
-        EXPECT_TRUE(buttonShows(m->bgmButton, musicLook(music)));
-        EXPECT_TRUE(buttonShows(m->soundButton, soundLook(sound)));
-        EXPECT_EQ(m->modeCheck->isVisible(), reduced);
+        EXPECT_TRUE(buttonShows("settings-bgm", musicLook(music)));
+        EXPECT_TRUE(buttonShows("settings-sound", soundLook(sound)));
+        EXPECT_EQ(node("settings-mode-check")->isVisible(), reduced);
 
         for (bool flipped : {true, false}) {
-            press(m->soundButton);
-            press(m->bgmButton);
-            press(m->modeButton);
+            press("settings-sound");
+            press("settings-bgm");
+            press("settings-mode");
             const bool musicNow = music != flipped, soundNow = sound != flipped, reducedNow = reduced != flipped;
             EXPECT_EQ(key("bgm", 99), musicNow ? 1 : 0);
             EXPECT_EQ(key("sound", 99), soundNow ? 1 : 0);
             EXPECT_EQ(key("mode", 99), reducedNow ? 1 : 0);
-            EXPECT_TRUE(buttonShows(m->bgmButton, musicLook(musicNow)));
-            EXPECT_TRUE(buttonShows(m->soundButton, soundLook(soundNow)));
+            EXPECT_TRUE(buttonShows("settings-bgm", musicLook(musicNow)));
+            EXPECT_TRUE(buttonShows("settings-sound", soundLook(soundNow)));
             EXPECT_EQ(audio->isBackgroundMusicPlaying(), musicNow);
-            EXPECT_EQ(m->modeCheck->isVisible(), reducedNow);
-            EXPECT_EQ(m->backEffect1->getNumberOfRunningActions() > 0, !reducedNow);
+            EXPECT_EQ(node("settings-mode-check")->isVisible(), reducedNow);
+            EXPECT_EQ(node("back-effect-1")->getNumberOfRunningActions() > 0, !reducedNow);
             const int before = clicks();
-            press(m->modeButton);  // twice: mode stays as it is
-            press(m->modeButton);
+            press("settings-mode");  // twice: mode stays as it is
+            press("settings-mode");
             EXPECT_EQ(clicks() - before, soundNow ? 2 : 0) << "effects follow the sound switch";
         }
     }
 }
 
 TEST_F(MenuSettingsTest, TheLanguageGridMarksTheChosenLanguageAndChineseKeepsItsScript) {
-    SceneMenu* m = openSettings();
+    ScreenFace* m = openSettings();
     ASSERT_NE(m, nullptr);
-    const int childrenWithoutPopups = m->getChildrenCount() - 2;  // the settings' shade and layer
-    press(m->languageButton);
-    EXPECT_FALSE(m->isSetupShowing);
-    ASSERT_TRUE(m->isLanShowing);
-    for (int i = 0; i < SceneMenu::kLanguageButtons; ++i) {
+    const int childrenWithoutPopups = childCount() - 2;  // the settings' shade and layer
+    press("settings-language");
+    EXPECT_FALSE(isOpen("settings"));
+    ASSERT_TRUE(isOpen("languages"));
+    for (int i = 0; i < kLanguageButtons; ++i) {
         const GridButton& b = kGrid[i];
-        EXPECT_EQ(m->lanButtons[i]->getPosition(), designPos(b.x, b.y)) << i;
-        EXPECT_TRUE(buttonShows(m->lanButtons[i], b.picture)) << b.picture;
-        EXPECT_EQ(m->lanButtons[i]->getLocalZOrder(), 126);
-        EXPECT_EQ(m->lanChecks[i]->getPosition(), designPos(b.x + 75, b.y + 4));
-        EXPECT_EQ(m->lanChecks[i]->getLocalZOrder(), 126);
+        ASSERT_NE(button(languageButton(i)), nullptr) << i;
+        EXPECT_EQ(button(languageButton(i))->getPosition(), designPos(b.x, b.y)) << i;
+        EXPECT_TRUE(buttonShows(languageButton(i), b.picture)) << b.picture;
+        EXPECT_EQ(button(languageButton(i))->getLocalZOrder(), 126);
+        EXPECT_EQ(node(languageMark(i))->getPosition(), designPos(b.x + 75, b.y + 4));
+        EXPECT_EQ(node(languageMark(i))->getLocalZOrder(), 126);
     }
-    EXPECT_EQ(m->lanCloseButton->getPosition(), designPos(601, 908));
-    EXPECT_FLOAT_EQ(m->lanBox->getBoundingBox().getMaxY(), designPos(0, 1280 - 358).y);
-    EXPECT_FLOAT_EQ(m->lanTitle->getPositionY(), m->lanBox->getBoundingBox().getMaxY() - 39);
-    EXPECT_TRUE(shows(m->lanTitle, "localizedImg/US/setting_title.png"));
-    EXPECT_TRUE(m->lanChecks[1]->isVisible());
+    EXPECT_EQ(button("languages-close")->getPosition(), designPos(601, 908));
+    EXPECT_FLOAT_EQ(node("languages-box")->getBoundingBox().getMaxY(), designPos(0, 1280 - 358).y);
+    EXPECT_FLOAT_EQ(node("languages-title")->getPositionY(), node("languages-box")->getBoundingBox().getMaxY() - 39);
+    EXPECT_TRUE(shows(node("languages-title"), "localizedImg/US/setting_title.png"));
+    EXPECT_TRUE(node(languageMark(1))->isVisible());
     EXPECT_EQ(marksShown(m), 1);
 
-    press(m->lanButtons[7]);  // simplified Chinese
+    press(languageButton(7));  // simplified Chinese
     EXPECT_EQ(key("lanSub"), 1);
     EXPECT_EQ(key("lan"), 3);
-    EXPECT_TRUE(m->lanChecks[7]->isVisible());
+    EXPECT_TRUE(node(languageMark(7))->isVisible());
     EXPECT_EQ(marksShown(m), 1);
     EXPECT_EQ(std::string(ResourceMap::getInstance()->getStr("eLocalizeMsgExitMsg")),
               tableText(gameLanguage(3, 1), "eLocalizeMsgExitMsg"));
-    press(m->lanButtons[2]);  // traditional Chinese
+    press(languageButton(2));  // traditional Chinese
     EXPECT_EQ(key("lanSub", 1), 0);
-    EXPECT_TRUE(m->lanChecks[2]->isVisible());
+    EXPECT_TRUE(node(languageMark(2))->isVisible());
     EXPECT_EQ(marksShown(m), 1);
     EXPECT_EQ(std::string(ResourceMap::getInstance()->getStr("eLocalizeMsgExitMsg")),
               tableText(gameLanguage(3, 0), "eLocalizeMsgExitMsg"));
-    press(m->lanButtons[0]);  // Korean leaves the script as it was
+    press(languageButton(0));  // Korean leaves the script as it was
     EXPECT_EQ(key("lan"), 0);
     EXPECT_EQ(key("lanSub", 1), 0);
-    EXPECT_TRUE(m->lanChecks[0]->isVisible());
+    EXPECT_TRUE(node(languageMark(0))->isVisible());
 
     // The popup stays for the player to see the mark move; closing it leaves no settings behind.
-    EXPECT_TRUE(m->isLanShowing);
-    press(m->lanCloseButton);
-    EXPECT_FALSE(m->isLanShowing);
-    EXPECT_FALSE(m->isSetupShowing);
-    EXPECT_EQ(m->getChildrenCount(), childrenWithoutPopups);
+    EXPECT_TRUE(isOpen("languages"));
+    press("languages-close");
+    EXPECT_FALSE(isOpen("languages"));
+    EXPECT_FALSE(isOpen("settings"));
+    EXPECT_EQ(childCount(), childrenWithoutPopups);
 }
 
 // Stored pairs no button offers: English texts and pictures, and no mark.
@@ -311,18 +323,18 @@ TEST_F(MenuSettingsTest, AStoredLanguageOutsideTheTableShowsEnglishAndNoMark) {
     };
     for (Stored s : {Stored{4, 0}, Stored{99, 0}, Stored{3, 7}, Stored{3, -2}, Stored{0x7fffffff, 0}}) {
         SCOPED_TRACE(std::to_string(s.lan) + "/" + std::to_string(s.lanSub));
-        SceneMenu* m = launchPastTutorial([s] {
+        ScreenFace* m = launchPastTutorial([s] {
             setKey("lan", s.lan);
             setKey("lanSub", s.lanSub);
         });
         ASSERT_NE(m, nullptr);
         backKey();
-        ASSERT_TRUE(m->isYesNoShowing);
-        EXPECT_EQ(m->yesNoLabel->getString(), tableText(gameLanguage(ResourceMap::kEnglish, 0), "eLocalizeMsgExitMsg"));
+        ASSERT_TRUE(isOpen("exit"));
+        EXPECT_EQ(label("yes-no-text"), tableText(gameLanguage(ResourceMap::kEnglish, 0), "eLocalizeMsgExitMsg"));
         backKey();
-        press(SceneMenu::kSetting);
-        EXPECT_TRUE(buttonShows(m->modeButton, "localizedImg/US/setting_btn_mode.png"));
-        press(m->languageButton);
+        press("settings");
+        EXPECT_TRUE(buttonShows("settings-mode", "localizedImg/US/setting_btn_mode.png"));
+        press("settings-language");
         EXPECT_EQ(marksShown(m), 0);
         EXPECT_EQ(key("lan"), s.lan);  // kept as stored until the player picks one
     }
@@ -330,57 +342,59 @@ TEST_F(MenuSettingsTest, AStoredLanguageOutsideTheTableShowsEnglishAndNoMark) {
 
 // After each switch, the popups built next are in the new language and every text fits.
 TEST_F(MenuSettingsTest, AfterASwitchTheNextPopupsSpeakTheNewLanguageAndEveryTextFits) {
-    SceneMenu* m = launchPastTutorial();
+    ScreenFace* m = launchPastTutorial();
     ASSERT_NE(m, nullptr);
-    for (int i = 0; i < SceneMenu::kLanguageButtons; ++i) {
+    for (int i = 0; i < kLanguageButtons; ++i) {
         const GridButton& b = kGrid[i];
         const GameLanguage& language = gameLanguage(b.lan, b.lanSub);
         SCOPED_TRACE(language.name);
-        press(SceneMenu::kSetting);
-        press(m->languageButton);
-        press(m->lanButtons[i]);
-        press(m->lanCloseButton);
-        ASSERT_FALSE(m->getIsPopupShowing());
+        press("settings");
+        press("settings-language");
+        press(languageButton(i));
+        press("languages-close");
+        ASSERT_FALSE(anyPopupOpen());
 
-        press(SceneMenu::kSetting);
-        EXPECT_TRUE(buttonShows(m->modeButton, localised(language, "setting_btn_mode")));
-        EXPECT_TRUE(buttonShows(m->languageButton, localised(language, "setting_btn_languege")));
-        EXPECT_TRUE(buttonShows(m->gameInfoButton, localised(language, "setting_btn_rule")));
-        press(m->languageButton);
-        EXPECT_TRUE(shows(m->lanTitle, localised(language, "setting_title")));
-        EXPECT_TRUE(m->lanChecks[i]->isVisible());
-        press(m->lanCloseButton);
+        press("settings");
+        EXPECT_TRUE(buttonShows("settings-mode", localised(language, "setting_btn_mode")));
+        EXPECT_TRUE(buttonShows("settings-language", localised(language, "setting_btn_languege")));
+        EXPECT_TRUE(buttonShows("settings-game-info", localised(language, "setting_btn_rule")));
+        press("settings-language");
+        EXPECT_TRUE(shows(node("languages-title"), localised(language, "setting_title")));
+        EXPECT_TRUE(node(languageMark(i))->isVisible());
+        press("languages-close");
 
         backKey();
-        ASSERT_TRUE(m->isYesNoShowing);
-        EXPECT_EQ(m->yesNoLabel->getString(), tableText(language, "eLocalizeMsgExitMsg"));
-        expectFits(m->yesNoLabel, 0, "exit");
+        ASSERT_TRUE(isOpen("exit"));
+        EXPECT_EQ(label("yes-no-text"), tableText(language, "eLocalizeMsgExitMsg"));
+        expectFits(nodeAs<LabelTTF>("yes-no-text"), 0, "exit");
         backKey();
-        m->showPopupReviewYn(true);
-        EXPECT_EQ(m->yesNoLabel->getString(), tableText(language, "eLocalizeMsgReview"));
-        expectFits(m->yesNoLabel, 0, "review");
-        press(m->noButton);
+        // No press opens the review prompt on this menu: the menu's own call stages it.
+        menuLayer()->showPopupReviewYn(true);
+        ASSERT_TRUE(isOpen("review"));
+        EXPECT_EQ(label("yes-no-text"), tableText(language, "eLocalizeMsgReview"));
+        expectFits(nodeAs<LabelTTF>("yes-no-text"), 0, "review");
+        press("no");
 
-        press(SceneMenu::kRanking);
+        press("ranking");
         const bool korean = b.lan == ResourceMap::kKorean;
-        EXPECT_TRUE(shows(m->rankCaptionLeft, korean ? "SceneMenu/Rank/ranking_text_ranking_ko.png"
-                                                     : "SceneMenu/Rank/ranking_text_ranking_en.png"));
-        EXPECT_TRUE(shows(m->rankCaptionRight, korean ? "SceneMenu/Rank/ranking_text_achievement_ko.png"
-                                                      : "SceneMenu/Rank/ranking_text_achievement_en.png"));
-        press(m->rankCloseButton);
+        EXPECT_TRUE(shows(node("ranking-caption-left"), korean ? "SceneMenu/Rank/ranking_text_ranking_ko.png"
+                                                               : "SceneMenu/Rank/ranking_text_ranking_en.png"));
+        EXPECT_TRUE(shows(node("ranking-caption-right"), korean ? "SceneMenu/Rank/ranking_text_achievement_ko.png"
+                                                                : "SceneMenu/Rank/ranking_text_achievement_en.png"));
+        press("ranking-close");
 
         // The tutorial pages, replayed through the game-information button.
-        press(SceneMenu::kSetting);
-        press(m->gameInfoButton);
-        for (int page = 0; page < 6 && m->popupTutorial.isShowing(); ++page) {
-            EXPECT_EQ(m->popupTutorial.getLabel()->getString(),
+        press("settings");
+        press("settings-game-info");
+        for (int page = 0; page < 6 && isOpen("tutorial"); ++page) {
+            EXPECT_EQ(label("tutorial-text"),
                       tableText(language, ("eLocalizeTutorialMenu" + std::to_string(key("tutorialMenu"))).c_str()));
-            expectFits(m->popupTutorial.getLabel(), boxLines(m->popupTutorial.getBox()),
+            expectFits(nodeAs<LabelTTF>("tutorial-text"), boxLines(nodeAs<Sprite>("tutorial-box")),
                        "tutorial page " + std::to_string(key("tutorialMenu")));
-            press(m->popupTutorial.getNextMenu());
+            press("tutorial-next");
         }
-        ASSERT_FALSE(m->popupTutorial.isShowing());
-        if (rewardPopupOpenOver(m)) backKey();
-        ASSERT_FALSE(rewardPopupOpenOver(m));
+        ASSERT_FALSE(isOpen("tutorial"));
+        if (isOpen("reward")) backKey();
+        ASSERT_FALSE(isOpen("reward"));
     }
 }

@@ -267,9 +267,10 @@ TEST_F(UpgradeTest, ItOpensFromTheMenusCharacterBookButton) {
     tutorialsDone();
     session->start();
     session->reachMenu();
-    SceneMenu* menu = driver().runningLayer<SceneMenu>();
+    const ScreenFace* menu = driver().runningLayer<SceneMenu>();
     ASSERT_NE(menu, nullptr);
-    Node* book = menu->menus[SceneMenu::kCharacterBook]->getChildren().front();
+    const Node* book = menu->namedNode("character-book");
+    ASSERT_NE(book, nullptr);
     session->tapButton(book);
     session->tapButton(book);  // a second press during the fade changes nothing
     EXPECT_TRUE(driver().stepUntil([&] { return face() && !driver().isInTransition(); }, 100));

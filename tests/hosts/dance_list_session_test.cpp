@@ -19,7 +19,6 @@
 #include "hosts/desktop/SimulatedHost.h"
 #include "menu/SceneMenu.h"
 #include "tests/support/TestSandbox.h"
-#include "ui/ImageButton.h"
 #include "ui/ScreenFace.h"
 
 using namespace engine;
@@ -73,8 +72,12 @@ protected:
         driver->step(1);
         return true;
     }
-    void tapMenuButton(SceneMenu::MenuButton button) {
-        driver->tap(imageButtonItem(menu()->menus[button])->convertToWorldSpaceAR(Vec2()));
+    // A finger on a named button of the menu (its face's name), then one frame.
+    void tapMenuButton(const char* name) {
+        Vec2 at;
+        const ScreenFace* face = menu();
+        ASSERT_TRUE(face && face->tapPoint(name, at)) << name;
+        driver->tap(at);
         driver->step(1);
     }
     bool bot(SessionBot& player, const std::function<bool()>& until, int maxFrames) {
@@ -103,7 +106,7 @@ TEST_F(DanceListSessionTest, MenuToBookUpgradesAndBackTheMenuShowsTheBalanceAndA
     player->setCoin(4000);
     ASSERT_TRUE(player->saveData());
 
-    tapMenuButton(SceneMenu::kDanceCard);
+    tapMenuButton("dance-card");
     ASSERT_TRUE(driver->stepUntil([&] { return book() != nullptr; }, 120));
     // Card 0 at level 1: 500 coins at 100 %.
     ASSERT_TRUE(tap("card-0"));
@@ -147,7 +150,7 @@ TEST_F(DanceListSessionTest, MenuToBookUpgradesAndBackTheMenuShowsTheBalanceAndA
     EXPECT_EQ(menu()->coinBar.label()->getString(), "2,300");
     EXPECT_EQ(player->getDanceCard(0), 2);
     EXPECT_EQ(player->getDanceCard(9), 5);
-    tapMenuButton(SceneMenu::kDanceCard);
+    tapMenuButton("dance-card");
     ASSERT_TRUE(driver->stepUntil([&] { return book() != nullptr; }, 120));
     EXPECT_EQ(book()->labelText("coins"), "2,300");
     EXPECT_EQ(book()->labelText("have-count"), "2");

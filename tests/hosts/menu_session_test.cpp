@@ -19,7 +19,6 @@
 #include "menu/SceneMenu.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/support/PlayBot.h"
-#include "tests/support/RewardPopupOpen.h"
 #include "tests/support/TestSandbox.h"
 
 using namespace engine;
@@ -36,7 +35,7 @@ protected:
     }
 
     // A launch of the program over the session's writable directory, up to the menu.
-    SceneMenu* launch() {
+    ScreenFace* launch() {
         driver = nullptr;
         session.reset();  // one driver and one app at a time: the old ones go first
         DriverOptions options = GameSession::options(DriverRenderer::Null);
@@ -45,7 +44,15 @@ protected:
         driver = &session->driver;
         return session->launchToMenu();
     }
-    SceneMenu* menu() const { return driver->runningLayer<SceneMenu>(); }
+    // The menu on show, read through its face.
+    ScreenFace* menu() const { return driver->runningLayer<SceneMenu>(); }
+    // A finger on a named button of the menu, then one frame.
+    void press(const std::string& name) {
+        Vec2 at;
+        ASSERT_TRUE(menu() && menu()->tapPoint(name, at)) << name;
+        driver->tap(at);
+        driver->step(1);
+    }
     GameLayer* game() const { return driver->runningLayer<GameLayer>(); }
 
     // The bot's taps for a while (tests/support/PlayBot.h); false when `until` never held.
@@ -81,14 +88,14 @@ protected:
 }  // namespace
 
 TEST_F(MenuSessionTest, FirstLaunchTutorialRewardGameResultThenASecondLaunchKeepsItAll) {
-    SceneMenu* m = launch();
+    ScreenFace* m = launch();
     ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(m->popupTutorial.isShowing());
+    ASSERT_TRUE(m->isOpen("tutorial"));
     const double coinsBefore = UserOptions::getInstance()->GetCoin();
 
     // The bot reads the tutorial to its end, takes the character, and starts a game.
     SessionBot bot(3);
-    ASSERT_TRUE(playBot(bot, [&] { return rewardPopupOpenOver(menu()); }, 60 * 10));
+    ASSERT_TRUE(playBot(bot, [&] { return menu() && menu()->isOpen("reward"); }, 60 * 10));
     EXPECT_EQ(UserOptions::getInstance()->getTikoCard(60), 1);
     ASSERT_TRUE(playBot(bot, [&] { return game() != nullptr && !driver->isInTransition(); }, 60 * 10));
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tutorialMenu", 0), -1);
@@ -104,10 +111,10 @@ TEST_F(MenuSessionTest, FirstLaunchTutorialRewardGameResultThenASecondLaunchKeep
     ASSERT_TRUE(backToMenu());
     EXPECT_TRUE(resultShown);
     m = menu();
-    EXPECT_EQ(m->coinLabel->getString(), shownCoins());
+    EXPECT_EQ(m->labelText("coins"), shownCoins());
     EXPECT_GT(UserOptions::getInstance()->GetCoin(), coinsBefore);
-    const std::string coinsAfterGame = m->coinLabel->getString();
-    EXPECT_FALSE(m->getIsPopupShowing());
+    const std::string coinsAfterGame = m->labelText("coins");
+    EXPECT_TRUE(m->openPopups().empty());
     EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
 
     // The second launch reads the same save: same balance, the character kept, no tutorial.
@@ -115,27 +122,25 @@ TEST_F(MenuSessionTest, FirstLaunchTutorialRewardGameResultThenASecondLaunchKeep
     UserOptions::getInstance()->setTikoCard(60, 0);
     m = launch();
     ASSERT_NE(m, nullptr);
-    EXPECT_FALSE(m->popupTutorial.isShowing());
-    EXPECT_FALSE(m->getIsPopupShowing());
-    EXPECT_EQ(m->coinLabel->getString(), coinsAfterGame);
+    EXPECT_FALSE(m->isOpen("tutorial"));
+    EXPECT_TRUE(m->openPopups().empty());
+    EXPECT_EQ(m->labelText("coins"), coinsAfterGame);
     EXPECT_EQ(UserOptions::getInstance()->getTikoCard(60), 1);
 
     // Quitting from the menu goes through the host, which ends the program.
     driver->backKey();
     driver->step(1);
-    ASSERT_TRUE(m->isYesNoShowing);
-    driver->tap(m->yesButton->getChildren().front()->convertToWorldSpaceAR(Vec2()));
-    driver->step(1);
+    ASSERT_TRUE(m->isOpen("exit"));
+    press("yes");
     EXPECT_TRUE(driver->logContains("simulated host: exit requested"));
     EXPECT_TRUE(Director::getInstance()->isEnded());
     EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
 }
 
 TEST_F(MenuSessionTest, TheReviewPromptOpensTheStorePageOnTheSimulatedHostOnceEver) {
-    SceneMenu* m = launch();
+    ScreenFace* m = launch();
     ASSERT_NE(m, nullptr);
-    driver->tap(m->popupTutorial.getSkipMenu()->getChildren().front()->convertToWorldSpaceAR(Vec2()));
-    driver->step(1);
+    press("tutorial-skip");
     // Back on the menu after a positive moment.
     auto reenter = [&] {
         UserOptions::getInstance()->setPossitiveEnd(true);
@@ -144,15 +149,14 @@ TEST_F(MenuSessionTest, TheReviewPromptOpensTheStorePageOnTheSimulatedHostOnceEv
         return menu();
     };
     m = reenter();
-    ASSERT_TRUE(m->isYesNoShowing);
-    driver->tap(m->yesButton->getChildren().front()->convertToWorldSpaceAR(Vec2()));
-    driver->step(1);
+    ASSERT_TRUE(m->isOpen("review"));
+    press("yes");
     EXPECT_TRUE(driver->logContains("simulated host: opening https://"));
-    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_FALSE(m->isOpen("review"));
 
     ASSERT_NE(launch(), nullptr);
     m = reenter();
-    EXPECT_FALSE(m->isYesNoShowing);
+    EXPECT_FALSE(m->isOpen("review"));
 }
 
 // The desktop program's autoplay is this bot: from a first launch it starts at the

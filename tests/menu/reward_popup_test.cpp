@@ -32,23 +32,19 @@ protected:
         driver->step(1);
         return popup;
     }
-    static std::vector<LabelTTF*> labels(Node* popup, float size) {
-        std::vector<LabelTTF*> found;
-        for (Node* child : popup->getChildren())
-            if (auto* label = dynamic_cast<LabelTTF*>(child); label && label->getFontSize() == size) found.push_back(label);
-        return found;
+    // The popup's named nodes, as its face names them.
+    template <class T>
+    static const T* named(const ScreenFace* popup, const char* name) {
+        return dynamic_cast<const T*>(popup->namedNode(name));
     }
-    static Sprite* spriteShowing(Node* popup, const std::string& picture) {
-        Texture2D* texture = TextureCache::getInstance()->textureForKey(picture);
-        for (Node* child : popup->getChildren())
-            if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && texture && sprite->getTexture() == texture)
-                return sprite;
-        return nullptr;
+    static bool shows(const Node* node, const std::string& picture) {
+        const auto* sprite = dynamic_cast<const Sprite*>(node);
+        return sprite && sprite->getTexture() && sprite->getTexture() == TextureCache::getInstance()->textureForKey(picture);
     }
-    static Menu* getButton(Node* popup) {
-        for (Node* child : popup->getChildren())
-            if (auto* menu = dynamic_cast<Menu*>(child)) return menu;
-        return nullptr;
+    static Vec2 getPoint(const ScreenFace* popup) {
+        Vec2 at;
+        EXPECT_TRUE(popup->tapPoint("reward-get", at));
+        return at;
     }
     bool onScreen(const SceneRewardPopup* popup) const {
         for (Node* child : screen->getChildren())
@@ -67,35 +63,41 @@ TEST_F(RewardPopupTest, SlotSixtyShowsItsCharacterNameAndTheCallersCaption) {
     start(1536, 2048);
     SceneRewardPopup* popup = give(60, "Tutorial completed(1/4)");
     ASSERT_NE(popup, nullptr);
-    Sprite* box = spriteShowing(popup, "SceneTutorial/rewardPopup/tutorial_box.png");
+    const Sprite* box = named<Sprite>(popup, "reward-box");
     ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(shows(box, "SceneTutorial/rewardPopup/tutorial_box.png"));
     const float top = 640 + box->getContentSize().height / 2;
     const float bottom = 640 - box->getContentSize().height / 2;
 
     // slot 60 holds character type 52
     ASSERT_EQ(LevelManager::getInstance()->getTikocardTypeByLine(60), 52);
-    Sprite* character = spriteShowing(popup, "SceneUpgrade/TikoIcon/52.png");
+    const Sprite* character = named<Sprite>(popup, "reward-character");
     ASSERT_NE(character, nullptr);
+    EXPECT_TRUE(shows(character, "SceneUpgrade/TikoIcon/52.png"));
     EXPECT_FLOAT_EQ(character->getScale(), 1.2f);
     EXPECT_EQ(character->getPosition(), Vec2(360, bottom + 458));
 
-    std::vector<LabelTTF*> captions = labels(popup, 28);
-    ASSERT_EQ(captions.size(), 2u);
-    for (LabelTTF* caption : captions) {
-        EXPECT_EQ(caption->getString(), "Tutorial completed(1/4)");
-        EXPECT_EQ(caption->getDimensions(), Size(720, 500));
-        EXPECT_EQ(caption->getFontName(), "fonts/NanumGothicExtraBold.ttf");
+    const LabelTTF* caption = named<LabelTTF>(popup, "reward-caption");
+    const LabelTTF* shadow = named<LabelTTF>(popup, "reward-caption-shadow");
+    ASSERT_TRUE(caption && shadow);
+    EXPECT_EQ(popup->labelText("reward-caption"), "Tutorial completed(1/4)");
+    for (const LabelTTF* line : {caption, shadow}) {
+        EXPECT_EQ(line->getString(), "Tutorial completed(1/4)");
+        EXPECT_EQ(line->getFontSize(), 28);
+        EXPECT_EQ(line->getDimensions(), Size(720, 500));
+        EXPECT_EQ(line->getFontName(), "fonts/NanumGothicExtraBold.ttf");
     }
-    EXPECT_FLOAT_EQ(captions[0]->getPositionY(), top - 139);
-    EXPECT_FLOAT_EQ(captions[1]->getPositionY(), top - 141);
-    std::vector<LabelTTF*> names = labels(popup, 40);
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(names[0]->getString(), ResourceMap::getInstance()->getStr("eLocalizeTikoname52"));
-    EXPECT_EQ(names[0]->getPosition(), Vec2(360, bottom + 218));
+    EXPECT_FLOAT_EQ(caption->getPositionY(), top - 139);
+    EXPECT_FLOAT_EQ(shadow->getPositionY(), top - 141);
+    const LabelTTF* name = named<LabelTTF>(popup, "reward-name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getFontSize(), 40);
+    EXPECT_EQ(popup->labelText("reward-name"), ResourceMap::getInstance()->getStr("eLocalizeTikoname52"));
+    EXPECT_EQ(name->getPosition(), Vec2(360, bottom + 218));
 
-    Menu* get = getButton(popup);
+    const Node* get = popup->namedNode("reward-get");
     ASSERT_NE(get, nullptr);
-    EXPECT_FLOAT_EQ(get->getChildren().front()->getBoundingBox().getMinY() + get->getPositionY(), bottom + 52);
+    EXPECT_FLOAT_EQ(get->getBoundingBox().getMinY() + get->getParent()->getPositionY(), bottom + 52);
     // over the whole canvas, wherever the design area sits on it
     EXPECT_EQ(popup->convertToWorldSpace(Vec2(360, 640)), Vec2(480, 640));
     EXPECT_EQ(played("sound/tikocard_getCard.mp3"), 1);
@@ -108,7 +110,7 @@ TEST_F(RewardPopupTest, GetClosesItAndAsksTheScreenToCheckTheTheme) {
     UserOptions::getInstance()->setCheckRewardThemeMsg(false);
     SceneRewardPopup* popup = give(61, "Tutorial completed(2/4)");
     ASSERT_NE(popup, nullptr);
-    tapWorld(centreOf(getButton(popup)));
+    tapWorld(getPoint(popup));
     EXPECT_FALSE(onScreen(popup));
     EXPECT_TRUE(UserOptions::getInstance()->getCheckRewardThemeMsg());
     EXPECT_EQ(played("sound/click.mp3"), 1);
@@ -138,7 +140,7 @@ TEST_F(RewardPopupTest, NothingBeneathItCanBePressed) {
     tapDesign(button.x, button.y);
     EXPECT_EQ(screen->contentPresses, 0);
     EXPECT_TRUE(onScreen(popup));
-    tapWorld(centreOf(getButton(popup)));
+    tapWorld(getPoint(popup));
     tapDesign(button.x, button.y);
     EXPECT_EQ(screen->contentPresses, 1);
 }
@@ -150,12 +152,12 @@ TEST_F(RewardPopupTest, TwoPopupsInARowEachShowTheValuesOfTheirCreation) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     const int secondType = LevelManager::getInstance()->getTikocardTypeByLine(3);
-    EXPECT_NE(spriteShowing(first, "SceneUpgrade/TikoIcon/52.png"), nullptr);
-    EXPECT_EQ(labels(first, 28)[0]->getString(), "Tutorial completed(1/4)");
-    EXPECT_NE(spriteShowing(second, "SceneUpgrade/TikoIcon/" + std::to_string(secondType) + ".png"), nullptr);
-    EXPECT_EQ(labels(second, 28)[0]->getString(), "Reward");
+    EXPECT_TRUE(shows(first->namedNode("reward-character"), "SceneUpgrade/TikoIcon/52.png"));
+    EXPECT_EQ(first->labelText("reward-caption"), "Tutorial completed(1/4)");
+    EXPECT_TRUE(shows(second->namedNode("reward-character"), "SceneUpgrade/TikoIcon/" + std::to_string(secondType) + ".png"));
+    EXPECT_EQ(second->labelText("reward-caption"), "Reward");
     // the one on top goes first, each with its own button or key
-    tapWorld(centreOf(getButton(second)));
+    tapWorld(getPoint(second));
     EXPECT_FALSE(onScreen(second));
     EXPECT_TRUE(onScreen(first));
     backKey();

@@ -1,7 +1,8 @@
 #pragma once
-// A small screen with one content button, a message popup and a tutorial popup,
-// configured the way the game's screens configure theirs; the app and the fixture
-// that run it, or a small screen of a test's own, under the headless driver.
+// A small screen with one content button, a message popup and a tutorial popup
+// (a plan of its own, tests/ui/FrameTutorialPlan.h), configured the way the game's
+// screens configure theirs; the app and the fixture that run it, or a small screen
+// of a test's own, under the headless driver.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,8 +22,8 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "menu/MenuTutorial.h"
 #include "services/AppManager.h"
+#include "tests/ui/FrameTutorialPlan.h"
 #include "ui/PopupMsg.h"
 #include "ui/PopupTutorial.h"
 
@@ -87,7 +88,7 @@ public:
     static inline int msgZ[3] = {300, 301, 301};
     static inline int tutorialZ = 500;
     static inline int rewardPopupZ = 120;
-    static inline TutorialPlan tutorial = menuTutorialPlan();
+    static inline TutorialPlan tutorial = frameTutorialPlan();
 
     PopupMsg popupMsg;
     PopupTutorial popupTutorial;
@@ -201,7 +202,7 @@ protected:
     TestScreen* screen = nullptr;
 };
 
-// The popup frame's test screen; its table rows go back to the menu's after each test.
+// The popup frame's test screen; its table rows go back to its own after each test.
 class PopupScreenTest : public ScreenDriverTest<PopupTestScreen> {
 protected:
     void TearDown() override {
@@ -210,6 +211,6 @@ protected:
         PopupTestScreen::msgZ[1] = PopupTestScreen::msgZ[2] = 301;
         PopupTestScreen::tutorialZ = 500;
         PopupTestScreen::rewardPopupZ = 120;
-        PopupTestScreen::tutorial = menuTutorialPlan();
+        PopupTestScreen::tutorial = frameTutorialPlan();
     }
 };

@@ -299,11 +299,11 @@ TEST(TutorialTikoPicture, OnePictureForEveryFourSteps) {
         EXPECT_EQ(tutorialTikoPicture(step), std::string("SceneTutorial/tutorial_tiko") + expected[step] + ".png") << step;
 }
 
-// A plan of the frame's own, not any screen's: three pages with a box each, a key
+// A second plan beside the test screen's own: pages that do not start at 0, a key
 // and a reward of their own.
-TutorialPlan framePlan() {
+TutorialPlan pagesPlan() {
     TutorialPlan plan;
-    plan.key = "tutorialFrame";
+    plan.key = "tutorialPages";
     plan.textKeyFormat = "eLocalizeTutorialMenu%d";
     plan.steps = {1, 3, 4};
     plan.boxPicture = [](int step) {
@@ -316,9 +316,9 @@ TutorialPlan framePlan() {
 }
 
 TEST_F(PopupFrameTest, APlansPagesShowTheirTextsBoxesMascotsAndHighlightsThenGrantItsCharacter) {
-    PopupTestScreen::tutorial = framePlan();
+    PopupTestScreen::tutorial = pagesPlan();
     start(1080, 2400);
-    setKey("tutorialFrame", 1);
+    setKey("tutorialPages", 1);
     screen->showPopupTutorial(true);
     PopupTutorial& t = screen->popupTutorial;
     struct Page {
@@ -333,7 +333,7 @@ TEST_F(PopupFrameTest, APlansPagesShowTheirTextsBoxesMascotsAndHighlightsThenGra
     for (const Page& page : pages) {
         SCOPED_TRACE(page.step);
         ASSERT_TRUE(t.isShowing());
-        EXPECT_EQ(key("tutorialFrame"), page.step);
+        EXPECT_EQ(key("tutorialPages"), page.step);
         EXPECT_TRUE(shows(t.getBox(), page.box));
         EXPECT_TRUE(shows(t.getTiko(), page.tiko));
         EXPECT_EQ(t.getTiko()->getLocalZOrder(), 110);
@@ -341,14 +341,14 @@ TEST_F(PopupFrameTest, APlansPagesShowTheirTextsBoxesMascotsAndHighlightsThenGra
         EXPECT_EQ(t.getLabel()->getString(), ResourceMap::getInstance()->getStr(textKey.c_str()));
         EXPECT_EQ(screen->highlighted.back(), page.step);
         tapWorld(centreOf(t.getNextMenu()));
-        EXPECT_EQ(key("tutorialFrame"), page.after);
+        EXPECT_EQ(key("tutorialPages"), page.after);
     }
     EXPECT_FALSE(t.isShowing());
     EXPECT_EQ(t.getLayer(), nullptr);
     EXPECT_EQ(screen->highlighted, std::vector<int>({1, 3, 4}));
     EXPECT_EQ(screen->tutorialEnds, 1);
     EXPECT_EQ(playCount(*driver, "sound/click.mp3"), 3);
-    EXPECT_EQ(key("tutorialMenu"), 0);  // no other plan's key moved
+    EXPECT_EQ(key("tutorialFrame"), 0);  // no other plan's key moved
     // finishing grants the plan's character
     EXPECT_EQ(UserOptions::getInstance()->getTikoCard(62), 1);
     EXPECT_EQ(key("tutorialReward2"), 1);
@@ -367,10 +367,10 @@ TEST_F(PopupFrameTest, SkipAtStepZeroGrantsNothing) {
     screen->showPopupTutorial(true);
     tapWorld(centreOf(screen->popupTutorial.getSkipMenu()));
     EXPECT_FALSE(screen->popupTutorial.isShowing());
-    EXPECT_EQ(key("tutorialMenu"), -1);
+    EXPECT_EQ(key("tutorialFrame"), -1);
     EXPECT_EQ(screen->tutorialEnds, 1);
-    EXPECT_EQ(UserOptions::getInstance()->getTikoCard(60), 0);
-    EXPECT_EQ(key("tutorialReward0"), 0);
+    EXPECT_EQ(UserOptions::getInstance()->getTikoCard(61), 0);
+    EXPECT_EQ(key("tutorialReward1"), 0);
     EXPECT_EQ(rewardPopupOn(screen), nullptr);
     EXPECT_TRUE(screen->rewardCounts.empty());
     EXPECT_EQ(playCount(*driver, "sound/click.mp3"), 1);
@@ -380,24 +380,22 @@ TEST_F(PopupFrameTest, SkipAtStepZeroGrantsNothing) {
 
 TEST_F(PopupFrameTest, RewardIsGrantedOnceAndNeverAgainAfterTheGameInformationReset) {
     start();
-    auto finishMenuTutorial = [&] {
+    auto finishTutorial = [&] {
         screen->showPopupTutorial(true);
         while (screen->popupTutorial.isShowing()) tapWorld(centreOf(screen->popupTutorial.getNextMenu()));
     };
-    finishMenuTutorial();
+    finishTutorial();
     ASSERT_EQ(screen->rewardCounts, std::vector<int>({1}));
     Node* first = rewardPopupOn(screen);
     ASSERT_NE(first, nullptr);
     backKey();  // the popup closes
     ASSERT_EQ(rewardPopupOn(screen), nullptr);
 
-    // the settings popup's game-information button replays every tutorial
-    for (const char* k : {"tutorialItemSelect", "tutorialGamePlay", "tutorialDanceCardInput", "tutorialMenu",
-                          "tutorialDanceList", "tutorialUpgrade", "tutorialUpgradeGetCard"})
-        setKey(k, 0);
+    // replayed, as the settings popup's game-information button replays every tutorial
+    setKey("tutorialFrame", 0);
     UserOptions::getInstance()->setRewardName("unchanged");
-    finishMenuTutorial();
-    EXPECT_EQ(key("tutorialMenu"), -1);
+    finishTutorial();
+    EXPECT_EQ(key("tutorialFrame"), -1);
     EXPECT_EQ(screen->rewardCounts, std::vector<int>({1}));
     EXPECT_EQ(rewardPopupOn(screen), nullptr);
     EXPECT_STREQ(UserOptions::getInstance()->getRewardName(), "unchanged");
@@ -499,15 +497,15 @@ TEST_F(PopupFrameTest, CaptionCountsTheRewardsAlreadyGranted) {
     };
     const Case cases[] = {
         {{}, "Tutorial completed(1/4)"},
-        {{"tutorialReward1", "tutorialReward3"}, "Tutorial completed(3/4)"},
-        {{"tutorialReward1", "tutorialReward2", "tutorialReward3"}, "Tutorial completed(4/4)"},
+        {{"tutorialReward0", "tutorialReward3"}, "Tutorial completed(3/4)"},
+        {{"tutorialReward0", "tutorialReward2", "tutorialReward3"}, "Tutorial completed(4/4)"},
     };
     for (const Case& c : cases) {
         start();
         for (const char* k : c.grantedBefore) setKey(k, 1);
         EXPECT_TRUE(screen->setCheckTutorialReward());
         EXPECT_STREQ(UserOptions::getInstance()->getRewardName(), c.caption);
-        EXPECT_EQ(key("tutorialReward0"), 1);
+        EXPECT_EQ(key("tutorialReward1"), 1);
     }
 }
 
@@ -558,10 +556,10 @@ TEST_F(PopupFrameTest, BackKeyClosesTheTopPopupInTheScreensOrder) {
     backKey();
     EXPECT_FALSE(screen->popupMsg.isShowing());
     EXPECT_TRUE(screen->popupTutorial.isShowing());
-    EXPECT_EQ(key("tutorialMenu"), 0);
+    EXPECT_EQ(key("tutorialFrame"), 0);
     backKey();
     EXPECT_TRUE(screen->popupTutorial.isShowing());
-    EXPECT_EQ(key("tutorialMenu"), 1);
+    EXPECT_EQ(key("tutorialFrame"), 2);
     EXPECT_EQ(screen->ownBackActions, 1);
     EXPECT_EQ(screen->msgCloses, 1);  // the back key is the message's OK
     EXPECT_FALSE(UserOptions::getInstance()->getShowExit());

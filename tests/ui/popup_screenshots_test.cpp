@@ -38,7 +38,7 @@ TEST_F(PopupScreenshotsTest, MessageTutorialAndRewardPopups) {
         screen->showPopupTutorial(true);
         driver->step(2);
         shoot(std::string("tutorial_step0") + suffix + ".png");
-        setKey("tutorialMenu", 4);
+        setKey("tutorialFrame", 4);
         screen->showPopupTutorial(true);
         driver->step(2);
         shoot(std::string("tutorial_step4") + suffix + ".png");

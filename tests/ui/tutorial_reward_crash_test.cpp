@@ -6,7 +6,6 @@
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/UserDefault.h"
-#include "menu/MenuTutorial.h"
 #include "tests/data/SaveFileFixture.h"
 #include "ui/PopupTutorial.h"
 #include "ui/TutorialReward.h"
@@ -90,30 +89,36 @@ TEST_F(TutorialRewardCrashTest, FailedSaveLeavesTheRewardOwedUntilTheCharacterIs
     EXPECT_EQ(options()->getTikoCard(60), 1);
 }
 
-// The menu tutorial run to its end in a child, the way the player finishes it:
+// A tutorial with a character run to its end in a child, the way the player finishes it:
 // killed as the popup closes, or between the character's save and the keys that
 // mark it done, or finished while saves are refused. After a fresh start the
 // character and the finished tutorial are always together, granted once.
-TEST_F(TutorialRewardCrashTest, TheMenuTutorialNeverEndsWithoutItsCharacter) {
+TEST_F(TutorialRewardCrashTest, ATutorialNeverEndsWithoutItsCharacter) {
     struct Case {
         const char* name;
         bool killAsItCloses;     // in the screen's "ended" callback
         bool killBetweenWrites;  // after the slot is saved, before the keys
         bool refuseSaves;        // the file refuses the save during the child's session
-        int tutorialAfterStart;  // what "tutorialMenu" reads after the fresh start
+        int tutorialAfterStart;  // what the tutorial's key reads after the fresh start
     };
     const Case cases[] = {
         {"killed as the popup closes", true, false, false, -1},
         {"killed between the save and the keys", false, true, false, -1},
         {"saves refused, then a good start", false, false, true, -1},
     };
-    const TutorialPlan plan = menuTutorialPlan();
+    // The first tutorial of the rewards' table (its key is the one a fresh start settles).
+    const TutorialRewardRow& row = kTutorialRewards[0];
+    TutorialPlan plan;
+    plan.key = row.tutorialKey;
+    plan.steps = {0, 1};
+    plan.rewardKey = row.rewardKey;
+    plan.rewardSlot = row.slot;
     const int last = plan.steps.back();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setKey("tutorialMenu", last);
-        setKey("tutorialReward0", 0);
-        options()->setTikoCard(60, 0);
+        setKey(plan.key, last);
+        setKey(plan.rewardKey, 0);
+        options()->setTikoCard(plan.rewardSlot, 0);
         ASSERT_TRUE(options()->saveData());
         if (c.refuseSaves)
             exec("CREATE TRIGGER refuse BEFORE UPDATE ON TIKO_CARD BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -140,11 +145,11 @@ TEST_F(TutorialRewardCrashTest, TheMenuTutorialNeverEndsWithoutItsCharacter) {
         if (c.refuseSaves) exec("DROP TRIGGER refuse");
 
         freshStart();
-        EXPECT_EQ(options()->getTikoCard(60), 1) << logText();
-        EXPECT_EQ(key("tutorialReward0"), 1);
-        EXPECT_EQ(key("tutorialMenu"), c.tutorialAfterStart);
+        EXPECT_EQ(options()->getTikoCard(plan.rewardSlot), 1) << logText();
+        EXPECT_EQ(key(plan.rewardKey), 1);
+        EXPECT_EQ(key(plan.key), c.tutorialAfterStart);
         freshStart();
-        EXPECT_EQ(options()->getTikoCard(60), 1);
+        EXPECT_EQ(options()->getTikoCard(plan.rewardSlot), 1);
         // granted once: the tutorial replayed after the game-information reset grants nothing
         EXPECT_EQ(grantTutorialReward(plan.rewardKey, plan.rewardSlot, {}, plan.key), 0);
     }

@@ -21,7 +21,8 @@ GameFace* openGame(TourRun& run, bool withTutorials) {
         for (int type = 0; type < GameTutorial::kTypes; ++type) defaults->setIntegerForKey(GameTutorial::keyOf(type), -1);
         defaults->flush();
     }
-    run.tapNode(run.driver.runningLayer<SceneMenu>()->startButton());
+    const ScreenFace* menu = run.driver.runningLayer<SceneMenu>();
+    if (!menu || !run.tapNamed(*menu, "start")) return nullptr;
     if (!run.reach<GameFace>("the game screen")) return nullptr;
     return run.driver.runningLayer<GameFace>();
 }

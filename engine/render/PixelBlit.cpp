@@ -1,0 +1,197 @@
+#include "engine/render/PixelBlit.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+inline uint32_t mulDiv255(uint32_t a, uint32_t b) { return a * b / 255u; }
+
+inline const uint32_t* row(const PixelPlane& plane, int y) {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(plane.pixels) + std::ptrdiff_t(y) * plane.pitch);
+}
+inline uint32_t* row(PixelPlane& plane, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(plane.pixels) + std::ptrdiff_t(y) * plane.pitch);
+}
+
+// The source pixel with the tint applied, channel by channel.
+inline uint32_t tinted(uint32_t s, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return mulDiv255(s >> 24, a) << 24 | mulDiv255((s >> 16) & 255u, r) << 16 | mulDiv255((s >> 8) & 255u, g) << 8 |
+           mulDiv255(s & 255u, b);
+}
+
+// Straight-alpha "over" of s onto d for a source alpha strictly between 0 and 255.
+inline uint32_t over(uint32_t s, uint32_t d) {
+    const uint32_t sa = s >> 24, keep = 255u - sa;
+    const uint32_t sr = mulDiv255((s >> 16) & 255u, sa), sg = mulDiv255((s >> 8) & 255u, sa), sb = mulDiv255(s & 255u, sa);
+    const uint32_t dr = sr + mulDiv255((d >> 16) & 255u, keep), dg = sg + mulDiv255((d >> 8) & 255u, keep);
+    const uint32_t db = sb + mulDiv255(d & 255u, keep), da = sa + mulDiv255(d >> 24, keep);
+    return da << 24 | dr << 16 | dg << 8 | db;
+}
+
+// The same with each term divided by 256, as SDL's unscaled blitter does it.
+inline uint32_t overShifted(uint32_t s, uint32_t d) {
+    const uint32_t sa = s >> 24, keep = 255u - sa;
+    auto mix = [&](int shift, uint32_t own) {
+        return ((((s >> shift) & 255u) * own) >> 8) + ((((d >> shift) & 255u) * keep) >> 8);
+    };
+    return mix(24, 255u) << 24 | mix(16, sa) << 16 | mix(8, sa) << 8 | mix(0, sa);
+}
+
+enum class Blend { Shifted, Exact, ExactTinted };
+
+inline uint32_t blendOne(Blend mode, uint32_t s, uint32_t d, const uint8_t tint[4]) {
+    if (mode == Blend::ExactTinted) s = tinted(s, tint[0], tint[1], tint[2], tint[3]);
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    return mode == Blend::Shifted ? overShifted(s, d) : over(s, d);
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time, two per register once widened to 16-bit lanes
+// (B G R A B G R A). The exact form needs no special cases: its sums come out
+// as the source for alpha 255 and the destination for alpha 0. The shifted one
+// is exact only in between, so those two are picked out as SDL's blitter does.
+inline __m128i div255(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_set1_epi16(257));
+}
+
+inline __m128i overLanes(__m128i s, __m128i d, bool shifted) {
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    // Colour lanes take the source's alpha, the alpha lane 255.
+    const __m128i own = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i sa = _mm_mullo_epi16(s, own), dk = _mm_mullo_epi16(d, keep);
+    if (shifted) return _mm_add_epi16(_mm_srli_epi16(sa, 8), _mm_srli_epi16(dk, 8));
+    return _mm_add_epi16(div255(sa), div255(dk));
+}
+
+template <Blend Mode, bool Contiguous>
+void blendRow(const uint32_t* src, const int* columns, uint32_t* dst, int width, const uint8_t tint[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tints = _mm_set_epi16(tint[3], tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2]);
+    const uint32_t* run = src + columns[0];
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+        __m128i s = Contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i))
+                               : _mm_set_epi32(int(src[columns[i + 3]]), int(src[columns[i + 2]]),
+                                               int(src[columns[i + 1]]), int(src[columns[i]]));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const __m128i none = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(none) == 0xFFFF) continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i full = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+        if (Mode != Blend::ExactTinted && _mm_movemask_epi8(full) == 0xFFFF) {
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(out);
+        __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+        if (Mode == Blend::ExactTinted) {
+            lo = div255(_mm_mullo_epi16(lo, tints));
+            hi = div255(_mm_mullo_epi16(hi, tints));
+        }
+        const bool shifted = Mode == Blend::Shifted;
+        __m128i blended = _mm_packus_epi16(overLanes(lo, _mm_unpacklo_epi8(d, zero), shifted),
+                                           overLanes(hi, _mm_unpackhi_epi8(d, zero), shifted));
+        if (shifted) {
+            blended = _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, blended));
+            blended = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, blended));
+        }
+        _mm_storeu_si128(out, blended);
+    }
+    for (; i < width; ++i) dst[i] = blendOne(Mode, src[columns[i]], dst[i], tint);
+}
+#else
+template <Blend Mode, bool Contiguous>
+void blendRow(const uint32_t* src, const int* columns, uint32_t* dst, int width, const uint8_t tint[4]) {
+    for (int i = 0; i < width; ++i) {
+        const uint32_t s = src[columns[i]];
+        if (s >> 24 == 0) continue;
+        dst[i] = blendOne(Mode, s, dst[i], tint);
+    }
+}
+#endif
+
+template <Blend Mode>
+void blendRow(bool contiguous, const uint32_t* src, const int* columns, uint32_t* dst, int width,
+              const uint8_t tint[4]) {
+    if (contiguous) blendRow<Mode, true>(src, columns, dst, width, tint);
+    else blendRow<Mode, false>(src, columns, dst, width, tint);
+}
+
+}  // namespace
+
+void blitPixels(const PixelPlane& source, const PixelRect& from, const PixelPlane& destination, const PixelRect& to,
+                const PixelRect& window, const uint8_t tint[4], bool blend, bool shiftRounding,
+                std::vector<int>& columns) {
+    if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
+    const int x0 = std::max(to.x, window.x), x1 = std::min(to.x + to.w, window.x + window.w);
+    const int y0 = std::max(to.y, window.y), y1 = std::min(to.y + to.h, window.y + window.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    PixelPlane target = destination;
+    // 16.16 steps through the source, starting half a step in: each destination
+    // pixel takes the texel under its centre.
+    const uint32_t stepX = (uint32_t(from.w) << 16) / uint32_t(to.w);
+    const uint32_t stepY = (uint32_t(from.h) << 16) / uint32_t(to.h);
+    const int width = x1 - x0;
+    columns.resize(size_t(width));
+    uint32_t posX = stepX / 2 + stepX * uint32_t(x0 - to.x);
+    for (int i = 0; i < width; ++i, posX += stepX) columns[size_t(i)] = from.x + int(posX >> 16);
+    const bool plain = (tint[0] & tint[1] & tint[2] & tint[3]) == 255;
+    const bool sameWidth = from.w == to.w;
+    uint32_t posY = stepY / 2 + stepY * uint32_t(y0 - to.y);
+    for (int y = y0; y < y1; ++y, posY += stepY) {
+        const uint32_t* src = row(source, from.y + int(posY >> 16));
+        uint32_t* dst = row(target, y) + x0;
+        if (blend) {
+            if (!plain) blendRow<Blend::ExactTinted>(sameWidth, src, columns.data(), dst, width, tint);
+            else if (shiftRounding) blendRow<Blend::Shifted>(sameWidth, src, columns.data(), dst, width, tint);
+            else blendRow<Blend::Exact>(sameWidth, src, columns.data(), dst, width, tint);
+        } else if (plain && sameWidth) {
+            std::memcpy(dst, src + columns[0], size_t(width) * 4);
+        } else if (plain) {
+            for (int i = 0; i < width; ++i) dst[i] = src[columns[size_t(i)]];
+        } else {
+            for (int i = 0; i < width; ++i) dst[i] = tinted(src[columns[size_t(i)]], tint[0], tint[1], tint[2], tint[3]);
+        }
+    }
+}
+
+void fillPixels(const PixelPlane& destination, const PixelRect& rect, const uint8_t colour[4]) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    PixelPlane target = destination;
+    const uint32_t a = colour[3], keep = 255u - a;
+    const uint32_t r = mulDiv255(colour[0], a), g = mulDiv255(colour[1], a), b = mulDiv255(colour[2], a);
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        uint32_t* dst = row(target, y) + rect.x;
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i add = _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+        const __m128i keeps = _mm_set1_epi16(short(keep));
+        for (; i + 4 <= rect.w; i += 4) {
+            __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+            const __m128i d = _mm_loadu_si128(out);
+            const __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keeps)), add);
+            const __m128i hi = _mm_add_epi16(div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keeps)), add);
+            _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < rect.w; ++i) {
+            const uint32_t d = dst[i];
+            dst[i] = (mulDiv255(d >> 24, keep) + a) << 24 | (mulDiv255((d >> 16) & 255u, keep) + r) << 16 |
+                     (mulDiv255((d >> 8) & 255u, keep) + g) << 8 | (mulDiv255(d & 255u, keep) + b);
+        }
+    }
+}
+
+}  // namespace engine

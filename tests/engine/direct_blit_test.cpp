@@ -1,0 +1,136 @@
+// The off-screen renderer's own blits must give the pixels SDL's blitters give:
+// the same scene drawn with them and without, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "engine/render/SdlOffscreenRenderer.h"
+#include "tests/engine/PictureFixture.h"
+
+using namespace engine;
+using namespace testpics;
+
+namespace {
+
+struct Random {
+    uint32_t state = 7;
+    uint32_t next() { return state = state * 1664525u + 1013904223u; }
+    float uniform(float lo, float hi) { return lo + (hi - lo) * float(next() >> 8) / float(1 << 24); }
+    int below(int n) { return int(next() >> 8) % n; }
+};
+
+class DirectBlitTest : public PictureFixture {
+protected:
+    void SetUp() override {
+        PictureFixture::SetUp();
+        // Soft edges: every alpha from 0 to 255 somewhere, odd sizes so rows end
+        // part-way through a group of four pixels.
+        Image soft(37, 29);
+        for (int y = 0; y < soft.height(); ++y)
+            for (int x = 0; x < soft.width(); ++x) {
+                float dx = x - 18.0f, dy = y - 14.0f;
+                uint32_t alpha = uint32_t(std::fmax(0.0f, std::fmin(255.0f, 255.0f * (15 - std::sqrt(dx * dx + dy * dy)) / 6)));
+                soft.setPixel(x, y, uint32_t(x * 7 & 255) << 24 | uint32_t(y * 9 & 255) << 16 | uint32_t((x + y) * 5 & 255) << 8 | alpha);
+            }
+        writePicture("soft.png", soft);
+        Image opaque(23, 17);
+        for (int y = 0; y < opaque.height(); ++y)
+            for (int x = 0; x < opaque.width(); ++x)
+                opaque.setPixel(x, y, uint32_t(x * 11 & 255) << 24 | uint32_t(y * 13 & 255) << 16 | 0x8000u | 255u);
+        writePicture("opaque.png", opaque);
+        writePicture("shade.png", solid(4, 4, 0x20104080));
+    }
+
+    // A scene of sprites at odd scales, places, opacities and tints, some
+    // flipped, turned or hanging off the canvas, with colour layers between.
+    Node* scene() {
+        Random random;
+        Node* root = Node::create();
+        const char* pictures[] = {"soft.png", "opaque.png", "shade.png"};
+        for (int i = 0; i < 160; ++i) {
+            if (i % 40 == 39) {
+                LayerColor* layer = LayerColor::create(Color4B(uint8_t(random.below(256)), 90, 200, uint8_t(random.below(256))),
+                                                       random.uniform(10, 300), random.uniform(10, 200));
+                layer->setPosition(random.uniform(-40, 200), random.uniform(-40, 160));
+                root->addChild(layer);
+                continue;
+            }
+            Sprite* sprite = Sprite::create(pictures[random.below(3)]);
+            sprite->setPosition(random.uniform(-20, 260), random.uniform(-20, 200));
+            if (random.below(3)) {
+                sprite->setScaleX(random.below(4) ? random.uniform(0.3f, 4.5f) : 1.0f);
+                sprite->setScaleY(random.below(4) ? random.uniform(0.3f, 4.5f) : 1.0f);
+            }
+            if (random.below(4) == 0) sprite->setOpacity(uint8_t(random.below(256)));
+            if (random.below(4) == 0) sprite->setColor(Color3B(uint8_t(random.below(256)), 255, uint8_t(random.below(256))));
+            if (random.below(8) == 0) sprite->setFlipX(true);
+            if (random.below(8) == 0) sprite->setFlipY(true);
+            if (random.below(8) == 0) sprite->setRotation(random.uniform(5, 355));
+            root->addChild(sprite);
+        }
+        return root;
+    }
+
+    // The scene drawn whole, then again through nested clips that cut its sprites.
+    Image draw(SdlOffscreenRenderer& renderer, Node* node) {
+        const Size canvas(241, 187);
+        DrawQueue queue(&renderer);
+        renderer.beginFrame(canvas);
+        node->visit(queue, AffineTransform::identity(), 255, Color3B::WHITE);
+        queue.pushClip(Rect(13.5f, 21.25f, 150, 97));
+        queue.pushClip(Rect(40, 0, 171, 120));
+        node->visit(queue, AffineTransform::identity(), 200, Color3B(255, 180, 255));
+        queue.popClip();
+        queue.popClip();
+        queue.flush();
+        renderer.endFrame();
+        Image frame;
+        EXPECT_TRUE(renderer.readFrame(frame));
+        return frame;
+    }
+};
+
+}  // namespace
+
+TEST_F(DirectBlitTest, DrawsWhatSdlsBlittersDraw) {
+    Node* node = scene();
+    node->retain();
+    SdlOffscreenRenderer direct, viaSdl;
+    viaSdl.setDirectBlits(false);
+    ASSERT_TRUE(direct.directBlits());
+    // Twice each: the second frame draws with the device textures the first made.
+    for (int frame = 0; frame < 2; ++frame) {
+        Image ours = draw(direct, node), theirs = draw(viaSdl, node);
+        ASSERT_EQ(ours.width(), theirs.width());
+        ASSERT_EQ(ours.height(), theirs.height());
+        long differing = 0, nonBlack = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                differing += ours.pixel(x, y) != theirs.pixel(x, y);
+                nonBlack += theirs.pixel(x, y) != BLACK;
+            }
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+        EXPECT_GT(nonBlack, ours.width() * ours.height() / 2) << "the scene should cover most of the canvas";
+    }
+    node->release();
+}
+
+TEST_F(DirectBlitTest, SwitchingThePathOffAndOnRedrawsTheSame) {
+    Node* node = scene();
+    node->retain();
+    SdlOffscreenRenderer renderer;
+    Image first = draw(renderer, node);
+    renderer.setDirectBlits(false);
+    Image plain = draw(renderer, node);
+    renderer.setDirectBlits(true);
+    Image again = draw(renderer, node);
+    long differing = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            differing += (first.pixel(x, y) != plain.pixel(x, y)) + (first.pixel(x, y) != again.pixel(x, y));
+    EXPECT_EQ(differing, 0);
+    node->release();
+}
