@@ -15,6 +15,7 @@ std::vector<TextureListener*>& listeners() {
 }  // namespace
 
 uint64_t Texture2D::drawClock_ = 0;
+Texture2D::Decodes Texture2D::onTheSpot_;
 
 Texture2D* Texture2D::createWithImage(Image image, const std::string& key) {
     if (image.empty()) {
@@ -60,6 +61,8 @@ Texture2D::~Texture2D() {
 // Synchronous: whoever asks for the pixels of a Deferred or Released picture gets them now.
 void Texture2D::makeResident() {
     if (state_ != PixelState::Deferred && state_ != PixelState::Released) return;
+    ++onTheSpot_.count;
+    onTheSpot_.bytes += size_t(width_) * size_t(height_) * 4;
     Image image;
     const bool read = image.loadFromFile(file_);
     adoptDecoded(std::move(image), read,

@@ -87,6 +87,13 @@ public:
     }
     static uint64_t drawClock() { return drawClock_; }
     static void advanceDrawClock() { ++drawClock_; }
+    // The pictures decoded on the thread that asked for their pixels (a draw, an
+    // opacity question), not ahead by a deferral or a preload: what a frame waits for.
+    struct Decodes {
+        int count = 0;
+        size_t bytes = 0;
+    };
+    static Decodes decodedOnTheSpot() { return onTheSpot_; }
 
     static void addListener(TextureListener* listener);
     static void removeListener(TextureListener* listener);
@@ -101,6 +108,7 @@ private:
     bool maskedRegionOpaque(int x0, int y0, int x1, int y1) const;
 
     static uint64_t drawClock_;
+    static Decodes onTheSpot_;
     PixelState state_ = PixelState::Resident;
     uint64_t lastUsed_ = drawClock_;
     bool drawnSinceDecoded_ = false;
