@@ -81,7 +81,6 @@ void Texture2D::adoptDecoded(Image image, bool decoded, const char* failure) {
     opaqueMask_.clear();
     state_ = PixelState::Resident;
     lastUsed_ = drawClock_;
-    drawnSinceDecoded_ = false;
 }
 
 void Texture2D::fail(const char* failure) {

@@ -78,13 +78,7 @@ public:
     // When it was last drawn (or last decoded, whichever is later), on the
     // picture clock that the director advances once a frame.
     uint64_t lastUsed() const { return lastUsed_; }
-    // Whether it was drawn since its pixels were last decoded: pixels decoded
-    // ahead and not drawn yet wait longer before they count as idle.
-    bool drawnSinceDecoded() const { return drawnSinceDecoded_; }
-    void markDrawn() {
-        lastUsed_ = drawClock_;
-        drawnSinceDecoded_ = true;
-    }
+    void markDrawn() { lastUsed_ = drawClock_; }
     static uint64_t drawClock() { return drawClock_; }
     static void advanceDrawClock() { ++drawClock_; }
     // The pictures decoded on the thread that asked for their pixels (a draw, an
@@ -111,7 +105,6 @@ private:
     static Decodes onTheSpot_;
     PixelState state_ = PixelState::Resident;
     uint64_t lastUsed_ = drawClock_;
-    bool drawnSinceDecoded_ = false;
     std::string key_;
     std::string file_;
     int width_ = 0, height_ = 0;

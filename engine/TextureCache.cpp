@@ -1,10 +1,9 @@
 #include "engine/TextureCache.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <unordered_set>
 
+#include "engine/DecodeThreads.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -15,20 +14,6 @@
 namespace engine {
 namespace {
 TextureCache* theCache = nullptr;
-
-// Runs decodeOne(i) for every i below count on a few threads at once.
-template <class DecodeOne>
-void onSeveralThreads(size_t count, DecodeOne decodeOne) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < count; i = next++) decodeOne(i);
-    };
-    const size_t threads = std::min<size_t>(count, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
-}
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -51,7 +36,7 @@ void TextureCache::decodeTogether(const std::vector<Texture2D*>& textures) {
         if (texture->getPixelState() == PixelState::Deferred) deferred.push_back(texture);
     std::vector<Image> images(deferred.size());
     std::vector<char> decoded(deferred.size(), 0);
-    onSeveralThreads(deferred.size(), [&](size_t i) { decoded[i] = images[i].loadFromFile(deferred[i]->getFile()); });
+    decodeOnSeveralThreads(deferred.size(), [&](size_t i) { decoded[i] = images[i].loadFromFile(deferred[i]->getFile()); });
     for (size_t i = 0; i < deferred.size(); ++i) deferred[i]->setDecoded(std::move(images[i]), decoded[i] != 0);
 }
 
@@ -75,7 +60,7 @@ void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) 
     }
     std::vector<Image> images(wanted.size());
     std::vector<char> decoded(wanted.size(), 0);
-    onSeveralThreads(wanted.size(), [&](size_t i) { decoded[i] = decodeImage(wanted[i], images[i]); });
+    decodeOnSeveralThreads(wanted.size(), [&](size_t i) { decoded[i] = decodeImage(wanted[i], images[i]); });
     for (size_t i = 0; i < wanted.size(); ++i) insertDecoded(wanted[i], std::move(images[i]), decoded[i] != 0);
 }
 
@@ -180,8 +165,7 @@ int TextureCache::trimIdlePictures() {
     std::vector<Texture2D*> idle;
     for (const auto& entry : entries_) {
         Texture2D* texture = entry.second.texture;
-        const uint64_t grace = texture->drawnSinceDecoded() ? kIdleFrames : kUndrawnIdleFrames;
-        if (texture->heldBytes() > 0 && !texture->getFile().empty() && texture->lastUsed() + grace <= now)
+        if (texture->heldBytes() > 0 && !texture->getFile().empty() && texture->lastUsed() + kIdleFrames <= now)
             idle.push_back(texture);
     }
     std::sort(idle.begin(), idle.end(), [](Texture2D* a, Texture2D* b) { return a->lastUsed() < b->lastUsed(); });

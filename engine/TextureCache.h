@@ -69,10 +69,9 @@ public:
     // The picture of the path, if one lives, lets go of its pixels and device
     // copies now (a screen done with an effect); false when none could.
     bool letGoOfPicture(const std::string& relativePath);
-    // A picture not drawn for this many frames (1.5 s at 60 per second) is idle;
-    // one decoded ahead and not drawn yet, after ten seconds.
-    static constexpr uint64_t kIdleFrames = 90;
-    static constexpr uint64_t kUndrawnIdleFrames = 600;
+    // A picture neither drawn nor decoded for this many frames (10 s at 60 per
+    // second) is idle: longer than a fever or a mission hides the game's stage.
+    static constexpr uint64_t kIdleFrames = 600;
     static constexpr uint64_t kTrimEvery = 15;
 
 private:

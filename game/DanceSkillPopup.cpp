@@ -308,10 +308,10 @@ const char* const kCardShowPictures[] = {
 };
 }  // namespace
 
-void DanceSkillPopup::prepareCardShow(bool cardInView) {
-    if (cardInView && !cardShowPreload) {
+void DanceSkillPopup::prepareCardShow(bool cardComing) {
+    if (cardComing && !cardShowPreload) {
         cardShowPreload = std::make_unique<SheetPreload>(std::vector<std::string>(std::begin(kCardShowSheets), std::end(kCardShowSheets)));
-    } else if (!cardInView && cardShowPreload) {
+    } else if (!cardComing && cardShowPreload) {
         cardShowPreload->addToCaches();
         cardShowPreload.reset();
     }

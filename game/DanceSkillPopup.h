@@ -40,9 +40,10 @@ public:
     ~DanceSkillPopup();
     void init(Hooks hooks);
 
-    // With a card in view, the card show's sheets are decoded on a worker; with none,
-    // what was decoded for one that went by joins the caches, where it idles out.
-    void prepareCardShow(bool cardInView);
+    // With a card coming down the rows, the card show's sheets are decoded on a
+    // worker; with none, what was decoded for one that went by joins the caches,
+    // where it idles out.
+    void prepareCardShow(bool cardComing);
     // The card show's sheets let go of their memory once the show is over.
     void letGoOfCardShow();
     // The card show and the popup's pictures, decoded while the show effect runs up to the card.

@@ -87,29 +87,31 @@ TEST_F(PictureBudgetTest, IdlePicturesPastTheBudgetLetGoLeastRecentlyDrawnFirst)
     for (Texture2D* texture : {shown, older, newer, label}) texture->release();
 }
 
-// Under the budget nothing goes, however long idle; a picture decoded ahead and
-// not drawn yet waits longer than one that was drawn.
-TEST_F(PictureBudgetTest, UnderTheBudgetNothingGoesAndUndrawnPicturesWaitLonger) {
+// Under the budget nothing goes, however long idle; over it, a picture drawn or
+// decoded within the idle time stays.
+TEST_F(PictureBudgetTest, UnderTheBudgetNothingGoesAndRecentPicturesStay) {
     TextureCache* cache = TextureCache::getInstance();
     Texture2D* drawn = load("drawn.png", RED);
     Texture2D* ahead = load("ahead.png", GREEN);
     ASSERT_TRUE(drawn && ahead);
     frame({drawn});
-    for (uint64_t i = 0; i < TextureCache::kUndrawnIdleFrames + TextureCache::kTrimEvery; ++i) frame({});
+    for (uint64_t i = 0; i < 2 * TextureCache::kIdleFrames; ++i) frame({});
     EXPECT_EQ(drawn->getPixelState(), PixelState::Resident);
     EXPECT_EQ(ahead->getPixelState(), PixelState::Resident);
 
-    Texture2D* later = load("later.png", BLUE);
-    frame({later});
-    ASSERT_TRUE(ahead->letGo());
-    EXPECT_EQ(hex(ahead->getImage().pixel(0, 0)), hex(GREEN));  // decoded again, not drawn
     cache->setPictureBudget(0);
-    for (uint64_t i = 0; i < TextureCache::kIdleFrames + TextureCache::kTrimEvery; ++i) frame({});
-    EXPECT_EQ(later->getPixelState(), PixelState::Deferred) << "drawn, then idle for the short wait";
-    EXPECT_EQ(ahead->getPixelState(), PixelState::Resident) << "decoded ahead: the long wait";
-    for (uint64_t i = 0; i < TextureCache::kUndrawnIdleFrames; ++i) frame({});
+    frame({drawn});
+    ASSERT_TRUE(ahead->letGo());
+    EXPECT_EQ(hex(ahead->getImage().pixel(0, 0)), hex(GREEN));  // decoded again, as a preload would
+    for (uint64_t i = 0; i < TextureCache::kIdleFrames - 2; ++i) frame({});
+    EXPECT_EQ(cache->trimIdlePictures(), 0);
+    EXPECT_EQ(drawn->getPixelState(), PixelState::Resident);
+    EXPECT_EQ(ahead->getPixelState(), PixelState::Resident);
+    for (uint64_t i = 0; i < 2; ++i) frame({});
+    cache->trimIdlePictures();
+    EXPECT_EQ(drawn->getPixelState(), PixelState::Deferred);
     EXPECT_EQ(ahead->getPixelState(), PixelState::Deferred);
-    for (Texture2D* texture : {drawn, ahead, later}) texture->release();
+    for (Texture2D* texture : {drawn, ahead}) texture->release();
 }
 
 // Sheets held for later have their frames at once and their pictures only
@@ -143,7 +145,7 @@ TEST_F(PictureBudgetTest, SheetsHeldForLaterWaitUndecodedUntilAPreloadFillsThem)
             preload.addToCaches();
         }
         EXPECT_EQ(waiting->getPixelState(), PixelState::Resident) << round;
-        EXPECT_FALSE(waiting->drawnSinceDecoded());
+        EXPECT_EQ(waiting->lastUsed(), Texture2D::drawClock()) << "decoded now counts as used now";
         EXPECT_EQ(frames->spriteFrameByName("g.png")->getTexture(), waiting);
         EXPECT_TRUE(waiting->letGo());
     }
