@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "engine/StorageWriter.h"
 #include "services/AppManager.h"
 #include "services/BGMManager.h"
 
@@ -36,6 +37,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                   metrics->isFixedWidth() ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight);
 
     loadSound();
+    // A slow disk would hold the frame of every save: saves and settings go to the writer's thread.
+    StorageWriter::getInstance()->setBackground(true);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     director->runWithScene(sceneOf(ScreenId::Loading));
@@ -43,6 +46,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // A phone may end an app in the background without a word: the last save lands first.
+    StorageWriter::getInstance()->finish();
     UserOptions::getInstance()->setPause(true);
     Director::getInstance()->stopAnimation();
     AudioEngine::getInstance()->pauseBackgroundMusic();

@@ -1,6 +1,8 @@
 // Cost of UserOptions::saveData() on this machine's disk with SQLite's default
 // durability, against the older form of a save: four connections, each opened,
 // given one UPDATE as text and closed. Both run interleaved in the same process.
+// Then the frames that ask for saves on a disk whose every sync takes 50 ms, with
+// the saves written on the frame and on the storage writer's thread.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -8,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/PlayerDatabase.h"
@@ -17,7 +21,9 @@
 #include "data/UserOptions.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/StorageWriter.h"
 #include "engine/UserDefault.h"
+#include "tests/data/FailingDisk.h"
 
 namespace {
 
@@ -94,6 +100,83 @@ Figures figuresOf(std::vector<double> samples) {
     return {at(0.5), at(0.99)};
 }
 
+const int kSlowSyncMs = 50;
+const int kSlowFrames = 240;
+// A result every 40 frames, a lone save (an item taken, a spin) 20 frames after each.
+const int kResultEvery = 40;
+const std::chrono::microseconds kFrame(16667);
+
+struct SlowDiskFigures {
+    double worstSaveFrameMs = 0;
+    double medianSaveFrameMs = 0;
+    double worstOtherFrameMs = 0;
+    // From the last frame that asked for a save until the file held it.
+    double lastLandedAfterMs = 0;
+    int asked = 0;
+    int landed = 0;
+};
+
+// Frames paced at 60 a second; a result's frame asks for what a result asks:
+// the coins and the play count, then the new best score saved with its settings.
+SlowDiskFigures slowDiskFrames(UserOptions* options, bool background) {
+    std::atomic<int> landed{0};
+    engine::setLogSink([&landed](const std::string& line) {
+        if (line.rfind("==== SAVE LANDED", 0) == 0) ++landed;
+    });
+    engine::StorageWriter::getInstance()->setBackground(background);
+    FailingDisk::syncDelayMs = kSlowSyncMs;
+    SlowDiskFigures figures;
+    std::vector<double> saveFrames;
+    auto lastSave = std::chrono::steady_clock::now();
+    auto deadline = std::chrono::steady_clock::now();
+    double best = options->getHighScore();
+    for (int frame = 1; frame <= kSlowFrames; ++frame) {
+        deadline += kFrame;
+        auto start = std::chrono::steady_clock::now();
+        bool asked = false;
+        if (frame % kResultEvery == 0) {
+            options->setCoin(options->GetCoin() + 120);
+            options->countPlay();
+            options->saveData();
+            options->saveHighScore(best += 10);
+            figures.asked += 2;
+            asked = true;
+        } else if (frame % kResultEvery == kResultEvery / 2) {
+            options->setItem(frame % 16, frame);
+            options->saveData();
+            figures.asked += 1;
+            asked = true;
+        }
+        auto end = std::chrono::steady_clock::now();
+        double ms = std::chrono::duration<double, std::milli>(end - start).count();
+        if (asked) {
+            saveFrames.push_back(ms);
+            lastSave = end;
+        } else {
+            figures.worstOtherFrameMs = std::max(figures.worstOtherFrameMs, ms);
+        }
+        std::this_thread::sleep_until(deadline);
+    }
+    engine::StorageWriter::getInstance()->finish();
+    figures.lastLandedAfterMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lastSave).count();
+    engine::StorageWriter::getInstance()->setBackground(false);
+    FailingDisk::syncDelayMs = 0;
+    engine::setLogSink([](const std::string&) {});
+    std::sort(saveFrames.begin(), saveFrames.end());
+    figures.worstSaveFrameMs = saveFrames.back();
+    figures.medianSaveFrameMs = saveFrames[saveFrames.size() / 2];
+    figures.landed = landed;
+    return figures;
+}
+
+void printSlowDisk(const char* name, const SlowDiskFigures& f) {
+    std::printf("  %-32s worst %7.1f ms  median %7.1f ms  (other frames worst %5.2f ms)  %2d saves asked, %2d "
+                "written, the last in the file %6.1f ms after its frame\n",
+                name, f.worstSaveFrameMs, f.medianSaveFrameMs, f.worstOtherFrameMs, f.asked, f.landed,
+                f.lastLandedAfterMs);
+}
+
 }  // namespace
 
 int main() {
@@ -131,6 +214,14 @@ int main() {
         changeEveryTable();
         fourConnections.push_back(microseconds([&] { return fourConnectionSave(options); }, failures));
     }
+
+    FailingDisk::install();
+    SlowDiskFigures onTheFrame = slowDiskFrames(options, false);
+    SlowDiskFigures onTheWriter = slowDiskFrames(options, true);
+    const bool held = engine::StorageWriter::getInstance()->holdsSettings();
+    options->loadData();
+    const bool lastInFile = options->GetCoin() > 0 && options->getPlayCnt() > 0;
+    FailingDisk::uninstall();
     engine::setLogSink(nullptr);
     std::filesystem::remove_all(dir);
 
@@ -141,5 +232,16 @@ int main() {
     std::printf("  four connections, text updates:  median %8.1f us  p99 %8.1f us\n", older.median, older.p99);
     std::printf("  speed-up of the median: %.2fx (target at least 2x)\n", older.median / mended.median);
     if (failures > 0) std::printf("  %d saves failed\n", failures);
-    return failures > 0 ? 1 : 0;
+
+    std::printf("frames that ask for saves, every sync of the disk taking %d ms, %d frames at 60 a second\n",
+                kSlowSyncMs, kSlowFrames);
+    printSlowDisk("saves written on the frame:", onTheFrame);
+    printSlowDisk("saves on the writer's thread:", onTheWriter);
+    const bool smooth = onTheWriter.worstSaveFrameMs <= 33;
+    std::printf("  worst frame with a save on the writer's thread %s 33 ms\n", smooth ? "within" : "OVER");
+    if (held || !lastInFile || onTheWriter.landed == 0) {
+        std::printf("  the slow-disk run did not leave its last save in the file\n");
+        return 1;
+    }
+    return failures > 0 || !smooth ? 1 : 0;
 }

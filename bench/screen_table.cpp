@@ -20,16 +20,12 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SceneGameRePlay.h"
-#include "app/SceneLoading.h"
 #include "app/Screens.h"
 #include "app/host/NativeUtils.h"
 #include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
 #include "bench/SceneInits.h"
-#include "collection/SceneDanceList.h"
-#include "collection/SceneUpgrade.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/render/RecordingRenderer.h"
@@ -39,7 +35,6 @@
 #include "game/GameLayer.h"
 #include "hosts/desktop/SimulatedHost.h"
 #include "hosts/desktop/tour/Tour.h"
-#include "menu/SceneMenu.h"
 
 using namespace engine;
 
@@ -111,18 +106,6 @@ struct SoftwarePaths {
         if (ours.readFrame(a) && sdl.readFrame(b)) diff.add(a, b);
     }
 };
-
-// The layer class of the shown screen; every screen's record is asked.
-bool shownScreen(HeadlessDriver& driver, ScreenId& id) {
-#define ZIBBO_FIND_SCREEN(screen, name, layer, tour, bot) \
-    if (driver.runningLayer<layer>()) {                   \
-        id = ScreenId::screen;                            \
-        return true;                                      \
-    }
-    ZIBBO_SCREENS(ZIBBO_FIND_SCREEN)
-#undef ZIBBO_FIND_SCREEN
-    return false;
-}
 
 // A frozen state: the same scene drawn `frames` times by each path in turn.
 void measureStill(Row& row, const Options& options) {
@@ -226,7 +209,7 @@ bool visit(const TourState& state, Row& row, std::map<ScreenId, double>& inits, 
         return false;
     }
     ScreenId id{};
-    const bool known = shownScreen(driver, id);
+    const bool known = screenIdOf(driver.contentScene(), id);
     row.screen = known ? screenName(id) : "?";
     measureStill(row, options);
     measureUpdate(row, driver, options);
@@ -267,6 +250,9 @@ int main(int argc, char** argv) {
                 kHeight, options.frames);
     std::printf("  sdl = off-screen renderer on SDL's blitters, ours = with its direct blits, raw = raw-SDL yardstick\n");
     std::printf("  ratio = p99 / raw p99; differing = pixels where ours and sdl part, step = largest channel difference\n");
+    std::printf("  init = a new scene of the state's screen made while the state shows, caches emptied, median of %d;\n"
+                "  upd+sub = update + submission p99 over %d frames stepped on from the state\n",
+                options.initSamples, options.stepFrames);
     std::printf("%-34s %-10s %8s %8s %8s %8s %8s %6s %6s %9s %4s\n", "state", "screen", "init", "upd+sub", "sdl",
                 "ours", "raw", "sdl/r", "ours/r", "differing", "step");
     int failures = 0, rows = 0;

@@ -40,6 +40,8 @@ std::string milestoneCaption(const MilestoneRow& row);
 // the key without the character. betweenSaves runs after the slot is saved (tests
 // stop there). False when the save failed: the character is owned for this
 // session and the key stays unset, so the file never says "granted" without it.
+// A save on the storage writer's thread fails after the answer: then the flushed
+// key waits, unwritten, for a save of the character that lands.
 bool grantMilestone(int row, const std::function<void()>& betweenSaves = {});
 
 // Run after the player state is loaded: a milestone character that is owned while

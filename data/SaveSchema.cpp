@@ -1,5 +1,7 @@
 #include "data/SaveSchema.h"
 
+#include <cstring>
+
 const SaveTable kSaveTables[kSaveGroupCount] = {
     {0, "ITEM", 32, 0},
     {1, "DANCE_CARD", 70, 0},
@@ -51,4 +53,23 @@ std::string selectPresentColumnsSql(const char* name, int intCount, int doubleCo
 std::string updateRowSql(const char* name, int doubleCount, int intCount) {
     return std::string("UPDATE ") + name + " set temp=0" + columns("double1_", doubleCount, " = ?") +
            columns("int1_", intCount, " = ?") + " where temp = 0";
+}
+
+uint64_t saveDigest(const SaveRecord& record) {
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (value >> (8 * byte)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const SaveValues& group : record) {
+        for (double value : group.doubles) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            mix(bits);
+        }
+        for (int64_t value : group.ints) mix(static_cast<uint64_t>(value));
+    }
+    return hash;
 }

@@ -32,3 +32,10 @@ struct SaveValues {
     std::vector<int64_t> ints;
     std::vector<double> doubles;
 };
+
+// One whole record: the values of the four tables in group order.
+using SaveRecord = std::vector<SaveValues>;
+
+// A fingerprint of a record's values (FNV-1a over every value in group order, a
+// double by its bits), the same for the copy a save writes and for the file read back.
+uint64_t saveDigest(const SaveRecord& record);

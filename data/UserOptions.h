@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Collectables.h"
+#include "data/SaveSchema.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -14,8 +15,6 @@ class Sprite;
 }  // namespace engine
 
 class PlayerDatabase;
-struct SaveTable;
-struct SaveValues;
 
 // The one in-memory record of the player's progress, its SQLite save and a few
 // short-lived flags through which screens, the host and the reward popup talk.
@@ -80,10 +79,16 @@ public:
     engine::Sprite* getPopupShade() const { return popupShade.get(); }
     engine::Layer* getPopupLayer() const { return popupLayer.get(); }
 
-    // Persistence. Both log what they do and never fail the caller; the bool
-    // reports whether the file now holds the record.
+    // Persistence. Both log what they do and never fail the caller. While saves
+    // write in the foreground, saveData's bool reports whether the file now holds
+    // the record; in the background (engine/StorageWriter.h, what the game runs)
+    // whether the record was taken: it is written after every save asked for
+    // before it, and a failure is logged then; a settings flush asked for after it
+    // waits until a save of the record lands.
     void loadData();
     bool saveData();
+    // Returns once every save asked for is written or has failed.
+    void finishSaves();
     std::string getUserDBFilePath() const;
 
     // The steps of loading and saving. group: 0 ITEM, 1 DANCE_CARD, 2 TIKO_CARD, 3 DATA1.
@@ -114,6 +119,7 @@ private:
     void resetProgress();
     // Opens the save file; a file that is not a database is moved aside and replaced.
     bool openDatabase(PlayerDatabase& db, const char* openErrorFormat);
+    bool openDatabase(PlayerDatabase& db, const char* openErrorFormat, const std::string& path);
     // The connection of the running load or save, else a new one held by `own`.
     PlayerDatabase* connection(std::unique_ptr<PlayerDatabase>& own, const char* openErrorFormat);
     enum class LoadResult { kLanded, kReadNotWritten, kNotRead };
@@ -125,16 +131,24 @@ private:
     RowRead readRow(int group, const char* name, int intCount, int doubleCount);
     bool storedProgressExists() const;
     bool updateGroups();
+    // The save itself, from a copy of the record: what the storage writer runs.
+    bool writeRecord(const std::string& path, const SaveRecord& record);
+    SaveRecord copyOfRecord() const;
+    static std::string digestText(const SaveRecord& record);
+    bool writeGroups(PlayerDatabase& db, const SaveRecord& record, std::string& damage);
+    bool writeGroup(PlayerDatabase& db, const SaveTable& table, const SaveValues& values, std::string& damage);
+    static bool createTable(PlayerDatabase& db, const char* name, int intCount, int doubleCount);
+    static bool insertRow(PlayerDatabase& db, const char* name, int intCount, int doubleCount);
     void takeGroupDefaults(const SaveTable& table);
     void resetGroup(int group);
     bool takeValuesRead(int group, const RowValues& row);
     SaveValues valuesToWrite(int group) const;
     // A table that is there but cannot be read or written as the save needs it
     // (damaged pages, a column renamed): what the file is cannot be mended in place.
-    void noteDamage(const char* table, int code, const char* message);
+    static void noteDamage(std::string& into, const char* table, int code, const char* message);
     void noteColumnsKeepingText(PlayerDatabase& db, int group, const char* name);
     // Keeps the damaged file aside and goes on with a new one holding the record.
-    bool replaceDamagedFile();
+    bool replaceDamagedFile(const std::string& path, const SaveRecord& record, const std::string& damage);
     void writeHighScoreWaiting();
 
     PlayerDatabase* session_ = nullptr;
@@ -142,7 +156,8 @@ private:
     bool progressUnread_ = false;
     // What was found damaged in the running load or save; empty when nothing.
     std::string damage_;
-    // The damaged file is replaced at most once per launch.
+    // The damaged file is replaced at most once per launch. Touched by the storage
+    // writer's thread between loads; a load first waits for the writer.
     bool replaceTried_ = false;
     double highScoreWaiting_ = 0;
     int intColumnCursor = 0;

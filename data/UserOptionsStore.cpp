@@ -16,6 +16,7 @@
 #include "data/UserOptions.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/StorageWriter.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -101,7 +102,10 @@ std::string UserOptions::getUserDBFilePath() const {
 }
 
 bool UserOptions::openDatabase(PlayerDatabase& db, const char* openErrorFormat) {
-    std::string path = getUserDBFilePath();
+    return openDatabase(db, openErrorFormat, getUserDBFilePath());
+}
+
+bool UserOptions::openDatabase(PlayerDatabase& db, const char* openErrorFormat, const std::string& path) {
     int code = db.open(path);
     if (code == PlayerDatabase::kOk) code = db.check();
     if (PlayerDatabase::isUnreadableFile(code)) {
@@ -134,6 +138,8 @@ void UserOptions::initOptions() {
 }
 
 void UserOptions::loadData() {
+    // A save of the last launch still on its way lands before the file is read.
+    finishSaves();
     engine::log("==== LOAD DATA");
     resetTransient();
     progressUnread_ = false;
@@ -202,7 +208,10 @@ UserOptions::LoadResult UserOptions::loadOnce(bool newPlayer) {
     if (!damage_.empty()) {
         db.exec("ROLLBACK");
         db.close();
-        return replaceDamagedFile() ? LoadResult::kLanded : LoadResult::kReadNotWritten;
+        const std::string damage = damage_;
+        damage_.clear();
+        return replaceDamagedFile(getUserDBFilePath(), copyOfRecord(), damage) ? LoadResult::kLanded
+                                                                                : LoadResult::kReadNotWritten;
     }
     if (written) {
         code = db.exec("COMMIT");
@@ -260,10 +269,13 @@ void UserOptions::takeGroupDefaults(const SaveTable& table) {
 bool UserOptions::createDB(const char* name, int intCount, int doubleCount) {
     std::unique_ptr<PlayerDatabase> own;
     PlayerDatabase* db = connection(own, "db 생성/로딩 실패");
-    if (!db) return false;
-    int code = db->exec(createTableSql(name, intCount, doubleCount));
+    return db && createTable(*db, name, intCount, doubleCount);
+}
+
+bool UserOptions::createTable(PlayerDatabase& db, const char* name, int intCount, int doubleCount) {
+    int code = db.exec(createTableSql(name, intCount, doubleCount));
     if (code != PlayerDatabase::kOk) {
-        engine::log("Create Error %d %s", code, db->errorMessage());
+        engine::log("Create Error %d %s", code, db.errorMessage());
         return false;
     }
     engine::log("Create success");
@@ -273,10 +285,13 @@ bool UserOptions::createDB(const char* name, int intCount, int doubleCount) {
 bool UserOptions::insertDB(const char* name, int intCount, int doubleCount) {
     std::unique_ptr<PlayerDatabase> own;
     PlayerDatabase* db = connection(own, kOpenFailedOnInsert);
-    if (!db) return false;
-    int code = db->exec(insertRowSql(name, intCount, doubleCount));
+    return db && insertRow(*db, name, intCount, doubleCount);
+}
+
+bool UserOptions::insertRow(PlayerDatabase& db, const char* name, int intCount, int doubleCount) {
+    int code = db.exec(insertRowSql(name, intCount, doubleCount));
     if (code != PlayerDatabase::kOk) {
-        engine::log("INSERT ERR %d %s", code, db->errorMessage());
+        engine::log("INSERT ERR %d %s", code, db.errorMessage());
         return false;
     }
     engine::log("INSERT SUCCESS");
@@ -312,7 +327,7 @@ UserOptions::RowRead UserOptions::readRow(int group, const char* name, int intCo
         failed = PlayerDatabase::isPassingFailure(code);
         if (!failed && db->hasTable(name)) {
             // There, but not in the save's shape (a column renamed or gone): what it still has is read.
-            noteDamage(name, code, message.c_str());
+            noteDamage(damage_, name, code, message.c_str());
             select = std::make_unique<PlayerStatement>(
                 *db, selectPresentColumnsSql(name, intCount, doubleCount, db->columnsOf(name)));
         }
@@ -333,7 +348,7 @@ UserOptions::RowRead UserOptions::readRow(int group, const char* name, int intCo
     if (select->isPrepared() && select->code() != PlayerDatabase::kDone) {
         engine::log("SELECT ERR %d %s", select->code(), db->errorMessage());
         failed = PlayerDatabase::isPassingFailure(select->code());
-        if (PlayerDatabase::isUnreadableFile(select->code())) noteDamage(name, select->code(), db->errorMessage());
+        if (PlayerDatabase::isUnreadableFile(select->code())) noteDamage(damage_, name, select->code(), db->errorMessage());
     }
     if (failed) return RowRead::kFailed;
     bool found = rows > 0 && takeValuesRead(group, row);
@@ -359,7 +374,7 @@ void UserOptions::noteColumnsKeepingText(PlayerDatabase& db, int group, const ch
     };
     std::string column = written("double1_", values.doubles.size());
     if (column.empty()) column = written("int1_", values.ints.size());
-    if (!column.empty()) noteDamage(name, PlayerDatabase::kMismatch, ("column " + column + " keeps numbers as text").c_str());
+    if (!column.empty()) noteDamage(damage_, name, PlayerDatabase::kMismatch, ("column " + column + " keeps numbers as text").c_str());
 }
 
 bool UserOptions::takeValuesRead(int group, const RowValues& row) {
@@ -427,56 +442,84 @@ bool UserOptions::saveData() {
         engine::log("==== SAVE DATA refused: the stored progress could not be read at launch");
         return false;
     }
-    const bool saved = updateDB();
-    // Inside the load's transaction nothing has landed yet.
-    if (saved && !session_) writeHighScoreWaiting();
-    return saved;
-}
-
-bool UserOptions::updateDB() {
     // Inside the load's transaction: the first record lands with the tables.
     if (session_) return updateGroups();
+    const std::string path = getUserDBFilePath();
+    const SaveRecord record = copyOfRecord();
+    const bool taken =
+        engine::StorageWriter::getInstance()->writeRecord([this, path, record] { return writeRecord(path, record); });
+    // Flushed behind the save: the settings never hold a best whose coins did not land.
+    if (taken) writeHighScoreWaiting();
+    return taken;
+}
+
+void UserOptions::finishSaves() { engine::StorageWriter::getInstance()->finish(); }
+
+bool UserOptions::updateDB() {
+    if (session_) return updateGroups();
+    return writeRecord(getUserDBFilePath(), copyOfRecord());
+}
+
+SaveRecord UserOptions::copyOfRecord() const {
+    SaveRecord record;
+    for (const SaveTable& table : kSaveTables) record.push_back(valuesToWrite(table.group));
+    return record;
+}
+
+// "1a2b3c4d5e6f7081 coin 1200 play 7 fever 2": the record's fingerprint and the
+// counts a reader of the log follows.
+std::string UserOptions::digestText(const SaveRecord& record) {
+    const SaveValues& data = record[kDataGroup];
+    char text[160];
+    std::snprintf(text, sizeof text, "%016llx coin %.0f play %lld fever %lld",
+                  static_cast<unsigned long long>(saveDigest(record)), data.doubles[0],
+                  static_cast<long long>(data.ints[kReservedDataInts]),
+                  static_cast<long long>(data.ints[kReservedDataInts + 1]));
+    return text;
+}
+
+// Runs on the storage writer's thread in the background: it reads nothing of the
+// live record, only the copy it was given.
+bool UserOptions::writeRecord(const std::string& path, const SaveRecord& record) {
+    const std::string digest = digestText(record);
+    engine::log("==== SAVE WRITING %s", digest.c_str());
     PlayerDatabase db;
-    if (!openDatabase(db, kOpenFailedOnSave)) return false;
+    if (!openDatabase(db, kOpenFailedOnSave, path)) return false;
     // One transaction: a crash or a full disk leaves the old save or the new one, never a mix.
     int code = db.exec("BEGIN IMMEDIATE");
     if (code != PlayerDatabase::kOk) {
         engine::log("update err %d %s", code, db.errorMessage());
         return false;
     }
-    damage_.clear();
-    session_ = &db;
-    bool saved = updateGroups();
-    session_ = nullptr;
+    std::string damage;
+    bool saved = writeGroups(db, record, damage);
     if (saved) {
         code = db.exec("COMMIT");
         saved = code == PlayerDatabase::kOk;
         if (!saved) {
             engine::log("update err %d %s", code, db.errorMessage());
-            if (PlayerDatabase::isUnreadableFile(code)) noteDamage("(commit)", code, db.errorMessage());
+            if (PlayerDatabase::isUnreadableFile(code)) noteDamage(damage, "(commit)", code, db.errorMessage());
         }
     }
     if (!saved) db.exec("ROLLBACK");
-    if (!saved && !damage_.empty()) {
+    if (!saved && !damage.empty()) {
         db.close();
-        saved = replaceDamagedFile();
+        saved = replaceDamagedFile(path, record, damage);
     }
+    if (saved) engine::log("==== SAVE LANDED %s", digest.c_str());
     return saved;
 }
 
-void UserOptions::noteDamage(const char* table, int code, const char* message) {
-    if (!damage_.empty()) return;
-    damage_ = std::string(table) + ": " + std::to_string(code) + " " + (message ? message : "");
+void UserOptions::noteDamage(std::string& into, const char* table, int code, const char* message) {
+    if (!into.empty()) return;
+    into = std::string(table) + ": " + std::to_string(code) + " " + (message ? message : "");
 }
 
 // The new file is made whole beside the old one and renamed over it; the old one
 // is linked aside first, so a crash at any point leaves a save in place.
-bool UserOptions::replaceDamagedFile() {
-    const std::string damage = damage_;
-    damage_.clear();
+bool UserOptions::replaceDamagedFile(const std::string& path, const SaveRecord& record, const std::string& damage) {
     if (replaceTried_) return false;
     replaceTried_ = true;
-    const std::string path = getUserDBFilePath();
     const std::string fresh = path + ".new";
     for (const std::string& stale : {fresh, fresh + "-journal"}) std::remove(stale.c_str());
 
@@ -485,13 +528,12 @@ bool UserOptions::replaceDamagedFile() {
     if (code == PlayerDatabase::kOk) code = db.exec("BEGIN IMMEDIATE");
     bool written = code == PlayerDatabase::kOk;
     if (written) {
-        session_ = &db;
         for (const SaveTable& table : kSaveTables) {
-            written = written && createDB(table.name, table.intCount, table.doubleCount) &&
-                      insertDB(table.name, table.intCount, table.doubleCount);
+            written = written && createTable(db, table.name, table.intCount, table.doubleCount) &&
+                      insertRow(db, table.name, table.intCount, table.doubleCount);
         }
-        written = written && updateGroups();
-        session_ = nullptr;
+        std::string damageOfNew;
+        written = written && writeGroups(db, record, damageOfNew);
         code = written ? db.exec("COMMIT") : PlayerDatabase::kOk;
         written = written && code == PlayerDatabase::kOk;
     }
@@ -535,9 +577,12 @@ void UserOptions::writeHighScoreWaiting() {
     highScoreWaiting_ = 0;
 }
 
-bool UserOptions::updateGroups() {
+bool UserOptions::updateGroups() { return writeGroups(*session_, copyOfRecord(), damage_); }
+
+bool UserOptions::writeGroups(PlayerDatabase& db, const SaveRecord& record, std::string& damage) {
     for (const SaveTable& table : kSaveTables) {
-        if (!updateDB(table.group, table.name, table.intCount, table.doubleCount)) return false;
+        engine::log("==== UPDATE DATA");
+        if (!writeGroup(db, table, record[table.group], damage)) return false;
     }
     return true;
 }
@@ -566,52 +611,56 @@ bool UserOptions::updateDB(int group, const char* name, int intCount, int double
         engine::log("update err %d %s", -1, "no such group");
         return false;
     }
-    if (values.ints.size() > static_cast<size_t>(intCount) ||
-        values.doubles.size() > static_cast<size_t>(doubleCount)) {
-        engine::log("update err %d %s", -1, "more values than columns");
-        return false;
-    }
     std::unique_ptr<PlayerDatabase> own;
     PlayerDatabase* db = connection(own, kOpenFailedOnSave);
     if (!db) return false;
+    const bool written = writeGroup(*db, SaveTable{group, name, intCount, doubleCount}, values, damage_);
+    if (written) {
+        intColumnCursor = static_cast<int>(values.ints.size());
+        doubleColumnCursor = static_cast<int>(values.doubles.size());
+    }
+    return written;
+}
 
+bool UserOptions::writeGroup(PlayerDatabase& db, const SaveTable& table, const SaveValues& values,
+                             std::string& damage) {
+    const char* name = table.name;
+    if (values.ints.size() > static_cast<size_t>(table.intCount) ||
+        values.doubles.size() > static_cast<size_t>(table.doubleCount)) {
+        engine::log("update err %d %s", -1, "more values than columns");
+        return false;
+    }
     std::string sql = updateRowSql(name, static_cast<int>(values.doubles.size()),
                                    static_cast<int>(values.ints.size()));
-    auto update = std::make_unique<PlayerStatement>(*db, sql);
+    auto update = std::make_unique<PlayerStatement>(db, sql);
     if (!update->isPrepared()) {
         const int code = update->code();
-        const std::string message = db->errorMessage();
+        const std::string message = db.errorMessage();
         engine::log("update err %d %s", code, message.c_str());
-        if (db->hasTable(name)) {
-            if (!PlayerDatabase::isPassingFailure(code)) noteDamage(name, code, message.c_str());
+        if (db.hasTable(name)) {
+            if (!PlayerDatabase::isPassingFailure(code)) noteDamage(damage, name, code, message.c_str());
             return false;
         }
-        if (!createDB(name, intCount, doubleCount)) return false;
+        if (!createTable(db, name, table.intCount, table.doubleCount)) return false;
         engine::log("==== UPDATE: table %s was missing, created it", name);
-        update = std::make_unique<PlayerStatement>(*db, sql);
+        update = std::make_unique<PlayerStatement>(db, sql);
         if (!update->isPrepared()) return false;
     }
     int parameter = 1;
-    for (double value : values.doubles) {
-        update->bindDouble(parameter++, value);
-        ++doubleColumnCursor;
-    }
-    for (int64_t value : values.ints) {
-        update->bindInt(parameter++, value);
-        ++intColumnCursor;
-    }
+    for (double value : values.doubles) update->bindDouble(parameter++, value);
+    for (int64_t value : values.ints) update->bindInt(parameter++, value);
     int code = update->run();
-    if (code == PlayerDatabase::kDone && db->changes() == 0) {
+    if (code == PlayerDatabase::kDone && db.changes() == 0) {
         // The row is gone: put it back, or this save and every later one would land nowhere.
         engine::log("==== UPDATE: %s had no row, inserting it", name);
-        if (insertDB(name, intCount, doubleCount)) {
+        if (insertRow(db, name, table.intCount, table.doubleCount)) {
             update->reset();
             code = update->run();
         }
     }
     if (code != PlayerDatabase::kDone) {
-        engine::log("update err %d %s", code, db->errorMessage());
-        if (PlayerDatabase::isUnreadableFile(code)) noteDamage(name, code, db->errorMessage());
+        engine::log("update err %d %s", code, db.errorMessage());
+        if (PlayerDatabase::isUnreadableFile(code)) noteDamage(damage, name, code, db.errorMessage());
         return false;
     }
     engine::log("--- UPDATE SUCCESS");

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/StorageWriter.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TouchInput.h"
@@ -140,7 +141,11 @@ void Director::setAnimationInterval(double seconds) {
 
 void Director::startAnimation() { animating_ = true; }
 void Director::stopAnimation() { animating_ = false; }
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+    // The program ends after this frame: the last save and settings land first.
+    StorageWriter::getInstance()->finish();
+}
 
 void Director::purgeCachedData() {
     for (auto& purge : purgers_) purge();

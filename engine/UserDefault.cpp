@@ -14,6 +14,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/StorageWriter.h"
 
 namespace engine {
 namespace {
@@ -82,6 +83,8 @@ void UserDefault::reload() {
 }
 
 void UserDefault::forget() {
+    // A flush still on its way would land after the file is read again.
+    StorageWriter::getInstance()->finish();
     loaded_ = false;
     unreadable_ = false;
     values_.clear();
@@ -205,12 +208,8 @@ bool UserDefault::flush() {
     }
     std::ostringstream text;
     document.save(text, "  ");
-    std::string path = filePath();
-    if (!FileUtils::writeAtomically(path, text.str())) {
-        log("UserDefault: settings not saved to %s", path.c_str());
-        return false;
-    }
-    return true;
+    // In order with the record's saves: a key that says a save landed goes out after it.
+    return StorageWriter::getInstance()->writeSettings(filePath(), text.str());
 }
 
 }  // namespace engine

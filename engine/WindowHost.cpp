@@ -10,6 +10,7 @@
 #include "engine/FramePacer.h"
 #include "engine/HostEventHandler.h"
 #include "engine/Log.h"
+#include "engine/StorageWriter.h"
 #include "engine/TouchInput.h"
 #include "engine/render/SdlWindowRenderer.h"
 
@@ -70,6 +71,8 @@ public:
             double deadline = pacer.nextDeadline(seconds(SDL_GetPerformanceCounter()));
             if (!vsyncPaces_) sleepUntil(deadline);
         }
+        // The window closed: the last save lands before the program ends (and lets its directory go).
+        StorageWriter::getInstance()->finish();
         director->setRenderer(nullptr);
     }
 

@@ -20,8 +20,10 @@ if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
   echo "build.sh: JOBS wants a positive whole number, not '$jobs'" >&2
   exit 2
 fi
-# Builds of the same sources in other folders (the parent-project test) share objects.
+# Builds of the same sources in other folders (the parent-project test, another clone
+# of the repository) share objects: paths under the root are hashed as relative ones.
 export CCACHE_NOHASHDIR=true
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 
 # The cached value of NAME in DIR's CMakeCache.txt, empty when it is not there.
 cached() {

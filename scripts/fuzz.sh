@@ -25,21 +25,36 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The targets write every input to files (saves sync them): memory is faster than a disk.
 if [ -z "${FUZZ_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then FUZZ_TMPDIR=/dev/shm; fi
 export TMPDIR=${FUZZ_TMPDIR:-${TMPDIR:-/tmp}}
-failed=()
-for name in "${targets[@]}"; do
-  work=build-fuzz/corpus/$name
-  artifacts=build-fuzz/artifacts/$name
+# Each target runs on one core; as many run at once as JOBS allows (default: every core).
+jobs=${JOBS:-$(nproc)}
+run_target() {
+  local name=$1 work=build-fuzz/corpus/$1 artifacts=build-fuzz/artifacts/$1
   mkdir -p "$work" "$artifacts"
-  echo "== fuzz $name for ${seconds}s"
   # -timeout: one input taking longer is a hang; the log is kept for the figures.
-  if ! build-fuzz/tests/fuzz/fuzz_"$name" "$work" "tests/fuzz/corpus/$name" \
+  build-fuzz/tests/fuzz/fuzz_"$name" "$work" "tests/fuzz/corpus/$name" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$artifacts/" > "build-fuzz/fuzz_$name.log" 2>&1; then
+      -artifact_prefix="$artifacts/" > "build-fuzz/fuzz_$name.log" 2>&1
+}
+declare -A running=()
+failed=()
+finish_one() {
+  local pid
+  wait -n -p pid "${!running[@]}" && status=0 || status=$?
+  local name=${running[$pid]}
+  unset "running[$pid]"
+  echo "== fuzz $name for ${seconds}s"
+  if [ "$status" -ne 0 ]; then
     failed+=("$name")
     grep -E "ERROR|SUMMARY|broken|Test unit written" "build-fuzz/fuzz_$name.log" | head -20 || true
   fi
   grep -E "^#[0-9]+.*(DONE|pulse)|stat::number_of_executed_units|stat::peak_rss_mb" "build-fuzz/fuzz_$name.log" | tail -3 || true
+}
+for name in "${targets[@]}"; do
+  [ ${#running[@]} -ge "$jobs" ] && finish_one
+  run_target "$name" &
+  running[$!]=$name
 done
+while [ ${#running[@]} -gt 0 ]; do finish_one; done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: failures in ${failed[*]} (inputs in build-fuzz/artifacts/, logs in build-fuzz/fuzz_*.log)" >&2
   exit 1

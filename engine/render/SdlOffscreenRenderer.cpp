@@ -50,6 +50,7 @@ void SdlOffscreenRenderer::beginFrame(const Size& canvas) {
 
 void SdlOffscreenRenderer::endFrame() {
     if (!inFrame_) return;
+    finishDirect();
     SDL_RenderFlush(sdl());
     inFrame_ = false;
     hasFrame_ = true;

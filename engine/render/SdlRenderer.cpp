@@ -164,6 +164,17 @@ SDL_BlendMode sdlBlend(BlendMode blend) { return blend == BlendMode::Opaque ? SD
 
 }  // namespace
 
+struct SdlRenderer::DirectDraw {
+    enum Kind : uint8_t { Blit, Fill, Clear } kind;
+    bool blend, shiftRounding;
+    uint8_t colour[4];  // the tint of a blit, the colour of a fill
+    uint32_t clearTo;
+    PixelPlane source, destination;
+    PixelRect from, to, window;
+    PixelRect written;  // the pixels it touches
+    bool replaces;      // whatever was under them
+};
+
 struct SdlRenderer::Device {
     SDL_Renderer* renderer = nullptr;
     // Null entries remember textures the device could not take, so they are not retried each frame.
@@ -175,9 +186,15 @@ struct SdlRenderer::Device {
     std::vector<int> indices;
     std::vector<int> throughSdl;
     std::vector<int> columns;
+    // Direct draws of the frame not done yet. They wait until SDL has to draw,
+    // or the frame ends, so that one a later draw wholly replaces (an opaque
+    // background over the clear, a second backdrop over the first) is never done.
+    std::vector<DirectDraw> pending;
     bool drawErrorLogged = false;
 
     void dropTextures() {
+        // Waiting draws read the textures' pixels: without them they cannot be done.
+        pending.clear();
         for (auto& entry : textures)
             if (entry.second) SDL_DestroyTexture(entry.second);
         textures.clear();
@@ -214,9 +231,66 @@ void SdlRenderer::startFrame(const Size& canvas, int outputWidth, int outputHeig
     if (!renderer) return;
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderClear(renderer);
+    device_->pending.clear();
+    SDL_Surface* target = directBlits_ && !smoothScaling_ ? directTarget() : nullptr;
+    if (target) {
+        DirectDraw clear{};
+        clear.kind = DirectDraw::Clear;
+        clear.clearTo = uint32_t(clearColor_.a) << 24 | uint32_t(clearColor_.r) << 16 | uint32_t(clearColor_.g) << 8 |
+                        clearColor_.b;
+        clear.destination = {static_cast<uint32_t*>(target->pixels), target->pitch};
+        clear.written = {0, 0, target->w, target->h};
+        clear.replaces = true;
+        queueDirect(clear);
+    } else {
+        SDL_RenderClear(renderer);
+    }
     setClip(nullptr);
 }
+
+void SdlRenderer::queueDirect(const DirectDraw& draw) {
+    std::vector<DirectDraw>& pending = device_->pending;
+    if (draw.written.w <= 0 || draw.written.h <= 0) return;
+    if (draw.replaces) {
+        const PixelRect& r = draw.written;
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [&r](const DirectDraw& earlier) {
+                                         const PixelRect& e = earlier.written;
+                                         return e.x >= r.x && e.y >= r.y && e.x + e.w <= r.x + r.w &&
+                                                e.y + e.h <= r.y + r.h;
+                                     }),
+                      pending.end());
+    }
+    pending.push_back(draw);
+}
+
+void SdlRenderer::runDirect() {
+    std::vector<DirectDraw>& pending = device_->pending;
+    if (pending.empty()) return;
+    // What SDL was asked before these goes first, in painter's order.
+    SDL_RenderFlush(device_->renderer);
+    for (const DirectDraw& d : pending) {
+        switch (d.kind) {
+            case DirectDraw::Blit:
+                blitPixels(d.source, d.from, d.destination, d.to, d.window, d.colour, d.blend, d.shiftRounding,
+                           device_->columns);
+                break;
+            case DirectDraw::Fill:
+                fillPixels(d.destination, d.written, d.colour);
+                break;
+            case DirectDraw::Clear:
+                for (int y = 0; y < d.written.h; ++y) {
+                    uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d.destination.pixels) +
+                                                                ptrdiff_t(y) * d.destination.pitch);
+                    std::fill(row, row + d.written.w, d.clearTo);
+                }
+                break;
+        }
+    }
+    pending.clear();
+}
+
+void SdlRenderer::finishDirect() { runDirect(); }
 
 void SdlRenderer::setClip(const Rect* canvasRect) {
     SDL_Renderer* renderer = device_->renderer;
@@ -278,6 +352,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
 
 void SdlRenderer::drawThroughSdl(SDL_Texture* deviceTexture, const int* indices, int indexCount) {
     if (indexCount <= 0) return;
+    runDirect();
     std::vector<SDL_Vertex>& out = device_->scratch;
     if (SDL_RenderGeometry(device_->renderer, deviceTexture, out.data(), int(out.size()), indices, indexCount) != 0 &&
         !device_->drawErrorLogged) {
@@ -311,7 +386,6 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
     auto drawRestFirst = [&] {
         drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
         rest.clear();
-        SDL_RenderFlush(device_->renderer);
     };
     const size_t count = kept.size();
     for (size_t i = 0; i < count;) {
@@ -337,8 +411,13 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
             if (!SDL_IntersectRect(&r, &clip, &r)) continue;
             drawRestFirst();
             const SDL_Color& c = q[2].color;
-            const uint8_t colour[4] = {c.r, c.g, c.b, c.a};
-            fillPixels(destination, {r.x, r.y, r.w, r.h}, colour);
+            DirectDraw fill{};
+            fill.kind = DirectDraw::Fill;
+            fill.colour[0] = c.r, fill.colour[1] = c.g, fill.colour[2] = c.b, fill.colour[3] = c.a;
+            fill.destination = destination;
+            fill.written = {r.x, r.y, r.w, r.h};
+            fill.replaces = c.a == 255;
+            queueDirect(fill);
             continue;
         }
         PixelRect from{}, to{};
@@ -371,8 +450,19 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
             }
         }
         drawRestFirst();
-        blitPixels(source, from, destination, to, window, tint, blend == BlendMode::Alpha, shiftRounding,
-                   device_->columns);
+        DirectDraw blit{};
+        blit.kind = DirectDraw::Blit;
+        blit.blend = blend == BlendMode::Alpha;
+        blit.shiftRounding = shiftRounding;
+        std::memcpy(blit.colour, tint, 4);
+        blit.source = source, blit.destination = destination;
+        blit.from = from, blit.to = to, blit.window = window;
+        const int x0 = std::max(to.x, window.x), y0 = std::max(to.y, window.y);
+        const int x1 = std::min(to.x + to.w, window.x + window.w), y1 = std::min(to.y + to.h, window.y + window.h);
+        blit.written = {x0, y0, x1 - x0, y1 - y0};
+        // Without blending every pixel written is the source's, whatever was there.
+        blit.replaces = !blit.blend;
+        queueDirect(blit);
     }
     drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
 }
@@ -454,6 +544,8 @@ void SdlRenderer::cutToClip(Texture2D* texture, int vertexCount, const int* indi
 void SdlRenderer::forgetTexture(Texture2D* texture) {
     auto found = device_->textures.find(texture);
     if (found == device_->textures.end()) return;
+    // Waiting draws may read its pixels: they are done while the pixels are there.
+    runDirect();
     if (found->second) SDL_DestroyTexture(found->second);
     device_->textures.erase(found);
     device_->oneColour.erase(texture);

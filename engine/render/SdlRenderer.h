@@ -47,6 +47,9 @@ protected:
     // The surface SDL's software renderer draws into, when this backend has one;
     // direct blits go there.
     virtual SDL_Surface* directTarget() const { return nullptr; }
+    // Does the direct draws still waiting; a backend calls it before it reads
+    // or shows the frame.
+    void finishDirect();
 
 private:
     SDL_Texture* deviceTextureFor(Texture2D* texture);
@@ -58,6 +61,9 @@ private:
     // the rest, in order, through SDL.
     void drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, BlendMode blend);
     void drawThroughSdl(SDL_Texture* deviceTexture, const int* indices, int indexCount);
+    void runDirect();
+    struct DirectDraw;
+    void queueDirect(const DirectDraw& draw);
 
     struct Device;
     std::unique_ptr<Device> device_;

@@ -7,6 +7,17 @@
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+
+// A frame drawn in software reaches the window through the window system's own
+// shared image. Left alone, SDL may copy it through an OpenGL texture instead, which
+// on a machine without a GPU (a software GL, a virtual display) costs more than the
+// drawing itself. A choice made in the environment is kept.
+void keepSoftwareFramesOffTheGpu() {
+    if (!SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+}  // namespace
 
 SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, bool vsync) : SdlRenderer(true), window_(window) {
     if (!window) {
@@ -14,9 +25,12 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, bool vsync) : SdlRender
         return;
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0) keepSoftwareFramesOffTheGpu();
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (!renderer) {
         log("%s: no accelerated renderer (%s); drawing in software", name(), SDL_GetError());
+        keepSoftwareFramesOffTheGpu();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) log("%s: cannot draw into the window: %s", name(), SDL_GetError());

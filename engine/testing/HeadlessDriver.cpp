@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -29,6 +31,21 @@
 #include "engine/testing/Screenshot.h"
 
 namespace engine {
+
+// The main thread's lines go straight in; another thread's wait until the main
+// thread reads, so that the main thread alone ever touches `lines`.
+struct HeadlessDriver::LogStore {
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> lines;
+    std::mutex pendingMutex;
+    std::vector<std::string> pending;
+    void take() {
+        std::lock_guard<std::mutex> lock(pendingMutex);
+        for (std::string& line : pending) lines.push_back(std::move(line));
+        pending.clear();
+    }
+};
+
 namespace {
 HeadlessDriver* liveDriver = nullptr;
 
@@ -66,7 +83,7 @@ std::unique_ptr<Renderer> makeRenderer(DriverRenderer kind) {
 HeadlessDriver::HeadlessDriver(DriverOptions options)
     : options_(std::move(options)),
       renderer_(makeRenderer(options_.renderer)),
-      logLines_(std::make_shared<std::vector<std::string>>()) {
+      log_(std::make_shared<LogStore>()) {
     if (liveDriver) log("HeadlessDriver: a second driver while one lives; the engine state is shared");
     liveDriver = this;
     if (!(options_.dt > 0) || std::isinf(options_.dt)) {
@@ -74,10 +91,15 @@ HeadlessDriver::HeadlessDriver(DriverOptions options)
         options_.dt = 1.0f / 60;
     }
 
-    std::shared_ptr<std::vector<std::string>> lines = logLines_;
+    std::shared_ptr<LogStore> store = log_;
     bool echo = options_.echoLog;
-    setLogSink([lines, echo](const std::string& line) {
-        lines->push_back(line);
+    setLogSink([store, echo](const std::string& line) {
+        if (std::this_thread::get_id() == store->mainThread) {
+            store->lines.push_back(line);
+        } else {
+            std::lock_guard<std::mutex> lock(store->pendingMutex);
+            store->pending.push_back(line);
+        }
         if (echo) std::fprintf(stderr, "%s\n", line.c_str());
     });
 
@@ -92,6 +114,8 @@ HeadlessDriver::HeadlessDriver(DriverOptions options)
     previousWritablePath_ = files->writablePathSetting();
     if (!options_.assetRoot.empty()) files->setAssetRoot(options_.assetRoot);
     writablePath_ = options_.writableDir;
+    const char* kept = std::getenv("ZIBBO_HEADLESS_SAVE_DIR");
+    if (writablePath_.empty() && kept && *kept) writablePath_ = kept;
     if (writablePath_.empty()) {
         writablePath_ = makeTempDir(writableProblem_);
         ownsWritableDir_ = !writablePath_.empty();
@@ -259,8 +283,18 @@ void HeadlessDriver::resetAudio() {
     audio->clearEvents();
 }
 
+const std::vector<std::string>& HeadlessDriver::logLines() const {
+    log_->take();
+    return log_->lines;
+}
+
+void HeadlessDriver::clearLog() {
+    log_->take();
+    log_->lines.clear();
+}
+
 bool HeadlessDriver::logContains(const std::string& text) const {
-    for (const std::string& line : *logLines_)
+    for (const std::string& line : logLines())
         if (line.find(text) != std::string::npos) return true;
     return false;
 }

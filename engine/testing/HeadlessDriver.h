@@ -28,7 +28,9 @@ struct DriverOptions {
     float dt = 1.0f / 60;                // default frame time of step()
     std::time_t clock = 1700000000;      // the engine clock is pinned here; 0 leaves it running
     std::string writableDir;             // empty: a fresh temp dir, removed afterwards (user defaults re-read);
-                                         // when none can be made, start() refuses (writableProblem())
+                                         // when none can be made, start() refuses (writableProblem()).
+                                         // ZIBBO_HEADLESS_SAVE_DIR, when set, stands in for an empty one:
+                                         // a run goes on from the save an earlier one left there
     std::string assetRoot;               // empty: the build's generated asset tree
     std::string language;                // "ko", "zh-TW", ...; empty: the environment's
     bool echoLog = false;                // also print captured log lines to stderr
@@ -127,10 +129,11 @@ public:
     const std::vector<AudioEvent>& audioEvents() const;
     void clearAudioEvents();
 
-    // Log lines written since the driver was made.
-    const std::vector<std::string>& logLines() const { return *logLines_; }
+    // Log lines written since the driver was made. Lines of other threads (the
+    // storage writer's) join those of the main thread when it asks.
+    const std::vector<std::string>& logLines() const;
     bool logContains(const std::string& text) const;
-    void clearLog() { logLines_->clear(); }
+    void clearLog();
 
 private:
     void restoreEngine();
@@ -140,7 +143,8 @@ private:
     Application* app_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Renderer> screenshotRenderer_;
-    std::shared_ptr<std::vector<std::string>> logLines_;
+    struct LogStore;
+    std::shared_ptr<LogStore> log_;
     std::string writablePath_;
     std::string previousWritablePath_;
     std::string writableProblem_;

@@ -28,6 +28,8 @@ const RoutineLine kRoutineLines[] = {
     {"==== SAVE DATA", false},
     {"==== UPDATE DATA", false},
     {"--- UPDATE SUCCESS", false},
+    {"==== SAVE WRITING ", true},
+    {"==== SAVE LANDED ", true},
     {"==== nativeExitGame", false},
     {"==== vedioView : ", true},
     {"==== CARD TYPE : ", true},

@@ -107,12 +107,13 @@ std::string MonkeyChecks::checkScreen(float dt, bool inBackground) {
     labelTexts(shown, signature);
     signature += std::to_string(UserOptions::getInstance()->GetCoin());
     const uint32_t hash = hashText(signature);
-    if (hash != signature_ || inBackground || !checkStuck_) {
+    if (hash != signature_ || !checkStuck_) {
         signature_ = hash;
         unchanged_ = 0;
         return {};
     }
-    unchanged_ += dt;
+    // A paused app stands still by right: that time does not count.
+    if (!inBackground) unchanged_ += dt;
     if (unchanged_ >= kStuckSeconds)
         return std::string("stuck: ") + screenName(id) + " showed the same for " + std::to_string(int(kStuckSeconds)) +
                " s while the player pressed";

@@ -15,6 +15,7 @@
 #include "hosts/desktop/MonkeyChecks.h"
 #include "hosts/desktop/RecordedRun.h"
 #include "hosts/desktop/SimulatedHost.h"
+#include "hosts/desktop/StateDigest.h"
 
 namespace {
 
@@ -39,6 +40,15 @@ std::string recordingPath(const DesktopOptions& options) {
     std::filesystem::path dir = std::filesystem::temp_directory_path(error);
     if (error) dir = "/tmp";
     return (dir / ("zibbo-monkey-" + std::to_string(options.seed) + "-" + std::to_string(::getpid()) + ".zrec")).string();
+}
+
+constexpr float kProgressEvery = 600;
+constexpr int kProgressFrames = 600 * 60;
+
+ScreenId currentScreen(const engine::HeadlessDriver& driver) {
+    ScreenId id = ScreenId::Loading;
+    screenIdOf(driver.runningScene(), id);
+    return id;
 }
 
 std::string listed(const std::map<std::string, long>& counts) {
@@ -96,6 +106,14 @@ int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
         if (restartIfEnded(*program.app, options.deviceWidth, options.deviceHeight)) monkey.restarted();
         driver.step();
         fault = checks.afterFrame(driver.dt(), monkey.inBackground());
+        // A long run says now and then how far it is, so a watcher sees it move.
+        if (seconds > kProgressEvery && (frame + 1) % kProgressFrames == 0) {
+            std::printf("zibbo: monkey at %.0f s of game time, %.0f s of wall time, %ld events, on %s\n",
+                        double((frame + 1) * driver.dt()),
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+                        monkey.events(), screenName(currentScreen(driver)));
+            std::fflush(stdout);
+        }
     }
     recorder->finish();
     if (fault.empty()) fault = checks.atEnd();
@@ -117,6 +135,7 @@ int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
                 listed(monkey.counts()).c_str());
     std::printf("zibbo: screens (frames): %s\n", listed(checks.screensSeen()).c_str());
     std::printf("zibbo: popups (frames): %s\n", listed(checks.popupsSeen()).c_str());
+    std::printf("zibbo: the player at the end: %s\n", snapshotPlayer().describe().c_str());
     printDigest();
     // A run that passed keeps its recording only when asked to.
     if (options.recordFile.empty()) std::remove(path.c_str());

@@ -2,12 +2,18 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
+
+#include "engine/StorageWriter.h"
 
 // SQLite's own disk with faults on demand, as a failing card or a full flash chip
 // answers: reads of the main database file that fail (all, or of one page), and
-// a budget of writes after which every write finds the disk full. Everything
-// else goes to the real files.
+// a budget of writes after which every write finds the disk full, and syncs that
+// take their time, as a busy or worn flash chip's do. Everything else goes to the
+// real files. Healing (and going) waits for the saves on their way: what was
+// asked of the failing disk meets the failing disk.
 class FailingDisk {
 public:
     // Becomes SQLite's default disk until uninstall().
@@ -25,12 +31,14 @@ public:
     }
     static void uninstall() {
         heal();
+        syncDelayMs = 0;
         if (!installed_) return;
         sqlite3_vfs_unregister(&vfs_);
         sqlite3_vfs_register(real_, 1);
         installed_ = false;
     }
     static void heal() {
+        engine::StorageWriter::getInstance()->finish();
         failingReads = false;
         failingPageOffset = 0;
         writesLeft = -1;
@@ -41,6 +49,9 @@ public:
     static inline std::atomic<int64_t> failingPageOffset{0};
     // Writes that still land; -1: no limit. Counts down; at 0 the disk is full.
     static inline std::atomic<int> writesLeft{-1};
+    // Added to every sync of every file SQLite keeps (database and journal).
+    static inline std::atomic<int> syncDelayMs{0};
+    static inline std::atomic<int> syncs{0};
 
 private:
     struct File {
@@ -71,7 +82,11 @@ private:
         return real(f)->pMethods->xWrite(real(f), in, amount, offset);
     }
     static int truncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-    static int sync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+    static int sync(sqlite3_file* f, int flags) {
+        ++syncs;
+        if (int delay = syncDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        return real(f)->pMethods->xSync(real(f), flags);
+    }
     static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
     static int lock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
     static int unlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }

@@ -239,10 +239,16 @@ TEST_F(StoreTest, SaveLogsEachTableAsItGoes) {
     launch();
     clearLog();
     ASSERT_TRUE(options()->saveData());
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"==== SAVE DATA", "==== UPDATE DATA", "--- UPDATE SUCCESS",
-                                                  "==== UPDATE DATA", "--- UPDATE SUCCESS",
-                                                  "==== UPDATE DATA", "--- UPDATE SUCCESS",
-                                                  "==== UPDATE DATA", "--- UPDATE SUCCESS"}));
+    std::vector<std::string> lines = logLines();
+    // The record's fingerprint opens and closes the save: what a watcher of the log
+    // (the kill test) compares with the file.
+    ASSERT_EQ(lines.size(), 11u);
+    const std::string digest = lines[1].substr(std::string("==== SAVE WRITING ").size());
+    EXPECT_EQ(digest.substr(16), " coin 0 play 0 fever 0");
+    EXPECT_EQ(lines, (std::vector<std::string>{"==== SAVE DATA", "==== SAVE WRITING " + digest, "==== UPDATE DATA",
+                                               "--- UPDATE SUCCESS", "==== UPDATE DATA", "--- UPDATE SUCCESS",
+                                               "==== UPDATE DATA", "--- UPDATE SUCCESS", "==== UPDATE DATA",
+                                               "--- UPDATE SUCCESS", "==== SAVE LANDED " + digest}));
 }
 
 TEST_F(StoreTest, StepsCanRunAlone) {

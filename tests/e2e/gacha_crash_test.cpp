@@ -20,6 +20,9 @@ public:
             open(tutorialsDone, state);
             press("gacha");
             press(button);
+            // The spin's save takes a moment on the storage writer's thread, well
+            // inside the animation's first frame on a phone.
+            options()->finishSaves();
             driver().step(frames);
             ::kill(::getpid(), SIGKILL);
             _exit(0);

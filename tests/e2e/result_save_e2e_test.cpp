@@ -67,7 +67,9 @@ protected:
         ASSERT_EQ(db.open(dbPath()), PlayerDatabase::kOk);
         ASSERT_EQ(db.exec(sql), PlayerDatabase::kOk) << sql << ": " << db.errorMessage();
     }
+    // The game saves on the storage writer's thread: what the file holds is read once it is done.
     static double cell(const std::string& table, const std::string& column) {
+        UserOptions::getInstance()->finishSaves();
         PlayerDatabase db;
         if (db.open(dbPath()) != PlayerDatabase::kOk) return -1;
         PlayerStatement select(db, "SELECT " + column + " FROM " + table);
@@ -112,6 +114,7 @@ protected:
         EXPECT_NE(game->namedNode("result-best-icon"), nullptr) << "the player sees the new best";
         EXPECT_EQ(options->getHighScore(), 300);
         EXPECT_GT(options->GetCoin(), coinsInFile);
+        options->finishSaves();
         mend();
         EXPECT_EQ(cell("DATA1", "double1_0"), coinsInFile) << "the coins were not saved";
         defaults->reload();

@@ -51,6 +51,24 @@ protected:
         Node* root = Node::create();
         const char* pictures[] = {"soft.png", "opaque.png", "shade.png"};
         for (int i = 0; i < 160; ++i) {
+            if (i == 0 || i == 159) {
+                // An opaque picture under everything, and one over a part of
+                // the canvas last: what lies wholly under either is never seen.
+                Sprite* cover = Sprite::create("opaque.png");
+                cover->setAnchorPoint(Vec2(0, 0));
+                cover->setPosition(i == 0 ? -3 : 50, i == 0 ? -10 : 40);
+                cover->setScale(i == 0 ? 12.0f : 4.0f);
+                root->addChild(cover);
+                continue;
+            }
+            if (i == 158) {
+                // One column of it stays out from under the next cover.
+                Sprite* edge = Sprite::create("opaque.png");
+                edge->setAnchorPoint(Vec2(0, 0));
+                edge->setPosition(49, 50);
+                root->addChild(edge);
+                continue;
+            }
             if (i % 40 == 39) {
                 LayerColor* layer = LayerColor::create(Color4B(uint8_t(random.below(256)), 90, 200, uint8_t(random.below(256))),
                                                        random.uniform(10, 300), random.uniform(10, 200));

@@ -77,3 +77,36 @@ TEST(MonkeyRunTest, ShortSeededRunsPassEveryCheckAndRepeatThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A person's session in a window goes on from the save they have: its frames come
+// at the pace the machine keeps, and the replay, headless, starts from a copy of
+// that save and leaves the player's own alone.
+TEST(WindowRecordingTest, AWindowSessionOnAnOldSaveReplaysHeadless) {
+    testing_support::TestSandbox sandbox("record-window");
+    const std::string save = sandbox.file("save");
+    std::filesystem::create_directories(save);
+    const std::string env = "SDL_VIDEODRIVER=dummy ZIBBO_WRITABLE_DIR=\"" + save + "\" TMPDIR=\"" + sandbox.dir() + "\"";
+    const std::filesystem::path first = sandbox.file("first.log");
+    ASSERT_EQ(programrun::runZibbo("--autoplay --seconds 6", first, env), 0) << programrun::readFile(first);
+
+    const std::filesystem::path recording = sandbox.file("window.zrec");
+    const std::filesystem::path recordLog = sandbox.file("record.log");
+    ASSERT_EQ(programrun::runZibbo("--autoplay --seconds 8 --record \"" + recording.string() + "\"", recordLog, env), 0)
+        << programrun::readFile(recordLog);
+    const std::string recorded = digestOf(programrun::readFile(recordLog));
+    ASSERT_FALSE(recorded.empty()) << programrun::readFile(recordLog);
+    EXPECT_NE(programrun::readFile(recording).find("\nfile testdb.sqlite "), std::string::npos);
+    const std::string saveAfter = programrun::readFile(save + "/testdb.sqlite");
+
+    const std::filesystem::path replayLog = sandbox.file("replay.log");
+    ASSERT_EQ(programrun::runZibbo("--headless --replay \"" + recording.string() + "\"", replayLog,
+                                   "TMPDIR=\"" + sandbox.dir() + "\""),
+              0)
+        << programrun::readFile(replayLog);
+    EXPECT_EQ(digestOf(programrun::readFile(replayLog)), recorded) << programrun::readFile(replayLog);
+    EXPECT_EQ(programrun::readFile(save + "/testdb.sqlite"), saveAfter);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/StorageWriter.h"
 #include "engine/UserDefault.h"
 
 namespace testing_support {
@@ -39,6 +40,8 @@ public:
     }
 
     ~TestSandbox() {
+        // Saves still on the storage writer's thread land in this test's directory, logged here.
+        engine::StorageWriter::getInstance()->finish();
         engine::setLogSink(nullptr);
         engine::AutoreleasePool::getInstance()->clear();
         engine::Director::getInstance()->purgeCachedData();
