@@ -17,9 +17,9 @@ if [ "${CI:-}" = "true" ] || [ "${ZIBBO_SANITIZE:-}" = "1" ]; then
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE nosan
   # A careless player over every screen for a minute of game time, three seeds side
-  # by side (MONKEY_SEEDS="4 5 6" for others); a failure's log names its seed, and
-  # its recording stays in build-asan/monkey/.
-  bash scripts/monkey.sh build-asan/zibbo 60 ${MONKEY_SEEDS:-1 2 3}
+  # by side, the third on a seasoned player's save (MONKEY_SEEDS="4 5 veteran:6" for
+  # others); a failure's log names its seed, and its recording stays in build-asan/monkey/.
+  bash scripts/monkey.sh build-asan/zibbo 60 ${MONKEY_SEEDS:-1 2 veteran:3}
   bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DZIBBO_SANITIZE=thread -DZIBBO_TSAN_ONLY=ON \
     -DZIBBO_PREBUILT_ASSETS="$root/build/assets"
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -173,6 +175,7 @@ struct SdlRenderer::DirectDraw {
     PixelRect from, to, window;
     PixelRect written;  // the pixels it touches
     bool replaces;      // whatever was under them
+    SDL_Texture* texture = nullptr;  // of a blit
 };
 
 struct SdlRenderer::Device {
@@ -186,10 +189,16 @@ struct SdlRenderer::Device {
     std::vector<int> indices;
     std::vector<int> throughSdl;
     std::vector<int> columns;
+    std::vector<PixelRect> covers;
     // Direct draws of the frame not done yet. They wait until SDL has to draw,
     // or the frame ends, so that one a later draw wholly replaces (an opaque
     // background over the clear, a second backdrop over the first) is never done.
     std::vector<DirectDraw> pending;
+    // Which rows of a texture's rectangle are opaque right across, for large
+    // blended draws: what lies under those rows is not drawn either. Kept for
+    // rectangles drawn again and again (a backdrop), dropped with any texture.
+    using RowsKey = std::tuple<SDL_Texture*, int, int, int, int>;
+    std::map<RowsKey, std::vector<bool>> opaqueRows;
     bool drawErrorLogged = false;
 
     void dropTextures() {
@@ -199,6 +208,7 @@ struct SdlRenderer::Device {
             if (entry.second) SDL_DestroyTexture(entry.second);
         textures.clear();
         oneColour.clear();
+        opaqueRows.clear();
     }
     void destroy() {
         dropTextures();
@@ -248,20 +258,76 @@ void SdlRenderer::startFrame(const Size& canvas, int outputWidth, int outputHeig
     setClip(nullptr);
 }
 
+namespace {
+// An earlier draw under a rectangle a later one wholly replaces: gone when it
+// lies inside, cut to what stays out when the rectangle spans its width over
+// its top or bottom. False when nothing of it is left.
+bool keepOutside(PixelRect& e, const PixelRect& r) {
+    if (e.x >= r.x && e.y >= r.y && e.x + e.w <= r.x + r.w && e.y + e.h <= r.y + r.h) return false;
+    if (r.x > e.x || r.x + r.w < e.x + e.w) return true;
+    if (r.y <= e.y && r.y + r.h > e.y) {
+        const int bottom = e.y + e.h;
+        e.y = r.y + r.h, e.h = bottom - e.y;
+    } else if (r.y < e.y + e.h && r.y + r.h >= e.y + e.h && r.y > e.y) {
+        e.h = r.y - e.y;
+    }
+    return true;
+}
+}  // namespace
+
 void SdlRenderer::queueDirect(const DirectDraw& draw) {
     std::vector<DirectDraw>& pending = device_->pending;
     if (draw.written.w <= 0 || draw.written.h <= 0) return;
-    if (draw.replaces) {
-        const PixelRect& r = draw.written;
+    std::vector<PixelRect>& covers = device_->covers;
+    covers.clear();
+    if (draw.replaces) covers.push_back(draw.written);
+    else if (draw.kind == DirectDraw::Blit) opaqueBands(draw, covers);
+    for (const PixelRect& r : covers) {
         pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                     [&r](const DirectDraw& earlier) {
-                                         const PixelRect& e = earlier.written;
-                                         return e.x >= r.x && e.y >= r.y && e.x + e.w <= r.x + r.w &&
-                                                e.y + e.h <= r.y + r.h;
+                                     [&r](DirectDraw& earlier) {
+                                         if (!keepOutside(earlier.written, r)) return true;
+                                         earlier.window = earlier.written;
+                                         return false;
                                      }),
                       pending.end());
     }
     pending.push_back(draw);
+}
+
+void SdlRenderer::opaqueBands(const DirectDraw& draw, std::vector<PixelRect>& bands) {
+    // Only large draws earn the look, and only where the tint leaves alpha whole.
+    constexpr long kLargeDraw = 128 * 128;
+    if (draw.colour[3] != 255 || long(draw.written.w) * draw.written.h < kLargeDraw || !draw.texture) return;
+    const PixelRect& f = draw.from;
+    auto& cache = device_->opaqueRows;
+    const Device::RowsKey key{draw.texture, f.x, f.y, f.w, f.h};
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        if (cache.size() > 64) cache.clear();
+        std::vector<bool> rows(size_t(f.h));
+        for (int y = 0; y < f.h; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(draw.source.pixels) +
+                                                                    ptrdiff_t(f.y + y) * draw.source.pitch) + f.x;
+            uint32_t all = 0xFF000000u;
+            for (int x = 0; x < f.w; ++x) all &= row[x];
+            rows[size_t(y)] = (all & 0xFF000000u) == 0xFF000000u;
+        }
+        found = cache.emplace(key, std::move(rows)).first;
+    }
+    const std::vector<bool>& rows = found->second;
+    // The source row each destination row samples, as the blit steps through them.
+    const uint32_t stepY = (uint32_t(f.h) << 16) / uint32_t(draw.to.h);
+    const PixelRect& w = draw.written;
+    int start = -1;
+    for (int y = w.y; y <= w.y + w.h; ++y) {
+        bool opaque = false;
+        if (y < w.y + w.h) opaque = rows[size_t((stepY / 2 + stepY * uint32_t(y - draw.to.y)) >> 16)];
+        if (opaque && start < 0) start = y;
+        if (!opaque && start >= 0) {
+            bands.push_back({w.x, start, w.w, y - start});
+            start = -1;
+        }
+    }
 }
 
 void SdlRenderer::runDirect() {
@@ -456,6 +522,7 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
         blit.shiftRounding = shiftRounding;
         std::memcpy(blit.colour, tint, 4);
         blit.source = source, blit.destination = destination;
+        blit.texture = deviceTexture;
         blit.from = from, blit.to = to, blit.window = window;
         const int x0 = std::max(to.x, window.x), y0 = std::max(to.y, window.y);
         const int x1 = std::min(to.x + to.w, window.x + window.w), y1 = std::min(to.y + to.h, window.y + window.h);
@@ -546,6 +613,7 @@ void SdlRenderer::forgetTexture(Texture2D* texture) {
     if (found == device_->textures.end()) return;
     // Waiting draws may read its pixels: they are done while the pixels are there.
     runDirect();
+    device_->opaqueRows.clear();
     if (found->second) SDL_DestroyTexture(found->second);
     device_->textures.erase(found);
     device_->oneColour.erase(texture);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/CanvasPlacement.h"
+#include "engine/render/PixelBlit.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -64,6 +65,7 @@ private:
     void runDirect();
     struct DirectDraw;
     void queueDirect(const DirectDraw& draw);
+    void opaqueBands(const DirectDraw& draw, std::vector<PixelRect>& bands);
 
     struct Device;
     std::unique_ptr<Device> device_;

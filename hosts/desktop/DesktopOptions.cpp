@@ -67,7 +67,7 @@ bool parseSeconds(const char* text, float& seconds) {
 const char* desktopUsage() {
     return "usage: zibbo [--device WxH] [--lang CODE] [--headless] [--autoplay] [--verbose]\n"
            "             [--screenshots DIR] [--seconds N] [--demo | --game] [--tour DIR]\n"
-           "             [--monkey [--seed S]] [--record FILE] [--replay FILE]\n"
+           "             [--monkey [--seed S] [--veteran]] [--record FILE] [--replay FILE]\n"
            "  --device WxH       device frame in pixels, 240 to 16384 a side (default 1080x1920)\n"
            "  --lang CODE        device language, e.g. ko, ja, zh, es, fr, it, en; it picks the\n"
            "                     game's language on a first start only: a language chosen in\n"
@@ -84,6 +84,8 @@ const char* desktopUsage() {
            "                     A failure prints the seed, the command that repeats it, and a recording\n"
            "                     of the run (exit status 1)\n"
            "  --seed S           the monkey's dice (default 1); the same seed plays the same run\n"
+           "  --veteran          the monkey starts from a seasoned player's save (coins, items, dance\n"
+           "                     cards and characters, drawn from the seed) instead of a new install\n"
            "  --record FILE      write every input the game receives (touches, back key, pause and\n"
            "                     resume, advert answers) with its frame, the frame times and the\n"
            "                     clock's start; in a window or headless; prints a digest of the end state\n"
@@ -147,6 +149,8 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
             }
             out.seed = static_cast<uint32_t>(seed);
             out.seedGiven = true;
+        } else if (arg == "--veteran") {
+            out.veteran = true;
         } else if (arg == "--record") {
             if (!value(v)) return false;
             out.recordFile = v;
@@ -211,8 +215,8 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
         error = "--replay plays a recording's inputs alone (no --monkey, --autoplay or --record)";
         return false;
     }
-    if (out.seedGiven && !out.monkey) {
-        error = "--seed is the monkey's; add --monkey";
+    if ((out.seedGiven || out.veteran) && !out.monkey) {
+        error = std::string(out.veteran ? "--veteran" : "--seed") + " is the monkey's; add --monkey";
         return false;
     }
     if (out.demo && out.game) {

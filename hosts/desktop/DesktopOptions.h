@@ -19,6 +19,7 @@ struct DesktopOptions {
     bool monkey = false;       // headless: a careless player taps, drags and pauses at random
     uint32_t seed = 1;         // the monkey's dice
     bool seedGiven = false;
+    bool veteran = false;      // the monkey starts from a seasoned player's save
     std::string recordFile;    // every input the game receives, written to that file
     std::string replayFile;    // headless: plays such a file back frame by frame
     bool help = false;

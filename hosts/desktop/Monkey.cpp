@@ -59,7 +59,7 @@ Monkey::Monkey(uint32_t seed, HeadlessDriver& driver, SimulatedHost& host, Input
       host_(host),
       recorder_(recorder),
       pace_(seed ^ 0x5bd1e995u),
-      player_(0.12f, 0.1f) {
+      player_(0.05f, 0.1f) {
     host_.answerWithFrames(true);
 }
 
@@ -92,6 +92,12 @@ int Monkey::freeFinger() const {
     return -1;
 }
 
+float Monkey::frameTime(float usual) {
+    if (uniform() >= 0.004f) return usual;
+    count("hitch");
+    return 0.1f + 0.4f * uniform();
+}
+
 void Monkey::beforeFrame(float dt) {
     answerAdverts(dt);
     if (backgroundLeft_ >= 0) {
@@ -111,12 +117,12 @@ void Monkey::beforeFrame(float dt) {
         wait_ = 0.06f + uniform() * 0.25f;
         const float roll = uniform();
         engine::Vec2 tap;
-        if (roll < 0.65f && player_.decide(driver_.runningScene(), pace_, tap)) {
+        if (roll < 0.86f && player_.decide(driver_.runningScene(), pace_, tap)) {
             press(tap, 0);
             count("tap-play");
             return;
         }
-        if (roll < 0.85f) {
+        if (roll < 0.92f) {
             tapLane();
             return;
         }

@@ -23,6 +23,9 @@ class Monkey {
 public:
     Monkey(uint32_t seed, engine::HeadlessDriver& driver, SimulatedHost& host, InputRecorder* recorder);
 
+    // The next frame's time: mostly the usual one, now and then a hitch of a
+    // slow phone (a tenth of a second to half a second).
+    float frameTime(float usual);
     // Before each frame, with that frame's time.
     void beforeFrame(float dt);
     // What it did, by kind ("tap-named", "back", ...), for the report.

@@ -71,7 +71,7 @@ std::string MonkeyChecks::checkPlayer() {
         if (level < 0 || level > kMaxCardLevel) return "dance card " + std::to_string(i) + " level " + std::to_string(level);
     }
     for (int i = 0; i < kTikoSlotCount; ++i)
-        if (options->getTikoCard(i) < 0) return "character slot " + std::to_string(i) + " holds " + std::to_string(options->getTikoCard(i));
+        if (options->getTikoCard(i) < 0 || options->getTikoCard(i) > 1) return "character slot " + std::to_string(i) + " holds " + std::to_string(options->getTikoCard(i));
     if (options->getPlayCnt() < lastPlayCnt_)
         return "play count went back from " + std::to_string(lastPlayCnt_) + " to " + std::to_string(options->getPlayCnt());
     if (options->getFeverCnt() < lastFeverCnt_)
@@ -121,6 +121,8 @@ std::string MonkeyChecks::checkScreen(float dt, bool inBackground) {
 }
 
 std::string MonkeyChecks::atEnd() {
+    // Saves are written off the frame: the file is read once the last one landed.
+    UserOptions::getInstance()->finishSaves();
     const PlayerSnapshot held = snapshotPlayer();
     UserDefault* defaults = UserDefault::getInstance();
     const std::map<std::string, std::string> heldDefaults = defaults->entries();

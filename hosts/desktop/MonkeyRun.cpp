@@ -16,6 +16,8 @@
 #include "hosts/desktop/RecordedRun.h"
 #include "hosts/desktop/SimulatedHost.h"
 #include "hosts/desktop/StateDigest.h"
+#include "data/Collectables.h"
+#include "data/UserOptions.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ std::string repeatCommand(const DesktopOptions& options, float seconds) {
     if (options.deviceWidth != 1080 || options.deviceHeight != 1920)
         command += " --device " + std::to_string(options.deviceWidth) + "x" + std::to_string(options.deviceHeight);
     if (!options.language.empty()) command += " --lang " + options.language;
+    if (options.veteran) command += " --veteran";
     return command;
 }
 
@@ -42,8 +45,7 @@ std::string recordingPath(const DesktopOptions& options) {
     return (dir / ("zibbo-monkey-" + std::to_string(options.seed) + "-" + std::to_string(::getpid()) + ".zrec")).string();
 }
 
-constexpr float kProgressEvery = 600;
-constexpr int kProgressFrames = 600 * 60;
+constexpr double kProgressEvery = 600;
 
 ScreenId currentScreen(const engine::HeadlessDriver& driver) {
     ScreenId id = ScreenId::Loading;
@@ -62,6 +64,28 @@ void printLastLog(const engine::HeadlessDriver& driver, size_t lines) {
     size_t from = log.size() > lines ? log.size() - lines : 0;
     std::fprintf(stderr, "zibbo: the log's last %zu lines:\n", log.size() - from);
     for (size_t i = from; i < log.size(); ++i) std::fprintf(stderr, "  %s\n", log[i].c_str());
+}
+
+// A player some weeks in: coins to spend, boosters, dance cards at many levels and
+// about half the characters, drawn from the seed, written through the game's own
+// save before it launches (the recording then carries that save).
+void writeVeteranSave(uint32_t seed) {
+    uint64_t state = 0x2545f4914f6cdd1dull * (uint64_t(seed) + 1);
+    auto draw = [&state](int n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return int(state % uint64_t(n));
+    };
+    UserOptions* options = UserOptions::getInstance();
+    options->loadData();
+    options->setCoin(50000 + draw(450000));
+    for (int i = 0; i < kItemCount; ++i) options->setItem(i, draw(6));
+    for (int i = 0; i < kDanceCardCount; ++i) options->setDanceCard(i, draw(2) ? draw(kMaxCardLevel + 1) : 0);
+    for (int i = 0; i < kTikoSlotCount; ++i) options->setTikoCard(i, draw(2));
+    options->setPlayCnt(20 + draw(200));
+    options->setFeverCnt(draw(60));
+    options->saveData();
 }
 
 }  // namespace
@@ -85,6 +109,7 @@ int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
     // Said first, so that even a crash's log tells how to repeat it.
     std::fprintf(stderr, "zibbo: monkey seed %u for %.0f s of game time (%s), recording to %s\n", options.seed,
                  double(seconds), command.c_str(), path.c_str());
+    if (options.veteran) writeVeteranSave(options.seed);
     prepareRecordedHost(program);
     RecordedStart start = recordedStartOf(options, clock, "monkey: " + command);
     start.exitRestarts = true;
@@ -98,18 +123,22 @@ int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
         std::fprintf(stderr, "zibbo: the app did not launch\n");
         return 1;
     }
-    const int frames = static_cast<int>(std::ceil(seconds / driver.dt() - 1e-3f));
     std::string fault;
-    for (int frame = 0; frame < frames && fault.empty(); ++frame) {
-        monkey.beforeFrame(driver.dt());
+    double gameTime = 0;
+    double nextProgress = kProgressEvery;
+    // The frames' times as the recording has them: 1/60 s, now and then a hitch.
+    while (gameTime < seconds - 1e-4 && fault.empty()) {
+        const float dt = monkey.frameTime(driver.dt());
+        monkey.beforeFrame(dt);
         // A confirmed exit: the player starts the game again.
         if (restartIfEnded(*program.app, options.deviceWidth, options.deviceHeight)) monkey.restarted();
-        driver.step();
-        fault = checks.afterFrame(driver.dt(), monkey.inBackground());
+        driver.step(1, dt);
+        gameTime += dt;
+        fault = checks.afterFrame(dt, monkey.inBackground());
         // A long run says now and then how far it is, so a watcher sees it move.
-        if (seconds > kProgressEvery && (frame + 1) % kProgressFrames == 0) {
-            std::printf("zibbo: monkey at %.0f s of game time, %.0f s of wall time, %ld events, on %s\n",
-                        double((frame + 1) * driver.dt()),
+        if (seconds > kProgressEvery && gameTime >= nextProgress) {
+            nextProgress += kProgressEvery;
+            std::printf("zibbo: monkey at %.0f s of game time, %.0f s of wall time, %ld events, on %s\n", gameTime,
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
                         monkey.events(), screenName(currentScreen(driver)));
             std::fflush(stdout);
@@ -125,13 +154,13 @@ int runMonkey(const DesktopOptions& options, DesktopProgram& program) {
     if (!fault.empty()) {
         printLastLog(driver, 25);
         std::fprintf(stderr, "zibbo: monkey seed %u FAILED after %d frames (%.1f s of game time) on %s: %s\n",
-                     options.seed, played, double(played * driver.dt()), where, fault.c_str());
+                     options.seed, played, gameTime, where, fault.c_str());
         std::fprintf(stderr, "zibbo: repeat it with: %s\n", command.c_str());
         std::fprintf(stderr, "zibbo: or replay its recording: zibbo --headless --replay %s\n", path.c_str());
         return 1;
     }
     std::printf("zibbo: monkey seed %u played %d frames (%.1f s of game time) in %.1f s: %ld events (%s)\n",
-                options.seed, played, double(played * driver.dt()), wall, monkey.events(),
+                options.seed, played, gameTime, wall, monkey.events(),
                 listed(monkey.counts()).c_str());
     std::printf("zibbo: screens (frames): %s\n", listed(checks.screensSeen()).c_str());
     std::printf("zibbo: popups (frames): %s\n", listed(checks.popupsSeen()).c_str());

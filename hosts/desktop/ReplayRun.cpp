@@ -1,4 +1,9 @@
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/Screens.h"
@@ -37,6 +42,18 @@ void deliver(const RecordedInput& input, engine::HeadlessDriver& driver, Simulat
     }
 }
 
+std::string makeReplayDir(std::string& problem) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / "zibbo-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        problem = base.string() + ": " + std::strerror(errno);
+        return "";
+    }
+    return pattern;
+}
+
 }  // namespace
 
 int runReplay(const DesktopOptions& options, DesktopProgram& program) {
@@ -47,7 +64,20 @@ int runReplay(const DesktopOptions& options, DesktopProgram& program) {
         return 2;
     }
     const RecordedStart& start = recording.start;
+    // A directory of its own, whatever the environment names for headless saves:
+    // the recording's files go into it.
+    std::string problem;
+    const std::string dir = makeReplayDir(problem);
+    if (dir.empty()) return refuseWithoutTempDir("the replay", problem);
+    struct RemoveAtEnd {
+        std::string dir;
+        ~RemoveAtEnd() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } removeAtEnd{dir};
     engine::DriverOptions driverOptions;
+    driverOptions.writableDir = dir;
     driverOptions.language = start.languageCode;
     driverOptions.echoLog = options.verbose;
     driverOptions.clock = start.clockStart;

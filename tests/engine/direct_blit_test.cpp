@@ -42,6 +42,14 @@ protected:
                 opaque.setPixel(x, y, uint32_t(x * 11 & 255) << 24 | uint32_t(y * 13 & 255) << 16 | 0x8000u | 255u);
         writePicture("opaque.png", opaque);
         writePicture("shade.png", solid(4, 4, 0x20104080));
+        // Clear rows, opaque rows, then half-clear ones: drawn large, what lies
+        // under its opaque rows need not be drawn.
+        Image bands(40, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                bands.setPixel(x, y, uint32_t(x * 6) << 24 | uint32_t(y * 6) << 16 | 0x4000u |
+                                         (y < 9 ? 0u : y < 29 ? 255u : 128u));
+        writePicture("bands.png", bands);
     }
 
     // A scene of sprites at odd scales, places, opacities and tints, some
@@ -92,6 +100,30 @@ protected:
         return root;
     }
 
+    // Plain sprites in rows around the edges of a large picture's opaque rows,
+    // the picture over them, and one more strip of them above it all.
+    Node* bandScene() {
+        Node* root = Node::create();
+        Sprite* backdrop = Sprite::create("opaque.png");
+        backdrop->setAnchorPoint(Vec2(0, 0));
+        backdrop->setPosition(-3, -10);
+        backdrop->setScale(12.0f);
+        root->addChild(backdrop);
+        for (int row = 0; row < 24; ++row) {
+            Sprite* sprite = Sprite::create(row % 3 ? "soft.png" : "opaque.png");
+            sprite->setAnchorPoint(Vec2(0, 0));
+            sprite->setPosition(float(row * 9 % 200), float(row * 7 + 10));
+            if (row % 4 == 1) sprite->setScale(1.7f);
+            root->addChild(sprite);
+        }
+        Sprite* wide = Sprite::create("bands.png");
+        wide->setPosition(120, 90);
+        wide->setScaleX(6.3f);
+        wide->setScaleY(5.7f);
+        root->addChild(wide);
+        return root;
+    }
+
     // The scene drawn whole, then again through nested clips that cut its sprites.
     Image draw(SdlOffscreenRenderer& renderer, Node* node) {
         const Size canvas(241, 187);
@@ -133,6 +165,19 @@ TEST_F(DirectBlitTest, DrawsWhatSdlsBlittersDraw) {
         EXPECT_EQ(differing, 0) << "frame " << frame;
         EXPECT_GT(nonBlack, ours.width() * ours.height() / 2) << "the scene should cover most of the canvas";
     }
+    node->release();
+}
+
+TEST_F(DirectBlitTest, WhatAnOpaquePartHidesIsSkippedAndNothingElse) {
+    Node* node = bandScene();
+    node->retain();
+    SdlOffscreenRenderer direct, viaSdl;
+    viaSdl.setDirectBlits(false);
+    Image ours = draw(direct, node), theirs = draw(viaSdl, node);
+    long differing = 0;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x) differing += ours.pixel(x, y) != theirs.pixel(x, y);
+    EXPECT_EQ(differing, 0);
     node->release();
 }
 

@@ -62,7 +62,7 @@ TEST(MonkeyRunTest, ShortSeededRunsPassEveryCheckAndRepeatThemselves) {
         ASSERT_EQ(programrun::runZibbo("--headless --monkey --seconds 30 --seed 21", log, env), 0)
             << programrun::readFile(log);
         const std::string output = programrun::readFile(log);
-        EXPECT_NE(output.find("monkey seed 21 played 1800 frames"), std::string::npos) << output;
+        EXPECT_NE(output.find("(30.0 s of game time)"), std::string::npos) << output;
         const std::string digest = digestOf(output);
         ASSERT_FALSE(digest.empty()) << output;
         if (run == 0) {
