@@ -6,7 +6,9 @@
 namespace engine {
 
 // Persistent key-value settings, kept as one file in the writable directory.
-// flush() writes a temporary file and renames it over the old one. A file that
+// flush() writes a temporary file and renames it over the old one, in order with
+// the record's saves (engine/StorageWriter.h: on the writer's thread while the game
+// runs, when flush() answers that the write was taken). A file that
 // opens but does not parse is renamed aside (never deleted), logged, and the
 // store starts empty. A file that cannot be opened at all is left alone: the
 // store works in memory and flush() refuses to write over it until a reload

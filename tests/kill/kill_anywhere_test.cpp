@@ -1,9 +1,11 @@
-// The game killed (SIGKILL) at random moments of a headless session, many of them
+// The game killed (SIGKILL) at random moments of a headless session, every other
+// one a monkey's (a careless player on every screen: back keys, pauses, exits), the
+// others the session bot's (whole games, the gacha, upgrades), many of them
 // in the middle of a save: after every kill the save is whole, in range, never
 // behind what was saved before, equal to the last save the game reported written,
 // and the game starts from it and reaches the menu. ZIBBO_KILLS sets the number of
 // kills (scripts/kill-test.sh runs 300), ZIBBO_KILL_SEED the dice, ZIBBO_KILL_PROGRAM
-// the program killed (the build's zibbo by default).
+// the program killed (the build's zibbo by default); ZIBBO_KILL_TRACE prints each kill.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +32,7 @@
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
 #include "data/Collectables.h"
+#include "data/Languages.h"
 #include "data/MilestoneRewards.h"
 #include "data/PlayerDatabase.h"
 #include "data/SaveSchema.h"
@@ -177,7 +181,11 @@ SavedState readState(const std::string& dir) {
                             key.rfind("tikocardCnt", 0) == 0 || key.rfind("rewardedTheme", 0) == 0;
         if (key == "spinCnt") within(0, INT32_MAX);
         else if (key == "sound" || key == "bgm" || key == "mode" || key == "review" || key == "saved") within(0, 1);
-        else if (key == "lan") within(-1, 9);
+        else if (key == "lan") {
+            bool known = number == -1;
+            for (const GameLanguage& language : kGameLanguages) known = known || number == language.code;
+            if (!known) state.faults.push_back("setting lan = " + value + ", no language's code");
+        }
         else if (key == "highScore" || key == "m_comboCntHigh") within(0, 1e15);
         else if (key.rfind("tutorialReward", 0) == 0) within(kTutorialRewardOwed, 1);
         else if (key.rfind("tutorial", 0) == 0) within(-1, 100);
@@ -208,10 +216,11 @@ std::string newPlayerDigest() {
     return hex(saveDigest(record));
 }
 
-// zibbo --headless --autoplay on the save directory, its log coming up a pipe.
+// zibbo --headless --monkey (or --autoplay) on the save directory, its log coming up a pipe.
 class Child {
 public:
-    Child(const std::string& program, const std::string& saveDir, const std::string& tmpDir) {
+    Child(const std::string& program, const std::string& saveDir, const std::string& tmpDir, bool monkey,
+          unsigned seed) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         std::vector<std::string> env;
@@ -221,7 +230,12 @@ public:
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::vector<std::string> args = {program, "--headless", "--autoplay", "--verbose", "--seconds", "36000"};
+        std::vector<std::string> args = {program, "--headless", "--verbose", "--seconds", "36000"};
+        if (monkey) {
+            args.insert(args.end(), {"--monkey", "--seed", std::to_string(seed)});
+        } else {
+            args.push_back("--autoplay");
+        }
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -294,6 +308,16 @@ private:
     std::string pending_;
 };
 
+bool hotJournal(const std::string& path) {
+    static const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char head[8] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::fclose(file);
+    return read && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
 int envNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text && *text ? std::atoi(text) : fallback;
@@ -351,14 +375,15 @@ TEST(KillAnywhere, EveryKillLeavesTheLastWrittenSaveWholeAndTheGameStartsFromIt)
     const auto started = std::chrono::steady_clock::now();
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill) + " of seed " + std::to_string(seed));
-        Child child(program, saveDir, tmpDir);
+        const bool monkey = kill % 2 == 0;
+        Child child(program, saveDir, tmpDir, monkey, dice());
         ASSERT_TRUE(child.started());
         const auto spawned = std::chrono::steady_clock::now();
         // A third at any moment, a third as a save is being written, a third as one is asked for.
         // Half of the kills during a write wait for a save that spends coins: it changes
         // more tables than the coins' (a card, a character), so a torn one would show.
         const int mode = kill % 3;
-        const int nth = std::uniform_int_distribution<int>(1, 5)(dice);
+        const int nth = std::uniform_int_distribution<int>(1, 4)(dice);
         if (mode == 0) {
             const int ms = std::uniform_int_distribution<int>(0, 1500)(dice);
             child.readUntil(spawned + std::chrono::milliseconds(ms));
@@ -380,14 +405,15 @@ TEST(KillAnywhere, EveryKillLeavesTheLastWrittenSaveWholeAndTheGameStartsFromIt)
                 wanted = [](const std::string& line) { return line.rfind("==== SAVE WRITING ", 0) == 0; };
             }
             // A spending save is asked for once in a while: the first one will do.
-            child.readUntilLine(wanted, spending ? 1 : nth, spawned + std::chrono::seconds(20));
+            child.readUntilLine(wanted, spending ? 1 : nth, spawned + std::chrono::seconds(monkey ? 6 : 12));
             const int us = std::uniform_int_distribution<int>(0, spending ? 20000 : mode == 1 ? 3000 : 8000)(dice);
             child.readUntil(std::chrono::steady_clock::now() + std::chrono::microseconds(us));
         }
         const int status = child.kill();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself, status " << status;
-        std::error_code error;
-        if (fs::file_size(saveDir + "/testdb.sqlite-journal", error) > 0 && !error) ++journalLeft;
+        // A journal with its header written: the kill came inside a transaction that had begun writing.
+        const bool journal = hotJournal(saveDir + "/testdb.sqlite-journal");
+        if (journal) ++journalLeft;
 
         // What the child said it wrote: the last save whole, and one begun after it.
         std::optional<SaveLine> landed;
@@ -406,6 +432,11 @@ TEST(KillAnywhere, EveryKillLeavesTheLastWrittenSaveWholeAndTheGameStartsFromIt)
             }
         }
         if (begun) ++midSave;
+        if (std::getenv("ZIBBO_KILL_TRACE"))
+            std::printf("kill %d %s mode %d after %.0f ms: %zu lines, landed %s, begun %s, journal %d\n", kill, monkey ? "monkey" : "autoplay", mode,
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawned).count(),
+                        child.lines.size(), landed ? landed->digest.c_str() : "-", begun ? begun->digest.c_str() : "-",
+                        journal);
 
         SavedState after = readState(saveDir);
         for (const std::string& fault : after.faults) ADD_FAILURE() << fault;
@@ -443,7 +474,7 @@ TEST(KillAnywhere, EveryKillLeavesTheLastWrittenSaveWholeAndTheGameStartsFromIt)
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%d kills (seed %u) in %.0f s: %d while a save was being written (%d left a journal), %d saves "
+    std::printf("%d kills (seed %u) in %.0f s: %d while a save was being written (%d inside its transaction), %d saves "
                 "written, %d restarts reached the menu; at the end coin %.0f, play %d, fever %d\n",
                 kills, seed, seconds, midSave, journalLeft, savesWritten, menusReached, before.coin, before.play,
                 before.fever);
