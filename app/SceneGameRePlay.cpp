@@ -20,11 +20,16 @@ bool SceneGameRePlay::init() {
     return true;
 }
 
+void SceneGameRePlay::onEnterTransitionDidFinish() {
+    Screen<SceneGameRePlay>::onEnterTransitionDidFinish();
+    if (!isDone) nextGame.prepare([] { return sceneOf(ScreenId::Game); });
+}
+
 void SceneGameRePlay::update(float dt) {
     popups.runCheckBackKey();
     elapsed += dt;
     if (!isDone && elapsed >= kReplaySeconds) {
-        showScreen(ScreenId::Game);
+        nextGame.show([] { return sceneOf(ScreenId::Game); });
         isDone = true;
     }
 }

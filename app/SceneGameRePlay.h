@@ -10,8 +10,11 @@ class SceneGameRePlay : public Screen<SceneGameRePlay> {
 public:
     bool init() override;
     void update(float dt) override;
+    // The next game is made once this screen alone runs, the last one gone.
+    void onEnterTransitionDidFinish() override;
 
 private:
+    PreparedScreen nextGame;
     bool isDone = false;
     float elapsed = 0;
 };

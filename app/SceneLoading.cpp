@@ -77,6 +77,8 @@ bool SceneLoading::init() {
 }
 
 void SceneLoading::update(float dt) {
+    // The menu is made in the gauge's first frame, once the player state is read.
+    if (!isDone) menu.prepare([] { return sceneOf(ScreenId::Menu); });
     elapsed += dt;
     const float percent = static_cast<float>(static_cast<double>(elapsed) / 1.2 * 100.0);
     if (gauge) gauge->setCur(percent);
@@ -86,7 +88,7 @@ void SceneLoading::update(float dt) {
     if (!isDone && elapsed >= kLoadingSeconds) {
         BGMManager::getInstance()->playBackgroundMusic("sound/bgmMain.mp3", true);
         NativeUtils::showAd();
-        showScreen(ScreenId::Menu);
+        menu.show([] { return sceneOf(ScreenId::Menu); });
         isDone = true;
     }
 }

@@ -16,6 +16,7 @@ public:
     void update(float dt) override;
 
 private:
+    PreparedScreen menu;
     bool isDone = false;
     float elapsed = 0;
     Progress* gauge = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
@@ -7,6 +8,7 @@
 
 namespace engine {
 class Layer;
+class TextureDeferral;
 }  // namespace engine
 
 // A screen's create(): a new layer after init(), autoreleased; null (and deleted)
@@ -39,3 +41,25 @@ void purgeScreenCaches(engine::Layer* layer);
 // replaces has left, in the middle of the fade.
 void replaceScene(engine::Scene* scene);
 void replaceSceneWithFade(const std::function<engine::Scene*()>& buildScene, float seconds);
+
+// A screen that waits a set time before the next one (the loading gauge, the
+// pause between two games) makes that one ahead, shown later with no fade: built
+// when prepared, with its pictures decoding on worker threads meanwhile, so that
+// showing it costs neither its set-up nor its decoding in that frame. Only the
+// one next screen is made ahead.
+class PreparedScreen {
+public:
+    PreparedScreen();
+    ~PreparedScreen();
+    PreparedScreen(const PreparedScreen&) = delete;
+    PreparedScreen& operator=(const PreparedScreen&) = delete;
+
+    void prepare(const std::function<engine::Scene*()>& buildScene);
+    bool isPrepared() const { return scene_ != nullptr; }
+    // Replaces the running scene with the prepared one (made now when it was not).
+    void show(const std::function<engine::Scene*()>& buildScene);
+
+private:
+    engine::Scene* scene_ = nullptr;
+    std::unique_ptr<engine::TextureDeferral> pictures_;
+};

@@ -11,6 +11,7 @@
 #include "app/Screens.h"
 #include "bench/BotGameFrames.h"
 #include "bench/DriverStart.h"
+#include "bench/Reached.h"
 #include "bench/FrameFigures.h"
 #include "bench/SceneInits.h"
 #include "data/UserOptions.h"
@@ -66,11 +67,7 @@ ScreenFace* openFullBook(HeadlessDriver& driver, AppDelegate& app) {
 std::vector<double> glidingFrames(DriverRenderer renderer, int frames) {
     HeadlessDriver driver(optionsFor(renderer));
     AppDelegate app;
-    ScreenFace* book = openFullBook(driver, app);
-    if (!book) {
-        std::fprintf(stderr, "  the card book was not reached\n");
-        return {};
-    }
+    ScreenFace* book = requireReached(openFullBook(driver, app), "card book bench", "the card book");
     std::vector<double> ms;
     ms.reserve(frames);
     bool left = true;
@@ -100,10 +97,11 @@ std::vector<double> glidingFrames(DriverRenderer renderer, int frames) {
 std::vector<double> coldBookInits(int samples) {
     HeadlessDriver driver(optionsFor(DriverRenderer::Null));
     AppDelegate app;
-    if (!openFullBook(driver, app)) return {};
+    requireReached(openFullBook(driver, app), "card book bench", "the card book");
     // From the menu, whose pictures share none with the book's.
     showScreen(ScreenId::Menu);
-    driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() && !driver.isInTransition(); }, 200);
+    requireReached(driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() && !driver.isInTransition(); }, 200),
+                   "card book bench", "the menu the book's cold inits start from");
     driver.step(2);
     return sceneInits(driver, samples, [] { return sceneOf(ScreenId::DanceList); });
 }

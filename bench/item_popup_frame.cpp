@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
+#include "bench/Reached.h"
 #include "data/UserOptions.h"
 #include "engine/MenuItemImage.h"
+#include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
@@ -50,29 +53,40 @@ void measure(DriverRenderer renderer, const char* name, int frames) {
     HeadlessDriver driver(options);
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "item popup frame bench");
-    driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 600);
+    driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr && !driver.isInTransition(); }, 600);
+    SceneMenu* menu = requireReached(driver.runningLayer<SceneMenu>(), "item popup frame bench", "the menu");
+    // A first launch opens on the menu's tutorial, whose shade takes the tap on start.
+    Vec2 skip;
+    if (menu->isOpen("tutorial") && menu->tapPoint("tutorial-skip", skip)) {
+        driver.tap(skip);
+        driver.step(1);
+    }
+    if (menu->isOpen("tutorial")) stopUnreached("item popup frame bench", "the menu without its tutorial");
     UserOptions* player = UserOptions::getInstance();
     for (int id = 0; id < 16; ++id) player->setItem(id, 2);
     player->saveData();
-    driver.tap(driver.runningLayer<SceneMenu>()->startButton()->convertToWorldSpaceAR(Vec2()));
+    // The game's tutorials seen, as a returning player has: nothing lies over the popup or the play.
+    for (const char* seen : {"tutorialItemSelect", "tutorialGamePlay", "tutorialDanceCardInput"})
+        UserDefault::getInstance()->setIntegerForKey(seen, -1);
+    driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
     driver.stepUntil([&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 600);
     GameLayer* game = driver.runningLayer<GameLayer>();
-    if (!game || !game->namedNode("item-play")) {
-        std::printf("%s: the item popup was not reached\n", name);
-        return;
-    }
+    if (!game || !game->namedNode("item-play")) stopUnreached("item popup frame bench", std::string(name) + ": the item popup");
     tapAt(driver, ItemSelectPopup::slotTapPoint(0));
     tapAt(driver, ItemSelectPopup::entryTapPoint(3));
     tapAt(driver, ItemSelectPopup::entryTapPoint(3));
     tapAt(driver, ItemSelectPopup::slotTapPoint(1));
     tapAt(driver, ItemSelectPopup::entryTapPoint(3));  // highlighted and sparkling
 
+    if (game->topPopup() != ItemSelectPopup::kName) stopUnreached("item popup frame bench", std::string(name) + ": the item popup on top");
     std::vector<double> popup;
     for (int i = 0; i < frames; ++i) popup.push_back(timedStep(driver));
 
     tapAt(driver, game->namedNode("item-play")->convertToWorldSpaceAR(Vec2()));
     SessionBot bot(11);
     Vec2 tap;
+    if (!driver.stepUntil([&] { return !game->getIsPopupShow(); }, 600))
+        stopUnreached("item popup frame bench", std::string(name) + ": play after the item popup");
     std::vector<double> play;
     for (int i = 0; i < frames; ++i) {
         if (game->time < 2.0f) game->time = game->maxTime;

@@ -12,6 +12,7 @@
 #include "app/bots/SessionBot.h"
 #include "bench/BotGameFrames.h"
 #include "bench/DriverStart.h"
+#include "bench/Reached.h"
 #include "bench/FrameFigures.h"
 #include "bench/SceneInits.h"
 #include "engine/AutoreleasePool.h"
@@ -50,7 +51,7 @@ std::vector<double> menuFrames(DriverRenderer renderer, int frames) {
     HeadlessDriver driver(optionsFor(renderer));
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "menu frame bench");
-    SceneMenu* menu = reachMenu(driver);
+    SceneMenu* menu = requireReached(reachMenu(driver), "menu frame bench", "the menu");
     std::vector<double> ms;
     ms.reserve(frames);
     for (int i = 0; i < frames && menu; ++i) {
@@ -68,9 +69,10 @@ std::vector<double> coldMenuInits(int samples) {
     HeadlessDriver driver(optionsFor(DriverRenderer::Null));
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "menu frame bench");
-    reachMenu(driver);
-    driver.tap(driver.runningLayer<SceneMenu>()->startButton()->convertToWorldSpaceAR(Vec2()));
-    driver.stepUntil([&] { return driver.runningLayer<GameLayer>() && !driver.isInTransition(); }, 200);
+    SceneMenu* menu = requireReached(reachMenu(driver), "menu frame bench", "the menu");
+    driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
+    requireReached(driver.stepUntil([&] { return driver.runningLayer<GameLayer>() && !driver.isInTransition(); }, 200),
+                   "menu frame bench", "the game the menu's cold inits start from");
     return sceneInits(driver, samples, [] { return SceneMenu::scene(); });
 }
 

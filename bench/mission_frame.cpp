@@ -7,13 +7,16 @@
 //      decoded on the spot for comparison.
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/bots/SessionBot.h"
+#include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
+#include "bench/Reached.h"
 #include "data/UserOptions.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
@@ -72,12 +75,11 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
     options.language = "en";
     HeadlessDriver driver(options);
     AppDelegate app;
-    driver.start(app, 720, 1280);
+    startBenchDriverOrStop(driver, app, "mission frame bench");
     SessionBot bot(11);
     Vec2 tap;
-    GameLayer* game = reachGame(driver, bot, kOwnedCards);
+    GameLayer* game = requireReached(reachGame(driver, bot, kOwnedCards), "mission frame bench", "a game");
     Run run;
-    if (!game) return run;
 
     auto decide = [&] {
         if (game->time < 2.0f) game->time = game->maxTime;
@@ -149,7 +151,10 @@ void report(const char* title, const Run& run, double targetP99) {
     print("card show starts (frame)", run.cardShowOpens);
     print("popup opens (frame)", run.popupOpens);
     print("fever starts (frame)", run.feverStart);
-    if (run.plain.empty() || run.popup.empty() || run.fever.empty()) return;
+    if (run.plain.empty()) stopUnreached("mission frame bench", std::string(title) + ": plain play");
+    if (run.cardShow.empty()) stopUnreached("mission frame bench", std::string(title) + ": a card show");
+    if (run.popup.empty()) stopUnreached("mission frame bench", std::string(title) + ": a direction popup");
+    if (run.fever.empty()) stopUnreached("mission frame bench", std::string(title) + ": a fever");
     const Figures plain = summarise(run.plain), popup = summarise(run.popup), fever = summarise(run.fever);
     if (targetP99 > 0) {
         std::printf("    target p99 <= %.2f ms: popup %s, fever %s\n", targetP99, popup.p99 <= targetP99 ? "met" : "MISSED",
@@ -166,10 +171,9 @@ void danceLoads() {
     options.language = "en";
     HeadlessDriver driver(options);
     AppDelegate app;
-    driver.start(app, 720, 1280);
+    startBenchDriverOrStop(driver, app, "mission frame bench");
     SessionBot bot(3);
-    GameLayer* game = reachGame(driver, bot, {});
-    if (!game) return;
+    GameLayer* game = requireReached(reachGame(driver, bot, {}), "mission frame bench", "a game for the dance loads");
     std::vector<double> ahead, onTheSpot;
     for (int pass = 0; pass < 2; ++pass) {
         for (int card = -1; card <= 23; ++card) {

@@ -13,6 +13,7 @@
 #include "app/SharePicture.h"
 #include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
+#include "bench/Reached.h"
 #include "engine/Menu.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameLayer.h"
@@ -49,7 +50,7 @@ struct Run {
                 return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition();
             },
             600);
-        game = driver.runningLayer<GameLayer>();
+        game = requireReached(driver.runningLayer<GameLayer>(), "result frame bench", "a running game");
         // The bot takes the game past its item popup.
         driver.stepUntil(
             [&] {
@@ -95,15 +96,13 @@ void countingAndShare(int maxFrames, std::vector<double>& counting, std::vector<
     game->score = 45000;
     run.driver.stepUntil([&] { return game->isGameOver; }, 20 * 60);
     Vec2 pass;
-    if (!game->tapPoint("offer-pass", pass)) {
-        std::printf("  no continue offer came; nothing to measure\n");
-        return;
-    }
+    if (!game->tapPoint("offer-pass", pass)) stopUnreached("result frame bench", "the continue offer");
     run.driver.tap(pass);
     run.driver.step(1);
     run.driver.stepUntil([&] { return !game->resultPopup().isCountWaiting(); }, 120);
     while (game->isResultShow && game->resultPopup().getCountStage() < 12 && static_cast<int>(counting.size()) < maxFrames)
         counting.push_back(millisecondsOf([&] { run.driver.step(1); }));
+    if (counting.empty()) stopUnreached("result frame bench", "the result's count");
     std::printf("  counted to stage %d, coin label %s\n", game->resultPopup().getCountStage(),
                 !game->labelText("result-coins").empty() ? "shown" : "missing");
     for (int i = 0; i < 20; ++i) {

@@ -1,7 +1,5 @@
 #include "engine/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <cerrno>
@@ -14,14 +12,6 @@
 
 namespace engine {
 namespace {
-
-void initCodecs() {
-    static const bool done = [] {
-        IMG_Init(IMG_INIT_PNG);
-        return true;
-    }();
-    (void)done;
-}
 
 // Pictures larger than this are refused before any pixel memory is asked for.
 constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
@@ -74,6 +64,48 @@ bool decodePng(const void* data, size_t size, int& width, int& height, std::vect
     width = int(image.width);
     height = int(image.height);
     return true;
+}
+
+// A picture written for people and hosts to read back (screenshots, the share
+// picture) is written for speed rather than size: the fastest deflate level and
+// each row against the one above (screens repeat down their columns), which
+// writes a screen several times faster than the library's default search for
+// about a third more bytes.
+constexpr int kWriteDeflateLevel = 1;
+
+// The rows through libpng; its errors come back here by longjmp, so nothing in
+// this function lives past one.
+bool writePngRows(png_structp png, png_infop info, std::FILE* file, int width, int height, const uint8_t* rgba) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, file);
+    png_set_compression_level(png, kWriteDeflateLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, rgba + size_t(y) * size_t(width) * 4);
+    png_write_end(png, info);
+    return true;
+}
+
+void pngWriteError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+bool encodePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return error = std::strerror(errno), false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, pngWriteError, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = png && info && writePngRows(png, info, file, width, height, rgba);
+    if (!written && error.empty()) error = "the PNG writer could not start";
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = std::strerror(errno);
+    }
+    return written;
 }
 
 // Only the format the game ships is decoded, chosen by its signature: other
@@ -156,22 +188,19 @@ bool Image::adopt(int width, int height, std::vector<uint8_t>& pixels) {
 }
 
 bool Image::savePNG(const std::string& absolutePath) const {
-    initCodecs();
     if (empty()) {
         log("Image: nothing to save to %s", absolutePath.c_str());
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
-                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        log("Image: cannot save %s: %s", absolutePath.c_str(), SDL_GetError());
-        return false;
-    }
     std::string temporary = absolutePath + ".tmp";
-    bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    if (!written || std::rename(temporary.c_str(), absolutePath.c_str()) != 0) {
-        log("Image: cannot save %s: %s", absolutePath.c_str(), written ? std::strerror(errno) : SDL_GetError());
+    std::string error;
+    bool written = encodePng(temporary, width_, height_, pixels_.data(), error);
+    if (written && std::rename(temporary.c_str(), absolutePath.c_str()) != 0) {
+        written = false;
+        error = std::strerror(errno);
+    }
+    if (!written) {
+        log("Image: cannot save %s: %s", absolutePath.c_str(), error.c_str());
         std::remove(temporary.c_str());
         return false;
     }

@@ -73,6 +73,10 @@ void RenderTexture::end() {
         log("RenderTexture: the picture could not be read back");
         return;
     }
+    keep(std::move(picture));
+}
+
+void RenderTexture::keep(Image picture) {
     if (texture_) {
         texture_->setImage(std::move(picture));
         return;
@@ -87,6 +91,18 @@ bool RenderTexture::renderRunningScene() {
     if (!scene) {
         log("RenderTexture: no running scene to draw");
         return false;
+    }
+    // The renderer on show draws it from the pictures it holds, when it can.
+    Renderer* shown = Director::getInstance()->getRenderer();
+    Image picture;
+    auto draw = [&] {
+        DrawQueue queue(shown);
+        scene->visit(queue, AffineTransform::identity(), 255, Color3B::WHITE);
+        queue.flush();
+    };
+    if (width_ > 0 && shown && shown->drawOffScreen(Size(float(width_), float(height_)), Color4B(0, 0, 0, 0), draw, picture)) {
+        keep(std::move(picture));
+        return true;
     }
     begin();
     visitNode(scene);

@@ -12,8 +12,9 @@ class SdlOffscreenRenderer;
 class Sprite;
 class Texture2D;
 
-// An off-screen picture of canvas points (0, 0)..(width, height), drawn by the
-// software renderer. Between begin() and end(), visitNode draws nodes where they
+// An off-screen picture of canvas points (0, 0)..(width, height), drawn by a
+// software renderer of its own (renderRunningScene: by the renderer on show, when
+// it can draw off its screen). Between begin() and end(), visitNode draws nodes where they
 // stand on the canvas; end() keeps the picture, which saveToFile writes as a PNG
 // and which the render texture shows (centred on its content box) when it is
 // itself in a scene. The share picture is made this way:
@@ -47,6 +48,7 @@ public:
 
 private:
     RenderTexture();
+    void keep(Image picture);
     std::unique_ptr<SdlOffscreenRenderer> renderer_;
     std::unique_ptr<DrawQueue> queue_;
     Texture2D* texture_ = nullptr;  // held by sprite_

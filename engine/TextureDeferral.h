@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,10 +15,13 @@ class Texture2D;
 // at once, and the rest are dropped undecoded; one asked for its pixels before
 // that is decoded on the spot. A fade collects the next screen's pictures while
 // it builds that screen and decodes them in its middle, once the old screen has
-// gone: two screens' pictures are never decoded at the same time.
+// gone. It can also start decoding right after collecting, on worker threads,
+// while the old screen fades out: the pixels wait here, bounded to the one next
+// screen, and decode() then only hands them over (helping the workers first if they
+// have not finished), so the middle of the fade costs no decode.
 class TextureDeferral {
 public:
-    TextureDeferral() = default;
+    TextureDeferral();
     ~TextureDeferral();  // decodes what it still holds
     TextureDeferral(const TextureDeferral&) = delete;
     TextureDeferral& operator=(const TextureDeferral&) = delete;
@@ -29,6 +33,8 @@ public:
         Collecting scope(this);
         return std::forward<Build>(build)();
     }
+    // Decodes what it holds now on worker threads; decode() hands the pixels over.
+    void decodeAhead();
     void decode();
     size_t heldCount() const { return held_.size(); }
 
@@ -42,8 +48,11 @@ private:
     private:
         TextureDeferral* previous_;
     };
+    struct Ahead;
     void hold(Texture2D* texture);
     std::vector<Texture2D*> held_;
+    std::unique_ptr<Ahead> ahead_;  // the workers' decoding, for the first aheadCount_ held
+    size_t aheadCount_ = 0;
 };
 
 }  // namespace engine

@@ -32,8 +32,12 @@ TransitionFade* TransitionFade::createWith(float duration, const std::function<S
     auto pictures = std::make_unique<TextureDeferral>();
     Scene* scene = pictures->collect([&] { return buildScene ? buildScene() : nullptr; });
     TransitionFade* transition = create(duration, scene);
-    // Without a transition the pictures are decoded now, as the holder goes.
-    if (transition) transition->inPictures_ = std::move(pictures);
+    // Without a transition the pictures are decoded now, as the holder goes; with
+    // one they are decoded while the outgoing scene fades out, ready by the middle.
+    if (transition) {
+        pictures->decodeAhead();
+        transition->inPictures_ = std::move(pictures);
+    }
     return transition;
 }
 
@@ -104,8 +108,8 @@ void TransitionFade::update(float dt) {
 }
 
 // From the middle on the outgoing scene is never drawn again: it exits and goes
-// now, and only then are the incoming scene's pictures decoded, before its first
-// frame is drawn, so the two screens' pictures are never held together.
+// now, and the incoming scene's pictures, decoded ahead, join it before its first
+// frame is drawn.
 void TransitionFade::leaveOutScene() {
     if (outLeft_) return;
     outLeft_ = true;

@@ -29,8 +29,8 @@ public:
     static TransitionFade* create(float duration, Scene* scene);
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
     // Builds the incoming scene now, with the decoding of the pictures it asks for
-    // held back (a TextureDeferral) until the outgoing scene has left in the
-    // middle: the two scenes' pictures are never decoded at the same time.
+    // moved onto a worker thread (a TextureDeferral) while the outgoing scene fades
+    // out; they join the incoming scene in the middle, once the outgoing one has left.
     static TransitionFade* createWith(float duration, const std::function<Scene*()>& buildScene);
     ~TransitionFade() override;
 

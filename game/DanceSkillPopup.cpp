@@ -9,11 +9,15 @@
 #include "app/ScreenLayout.h"
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
+#include "engine/BMFontConfiguration.h"
+#include "engine/FileUtils.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Log.h"
 #include "engine/SheetPreload.h"
 #include "engine/TextureCache.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
 #include "game/PopupParts.h"
 #include "services/BGMManager.h"
@@ -319,6 +323,20 @@ void DanceSkillPopup::prepareCardShow(bool cardComing) {
 
 void DanceSkillPopup::letGoOfCardShow() {
     for (const char* picture : kCardShowPictures) TextureCache::getInstance()->letGoOfPicture(picture);
+}
+
+void DanceSkillPopup::loadCardNameFonts(const int* cards, int count) {
+    std::vector<std::string> read;
+    for (int i = 0; i < count; ++i) {
+        const std::string font = ResourceMap::getPathInfoDanceFont(CardShowPictures(cards[i]).level);
+        if (std::find(read.begin(), read.end(), font) != read.end()) continue;
+        read.push_back(font);
+        std::shared_ptr<const BMFontConfiguration> config = BMFontConfiguration::forFile(font);
+        if (!config) continue;  // reported by name; the card's name then shows nothing
+        const std::string directory = FileUtils::directoryOf(font);
+        for (const std::string& page : config->pages)
+            nameFontPages.emplace_back(TextureCache::getInstance()->addImage(directory + page));
+    }
 }
 
 void DanceSkillPopup::startPreload(int card) {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
 
 namespace engine {
 class Node;
 class SheetPreload;
 class Sprite;
+class Texture2D;
 }  // namespace engine
 class PopupStack;
 
@@ -46,6 +48,9 @@ public:
     void prepareCardShow(bool cardComing);
     // The card show's sheets let go of their memory once the show is over.
     void letGoOfCardShow();
+    // The fonts of these cards' names, read with the game and their pages held
+    // until it goes, so a card coming up decodes no font page.
+    void loadCardNameFonts(const int* cards, int count);
     // The card show and the popup's pictures, decoded while the show effect runs up to the card.
     void startPreload(int card);
     // The preload's pictures join the caches (as the card comes up).
@@ -92,6 +97,7 @@ private:
     Hooks hooks_;
     std::unique_ptr<engine::SheetPreload> missionPreload;
     std::unique_ptr<engine::SheetPreload> cardShowPreload;
+    std::vector<engine::RefPtr<engine::Texture2D>> nameFontPages;
     int inputSeq[kInputs] = {};
     int inputIndex = 0;
     float inputTime = 0;

@@ -75,6 +75,7 @@ bool GameLayer::init() {
     initRuleFieldsFirst();
 
     initCardList();
+    danceSkill.loadCardNameFonts(cardList, cardCount);
 
     for (int tier = 0; tier < 4; ++tier) feverCntByTier[tier] = bonusRateByTier[tier] = 0;
     initEffectPlayers();

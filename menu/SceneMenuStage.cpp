@@ -7,6 +7,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
 #include "menu/SceneMenu.h"
 #include "services/AppManager.h"
@@ -101,9 +102,28 @@ void runLoops(SceneMenu* menu, const std::vector<StageLoop>& loops) {
     }
 }
 
+// Every picture the stage, its loops and its buttons show, the sheets' among them,
+// decoded together on several threads instead of one after another as each node asks.
+void preloadStagePictures() {
+    std::vector<std::string> pictures;
+    for (const char* sheet : {kMascotSheet, kEffectSheet}) pictures.push_back(SpriteFrameCache::sheetPicturePath(sheet));
+    for (const StageNode& row : kStage)
+        if (!row.isFrame) pictures.push_back(row.source);
+    for (const StageLoop& loop : frontLoops())
+        if (!loop.isFrame) pictures.insert(pictures.end(), loop.frames.begin(), loop.frames.end());
+    for (const ButtonRow& row : kButtons) {
+        pictures.push_back(row.normal);
+        pictures.push_back(row.pressed);
+    }
+    // A sheet that cannot be read gives no path here and is reported as its frames load.
+    pictures.erase(std::remove(pictures.begin(), pictures.end(), std::string()), pictures.end());
+    TextureCache::getInstance()->preloadImages(pictures);
+}
+
 }  // namespace
 
 void SceneMenu::initStage() {
+    preloadStagePictures();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFiles({kMascotSheet, kEffectSheet});
     for (const StageNode& row : kStage) {
         Sprite* sprite = row.isFrame ? frameSprite(row.source) : imageSprite(row.source);

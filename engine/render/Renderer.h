@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/Geometry.h"
@@ -43,6 +44,14 @@ public:
 
     // The last finished frame as an RGBA image of the canvas; false when this backend keeps no pixels.
     virtual bool readFrame(Image& out) { return false; }
+    // Between frames: a picture of a canvas of this size (RGBA, rows top to bottom),
+    // cleared to `clear`, of what draw submits to this backend, which draws it with
+    // the device copies it already holds, so no picture is read again. False when
+    // this backend cannot draw off its screen; the caller then uses a renderer of its own.
+    virtual bool drawOffScreen(const Size& canvas, const Color4B& clear, const std::function<void()>& draw,
+                               Image& out) {
+        return false;
+    }
     // A texture changed or is going away: drop whatever this backend made for it.
     void forgetTexture(Texture2D* texture) override {}
 };

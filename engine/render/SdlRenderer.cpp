@@ -411,7 +411,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     std::vector<int>& kept = device_->indices;
     cutToClip(texture, vertexCount, indices, indexCount, kept);
     if (kept.empty()) return;
-    SDL_Surface* target = directBlits_ && !smoothScaling_ ? directTarget() : nullptr;
+    SDL_Surface* target = directBlits_ && !smoothScaling_ && !intoTarget_ ? directTarget() : nullptr;
     if (target) drawDirect(deviceTexture, target, blend);
     else drawThroughSdl(deviceTexture, kept.data(), int(kept.size()));
 }
@@ -617,6 +617,42 @@ void SdlRenderer::forgetTexture(Texture2D* texture) {
     if (found->second) SDL_DestroyTexture(found->second);
     device_->textures.erase(found);
     device_->oneColour.erase(texture);
+}
+
+// Into a target texture of this renderer, so the pictures the screen shows are
+// drawn from the device copies they already have: a renderer of its own would read
+// every picture's file again, its pixels having been let go after their upload.
+bool SdlRenderer::drawOffScreen(const Size& canvas, const Color4B& clear, const std::function<void()>& draw,
+                                Image& out) {
+    SDL_Renderer* renderer = device_->renderer;
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+        return false;
+    if (!(canvas.width >= 1 && canvas.height >= 1 && canvas.width <= 8192 && canvas.height <= 8192)) return false;
+    const int width = int(std::ceil(canvas.width)), height = int(std::ceil(canvas.height));
+    SDL_Texture* target = SDL_CreateTexture(renderer, kDevicePixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return false;
+    SDL_Texture* shownTarget = SDL_GetRenderTarget(renderer);
+    const CanvasPlacement shownPlacement = placement_;
+    const Color4B shownClear = clearColor_;
+    bool drawn = SDL_SetRenderTarget(renderer, target) == 0;
+    if (drawn) {
+        // Direct blits write into the screen's own surface, not into the target.
+        intoTarget_ = true;
+        clearColor_ = clear;
+        startFrame(canvas, width, height);
+        draw();
+        Image picture(width, height);
+        drawn = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.data(), width * 4) == 0;
+        if (drawn) out = std::move(picture);
+    }
+    SDL_SetRenderTarget(renderer, shownTarget);
+    intoTarget_ = false;
+    clearColor_ = shownClear;
+    placement_ = shownPlacement;
+    setClip(nullptr);
+    SDL_DestroyTexture(target);
+    return drawn;
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ public:
                        BlendMode blend) override;
     void setClip(const Rect* canvasRect) override;
     void forgetTexture(Texture2D* texture) override;
+    bool drawOffScreen(const Size& canvas, const Color4B& clear, const std::function<void()>& draw,
+                       Image& out) override;
 
     // The colour each frame starts from (opaque black unless set).
     void setClearColor(const Color4B& color) { clearColor_ = color; }
@@ -73,6 +75,7 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     bool smoothScaling_;
     bool directBlits_ = true;
+    bool intoTarget_ = false;  // drawing off the screen, into a target texture
     bool clipEmpty_ = false;
     Rect clipInOutput_;  // pixels of the output the current clip leaves
 };

@@ -4,6 +4,7 @@
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/render/SdlOffscreenRenderer.h"
 #include "tests/engine/PictureFixture.h"
 
@@ -77,6 +78,64 @@ TEST_F(RenderTextureTest, TheRunningSceneBecomesTheSharePicture) {
     EXPECT_EQ(saved.height(), int(win.height));
     EXPECT_EQ(hex(saved.pixel(100, saved.height() - 100)), hex(RED));
     EXPECT_EQ(hex(saved.pixel(10, 10)), hex(BLUE));
+}
+
+// The share picture is drawn by the renderer on show from the device copies it
+// holds: a picture it has let go of is not read from its file again, the pixels are
+// those a renderer of its own draws, and the screen's next frame is as before.
+TEST_F(RenderTextureTest, TheSharePictureComesFromTheShownRenderersOwnCopies) {
+    writePicture("glass.png", solid(16, 16, 0x00FF0080));
+    SdlOffscreenRenderer screen;
+    Director* director = Director::getInstance();
+    director->setRenderer(&screen);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    Sprite* red = Sprite::create("red.png");
+    red->setPosition(100, 100);
+    red->setScale(3.5f);
+    scene->addChild(red);
+    Sprite* glass = Sprite::create("glass.png");
+    glass->setPosition(104, 98);
+    scene->addChild(glass);
+    director->runWithScene(scene);
+    director->mainLoop(1.0f / 60);
+    Image before;
+    ASSERT_TRUE(screen.readFrame(before));
+    ASSERT_EQ(red->getTexture()->getPixelState(), PixelState::Released);
+    Size win = director->getWinSize();
+
+    RenderTexture* own = RenderTexture::create(int(win.width), int(win.height));
+    own->begin();
+    own->visitNode(scene);
+    own->end();
+    const Image& drawnApart = own->getImage();
+    // The files go: a picture read again now would fail and draw nothing.
+    ASSERT_EQ(std::remove(path("red.png").c_str()), 0);
+    ASSERT_EQ(std::remove(path("glass.png").c_str()), 0);
+
+    RenderTexture* shot = RenderTexture::create(int(win.width), int(win.height));
+    ASSERT_TRUE(shot->renderRunningScene());
+    EXPECT_EQ(red->getTexture()->getPixelState(), PixelState::Released) << "not read from its file again";
+    EXPECT_EQ(glass->getTexture()->getPixelState(), PixelState::Released);
+    EXPECT_EQ(missingAssetCount(), 0);
+    const Image& shared = shot->getImage();
+    ASSERT_EQ(shared.width(), drawnApart.width());
+    ASSERT_EQ(shared.height(), drawnApart.height());
+    int differing = 0;
+    for (int y = 0; y < shared.height(); ++y)
+        for (int x = 0; x < shared.width(); ++x) differing += shared.pixel(x, y) != drawnApart.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(hex(shared.pixel(88, shared.height() - 88)), hex(RED));
+
+    director->mainLoop(1.0f / 60);
+    Image after;
+    ASSERT_TRUE(screen.readFrame(after));
+    ASSERT_EQ(after.width(), before.width());
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(changed, 0) << "the screen draws on as before";
+    director->setRenderer(nullptr);
 }
 
 TEST_F(RenderTextureTest, ShowsItsPictureWhenPlacedInAScene) {

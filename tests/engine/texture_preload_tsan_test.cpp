@@ -1,6 +1,7 @@
 // Parallel decoding of a screen's pictures; also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,4 +63,59 @@ TEST_F(TexturePreloadTest, DeferredPicturesAreDecodedTogetherIntoTheirOwnTexture
         EXPECT_EQ(shown[i]->getImage().pixel(3, 3), i % 2 ? testpics::RED : testpics::GREEN) << i;
     }
     EXPECT_EQ(missingAssetCount(), 0);
+}
+
+// Decoded ahead on a worker while the main thread goes on with its scenes: no
+// texture changes until decode(), which gives the pixels to those still used,
+// leaves one decoded on the spot meanwhile as it is, drops the rest, and reports
+// a broken file once, as a decode at that moment would.
+TEST_F(TexturePreloadTest, PicturesDecodedAheadJoinOnlyTheTexturesStillUsedAtDecode) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "pics/a" + std::to_string(i) + ".png";
+        writePicture(name, solid(30 + i, 12, i % 3 ? testpics::BLUE : testpics::RED));
+        paths.push_back(name);
+    }
+    std::ifstream whole(path(paths[0]), std::ios::binary);
+    std::string head(40, '\0');
+    whole.read(&head[0], 40);
+    writeText("pics/broken.png", head);  // a header, then nothing
+    paths.push_back("pics/broken.png");
+
+    TextureCache* cache = TextureCache::getInstance();
+    TextureDeferral deferral;
+    std::vector<RefPtr<Texture2D>> shown;
+    std::vector<int> shownPicture;
+    deferral.collect([&] {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            Texture2D* texture = cache->addImage(paths[i]);
+            if (i % 4 == 1) continue;  // built and let go again before the middle
+            shown.emplace_back(texture);
+            shownPicture.push_back(int(i));
+        }
+    });
+    ASSERT_EQ(shown.size(), 10u);
+    deferral.decodeAhead();
+    // Meanwhile: the old screen's exit purges the caches, and one picture is drawn early.
+    Director::getInstance()->purgeCachedData();
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(shown[1]->getImage().pixel(1, 1), testpics::BLUE);
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (i != 1) {
+            ASSERT_EQ(shown[i]->getPixelState(), PixelState::Deferred) << i;
+        }
+    EXPECT_EQ(missingAssetCount(), 0);
+
+    deferral.decode();
+    EXPECT_EQ(deferral.heldCount(), 0u);
+    for (size_t i = 0; i + 1 < shown.size(); ++i) {
+        ASSERT_EQ(shown[i]->getPixelState(), PixelState::Resident) << i;
+        const int picture = shownPicture[i];
+        EXPECT_EQ(shown[i]->getPixelsWide(), 30 + picture) << i;
+        EXPECT_EQ(shown[i]->getImage().pixel(5, 5), picture % 3 ? testpics::BLUE : testpics::RED) << i;
+    }
+    EXPECT_EQ(shown.back()->getPixelState(), PixelState::Failed);
+    EXPECT_EQ(missingAssetCount(), 1);
+    EXPECT_EQ(logged("broken.png could not be decoded"), 1);
+    EXPECT_EQ(cache->count(), 0u) << "what nothing held was dropped, not cached";
 }
