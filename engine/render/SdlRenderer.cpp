@@ -534,6 +534,12 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
     drawThroughSdl(deviceTexture, rest.data(), int(rest.size()));
 }
 
+void SdlRenderer::setSmoothScaling(bool on) {
+    if (on == smoothScaling_) return;
+    smoothScaling_ = on;
+    device_->dropTextures();
+}
+
 void SdlRenderer::setDirectBlits(bool on) {
     if (on == directBlits_) return;
     directBlits_ = on;

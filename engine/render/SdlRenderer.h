@@ -53,6 +53,9 @@ protected:
     // Does the direct draws still waiting; a backend calls it before it reads
     // or shows the frame.
     void finishDirect();
+    // Sprites drawn at another size are filtered (smooth) or take the nearest texel;
+    // direct blits need the nearest. Changing it drops the device textures.
+    void setSmoothScaling(bool on);
 
 private:
     SDL_Texture* deviceTextureFor(Texture2D* texture);

@@ -475,9 +475,10 @@ TEST(RendererTest, NullAndRecordingRenderersTakeAFrame) {
 }
 
 TEST_F(RenderTest, WindowShowsTheCanvasLetterboxedAndMapsPointsBack) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);  // no display needed
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // no display needed; SDL draws such a window in software
     auto window = SdlWindowRenderer::openWindow("render test", 100, 50, false);
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->composes());
     window->setKeepFrames(true);
     Node* root = Node::create();
     root->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 40, 40));
@@ -486,14 +487,25 @@ TEST_F(RenderTest, WindowShowsTheCanvasLetterboxedAndMapsPointsBack) {
     root->addChild(corner);
     renderNode(*window, root, Size(40, 40));
     // 40x40 canvas in a 100x50 window: scaled by 1.25 and centred, bars left and right.
-    EXPECT_FLOAT_EQ(window->placement().scale, 1.25f);
-    EXPECT_FLOAT_EQ(window->placement().offsetX, 25);
+    EXPECT_FLOAT_EQ(window->shownPlacement().scale, 1.25f);
+    EXPECT_FLOAT_EQ(window->shownPlacement().offsetX, 25);
+    // The frame kept is the canvas as drawn, at its own size.
+    Image kept;
+    ASSERT_TRUE(window->readFrame(kept));
+    ASSERT_EQ(kept.width(), 40);
+    ASSERT_EQ(kept.height(), 40);
+    EXPECT_EQ(hex(kept.pixel(2, 37)), hex(RED));
+    EXPECT_EQ(hex(kept.pixel(20, 20)), hex(BLUE));
+    // What the window shows: the canvas stretched between black bars.
     Image shown;
-    ASSERT_TRUE(window->readFrame(shown));
-    ASSERT_EQ(shown.width(), 50);
+    ASSERT_TRUE(window->readShown(shown));
+    ASSERT_EQ(shown.width(), 100);
     ASSERT_EQ(shown.height(), 50);
-    EXPECT_EQ(hex(shown.pixel(2, 47)), hex(RED));
-    EXPECT_EQ(hex(shown.pixel(25, 25)), hex(BLUE));
+    auto opaque = [](uint32_t rgba) { return hex(rgba | 0xFF); };  // the window has no alpha
+    EXPECT_EQ(opaque(shown.pixel(28, 47)), hex(RED));
+    EXPECT_EQ(opaque(shown.pixel(50, 25)), hex(BLUE));
+    EXPECT_EQ(opaque(shown.pixel(10, 25)), hex(BLACK));
+    EXPECT_EQ(opaque(shown.pixel(90, 25)), hex(BLACK));
     Vec2 point = window->windowToCanvas(Vec2(25, 50));  // the window's bottom edge, at the canvas's left
     EXPECT_NEAR(point.x, 0, 1e-3);
     EXPECT_NEAR(point.y, 0, 1e-3);
