@@ -20,6 +20,7 @@
 #include "engine/UserDefault.h"
 #include "services/AppManager.h"
 #include "ui/ReducedEffects.h"
+#include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
 using namespace engine;
@@ -278,6 +279,8 @@ const Node* GameLayer::ownNode(const std::string& name) const {
 }
 
 const Node* GameLayer::namedNode(const std::string& name) const {
+    if (name.rfind("reward-", 0) == 0)
+        if (const ScreenFace* reward = rewardPopupFaceOver(this)) return reward->namedNode(name);
     if (const Node* node = itemPopup.namedNode(name)) return node;
     if (const Node* node = itemGuidePopup.namedNode(name)) return node;
     if (const Node* node = gameOver.namedNode(name)) return node;
@@ -297,6 +300,10 @@ std::string GameLayer::labelText(const std::string& name) const {
     if (kind >= 0) {
         const LabelTTF* label = rest == "-0" ? itemDisplay[kind].labels[0] : rest == "-1" ? itemDisplay[kind].labels[1] : nullptr;
         return label ? label->getString() : std::string();
+    }
+    if (name.rfind("reward-", 0) == 0) {
+        const ScreenFace* reward = rewardPopupFaceOver(this);
+        return reward ? reward->labelText(name) : std::string();
     }
     if (name.rfind("result-", 0) == 0) return result.labelText(name);
     if (name.rfind("item-", 0) == 0) return itemPopup.labelText(name);
@@ -354,6 +361,13 @@ GameFace::DancerView GameLayer::dancer() const {
 int GameLayer::bookedFevers(int tier) const { return tier >= 0 && tier < 4 ? feverCntByTier[tier] : 0; }
 
 int GameLayer::bookedBonusRate(int tier) const { return tier >= 0 && tier < 4 ? bonusRateByTier[tier] : 0; }
+
+int GameLayer::stageDanceCard() {
+    const int lane = 1 - wantedLane();
+    rows[0][lane] = DanceCard;
+    stageRowsShown();
+    return lane;
+}
 
 void GameLayer::stageFever(float seconds) {
     feverTime = seconds;
