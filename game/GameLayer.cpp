@@ -37,6 +37,15 @@ const char* const kSheets[] = {
     "SceneGame/Fever/gameFever1.plist",
     "SceneGame/Fever/gameFever2.plist",
 };
+// The card show's and the fever's sheets wait undecoded: their preloads decode
+// them shortly before they show (DanceSkillPopup::prepareCardShow, startFeverPreload),
+// so the game does not start holding every picture it may ever draw.
+const std::vector<std::string> kSheetsHeldForLater = {
+    "ScenePoupDanceSkill/effectCardShow/showCard1.plist", "ScenePoupDanceSkill/effectCardShow/showCard2.plist",
+    "ScenePoupDanceSkill/effectCardShow/showCard3.plist", "ScenePoupDanceSkill/effectCardShow/showCard4.plist",
+    "ScenePoupDanceSkill/danceInputEffect.plist",         "SceneGame/Fever/gameFever1.plist",
+    "SceneGame/Fever/gameFever2.plist",
+};
 }  // namespace
 
 GameLayer::GameLayer() : GameRules(this) {}
@@ -112,7 +121,7 @@ bool GameLayer::init() {
 void GameLayer::loadSheets() {
     std::vector<std::string> sheets(std::begin(kSheets), std::end(kSheets));
     for (int id : {-5, -4, -1, -3, -2}) sheets.push_back(SpriteManager::getInstance()->getMotionSheet(id));
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets, kSheetsHeldForLater);
 }
 
 void GameLayer::initCardList() {
