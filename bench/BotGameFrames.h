@@ -10,7 +10,8 @@
 #include "bench/FrameFigures.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "game/GameLayer.h"
+#include "game/GameFace.h"
+#include "game/GameRules.h"
 
 // Reaches a running game, then plays `frames` frames with the bot, keeping the
 // timer topped up so the whole run is play. Returns each frame's milliseconds;
@@ -28,10 +29,10 @@ inline std::vector<double> botGameFrames(engine::DriverRenderer renderer, int fr
     driver.stepUntil(
         [&] {
             if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-            return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition();
+            return driver.runningLayer<GameFace>() != nullptr && !driver.isInTransition();
         },
         1200);
-    GameLayer* game = driver.runningLayer<GameLayer>();
+    GameFace* game = driver.runningLayer<GameFace>();
     if (!game) {
         std::fprintf(stderr, "  no game was reached in %d frames\n", driver.framesStepped());
         return {};
@@ -40,7 +41,7 @@ inline std::vector<double> botGameFrames(engine::DriverRenderer renderer, int fr
     std::vector<double> ms;
     ms.reserve(frames);
     for (int i = 0; i < frames && game; ++i) {
-        if (game->time < 2.0f) game->time = game->maxTime;
+        if (game->rules().time < 2.0f) game->stageRules().time = game->rules().maxTime;
         if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
         auto start = BenchClock::now();
         driver.step(1);
@@ -49,7 +50,7 @@ inline std::vector<double> botGameFrames(engine::DriverRenderer renderer, int fr
     if (auto* recorder = dynamic_cast<engine::RecordingRenderer*>(driver.renderer()))
         std::printf("  last frame: %d draw calls, %d triangles\n", recorder->drawCalls(), recorder->triangles());
     std::printf("  bot: %d taps, %d misses, score %.0f, level %d\n", bot.tapsMade(), bot.missesMade(),
-                game ? game->score : 0.0, game ? game->level : 0);
+                game ? game->rules().score : 0.0, game ? game->rules().level : 0);
     return ms;
 }
 

@@ -68,7 +68,9 @@ void measure(DriverRenderer renderer, const char* name, int frames) {
     // The game's tutorials seen, as a returning player has: nothing lies over the popup or the play.
     for (const char* seen : {"tutorialItemSelect", "tutorialGamePlay", "tutorialDanceCardInput"})
         UserDefault::getInstance()->setIntegerForKey(seen, -1);
-    driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
+    Vec2 start;
+    if (!menu->tapPoint("start", start)) stopUnreached("item popup frame bench", "the menu's start button");
+    driver.tap(start);
     driver.stepUntil([&] { return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition(); }, 600);
     GameLayer* game = driver.runningLayer<GameLayer>();
     if (!game || !game->namedNode("item-play")) stopUnreached("item popup frame bench", std::string(name) + ": the item popup");

@@ -17,12 +17,12 @@
 #include "bench/SceneInits.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "game/GameLayer.h"
+#include "game/GameFace.h"
 #include "menu/SceneMenu.h"
+#include "ui/ScreenFace.h"
 
 using namespace engine;
 using Clock = BenchClock;
@@ -36,14 +36,19 @@ DriverOptions optionsFor(DriverRenderer renderer) {
     return options;
 }
 
+// Taps a named button of the menu's face; false when it is not on show.
+bool press(HeadlessDriver& driver, const ScreenFace* menu, const char* name) {
+    Vec2 at;
+    if (!menu || !menu->tapPoint(name, at)) return false;
+    driver.tap(at);
+    return true;
+}
+
 // The menu as a returning player sees it: the tutorial done.
-SceneMenu* reachMenu(HeadlessDriver& driver) {
+const ScreenFace* reachMenu(HeadlessDriver& driver) {
     driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() && !driver.isInTransition(); }, 600);
-    SceneMenu* menu = driver.runningLayer<SceneMenu>();
-    if (menu && menu->popupTutorial.isShowing()) {
-        driver.tap(menu->popupTutorial.getSkipMenu()->getChildren().front()->convertToWorldSpaceAR(Vec2()));
-        driver.step(1);
-    }
+    const ScreenFace* menu = driver.runningLayer<SceneMenu>();
+    if (menu && menu->isOpen("tutorial") && press(driver, menu, "tutorial-skip")) driver.step(1);
     return menu;
 }
 
@@ -51,7 +56,7 @@ std::vector<double> menuFrames(DriverRenderer renderer, int frames) {
     HeadlessDriver driver(optionsFor(renderer));
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "menu frame bench");
-    SceneMenu* menu = requireReached(reachMenu(driver), "menu frame bench", "the menu");
+    const ScreenFace* menu = requireReached(reachMenu(driver), "menu frame bench", "the menu");
     std::vector<double> ms;
     ms.reserve(frames);
     for (int i = 0; i < frames && menu; ++i) {
@@ -69,9 +74,8 @@ std::vector<double> coldMenuInits(int samples) {
     HeadlessDriver driver(optionsFor(DriverRenderer::Null));
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "menu frame bench");
-    SceneMenu* menu = requireReached(reachMenu(driver), "menu frame bench", "the menu");
-    driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
-    requireReached(driver.stepUntil([&] { return driver.runningLayer<GameLayer>() && !driver.isInTransition(); }, 200),
+    press(driver, requireReached(reachMenu(driver), "menu frame bench", "the menu"), "start");
+    requireReached(driver.stepUntil([&] { return driver.runningLayer<GameFace>() && !driver.isInTransition(); }, 200),
                    "menu frame bench", "the game the menu's cold inits start from");
     return sceneInits(driver, samples, [] { return SceneMenu::scene(); });
 }

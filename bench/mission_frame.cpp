@@ -19,7 +19,8 @@
 #include "bench/Reached.h"
 #include "data/UserOptions.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "game/GameLayer.h"
+#include "game/GameFace.h"
+#include "game/GameRules.h"
 #include "menu/SceneMenu.h"
 
 using namespace engine;
@@ -53,18 +54,18 @@ double timed(HeadlessDriver& driver) {
 }
 
 // From launch through the menu (where the player is given `cards`) into a game.
-GameLayer* reachGame(HeadlessDriver& driver, SessionBot& bot, const std::vector<std::pair<int, int>>& cards) {
+GameFace* reachGame(HeadlessDriver& driver, SessionBot& bot, const std::vector<std::pair<int, int>>& cards) {
     Vec2 tap;
     driver.stepUntil([&] { return driver.runningLayer<SceneMenu>() != nullptr; }, 600);
     for (const auto& card : cards) UserOptions::getInstance()->setDanceCard(card.first, card.second);
     driver.stepUntil(
         [&] {
             if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-            return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition() &&
-                   !driver.runningLayer<GameLayer>()->isItemSelectShow;
+            return driver.runningLayer<GameFace>() != nullptr && !driver.isInTransition() &&
+                   !driver.runningLayer<GameFace>()->isOpen("item-select");
         },
         1200);
-    return driver.runningLayer<GameLayer>();
+    return driver.runningLayer<GameFace>();
 }
 
 // A bot game: `plainFrames` frames of plain play, then `missions` missions played
@@ -78,47 +79,48 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
     startBenchDriverOrStop(driver, app, "mission frame bench");
     SessionBot bot(11);
     Vec2 tap;
-    GameLayer* game = requireReached(reachGame(driver, bot, kOwnedCards), "mission frame bench", "a game");
+    GameFace* game = requireReached(reachGame(driver, bot, kOwnedCards), "mission frame bench", "a game");
     Run run;
+    const GameRules& rules = game->rules();
+    auto inPopup = [game] { return game->isOpen("dance-skill"); };
 
     auto decide = [&] {
-        if (game->time < 2.0f) game->time = game->maxTime;
+        if (rules.time < 2.0f) game->stageRules().time = rules.maxTime;
         if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
     };
     for (int i = 0; i < plainFrames; ++i) {
         decide();
-        const bool plain = !game->isDanceCardInput && !game->isDanceSkillShow && game->feverTime <= 0;
+        const bool plain = !rules.isDanceCardInput && !inPopup() && rules.feverTime <= 0;
         const double ms = timed(driver);
         if (plain) run.plain.push_back(ms);
     }
     int calm = 0;
     bool popupBefore = false, showBefore = false;
     for (int guard = 0; run.missions < missions && guard < missions * 60 * 30; ++guard) {
-        const bool plain = !game->isDanceCardInput && !game->isDanceSkillShow && game->feverTime <= 0;
+        const bool plain = !rules.isDanceCardInput && !inPopup() && rules.feverTime <= 0;
         calm = plain ? calm + 1 : 0;
-        if (calm > 60 && game->rows[0][LaneLeft] != DanceCard && game->rows[0][LaneRight] != DanceCard) {
-            game->stageRules().rows[0][1 - game->wantedLane()] = DanceCard;
-            game->stageRowsShown();
+        if (calm > 60 && rules.rows[0][LaneLeft] != DanceCard && rules.rows[0][LaneRight] != DanceCard) {
+            game->stageDanceCard();
             ++run.missions;
             calm = 0;
         }
         // The bench steps far faster than real time. The 0.2 s from the tap to the
         // card, and the card show's 1.9 s, in which the worker decodes what comes
         // next, get a little wall time to stand for them.
-        const bool showing = game->isDanceCardInput && !game->isDanceSkillShow && game->feverTime <= 0;
-        if ((showing && !showBefore) || (game->isDanceSkillShow && !popupBefore))
+        const bool showing = rules.isDanceCardInput && !inPopup() && rules.feverTime <= 0;
+        if ((showing && !showBefore) || (inPopup() && !popupBefore))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         showBefore = showing;
-        popupBefore = game->isDanceSkillShow;
+        popupBefore = inPopup();
         decide();
-        const bool popup = game->isDanceSkillShow;
+        const bool popup = inPopup();
         const bool cardShown = game->isEffectRunning(1);
-        const bool feverBefore = game->feverTime > 0;
+        const bool feverBefore = rules.feverTime > 0;
         const double ms = timed(driver);
-        if (!feverBefore && game->feverTime > 0) {
+        if (!feverBefore && rules.feverTime > 0) {
             run.feverStart.push_back(ms);
             ++run.fevers;
-        } else if (!popup && game->isDanceSkillShow) {
+        } else if (!popup && inPopup()) {
             run.popupOpens.push_back(ms);
         } else if (!cardShown && game->isEffectRunning(1)) {
             run.cardShowOpens.push_back(ms);
@@ -133,9 +135,9 @@ Run play(DriverRenderer renderer, int plainFrames, int missions) {
         }
     }
     // Let the last fever run out.
-    for (int i = 0; i < 60 * 12 && (game->feverTime > 0 || game->isDanceSkillShow); ++i) {
+    for (int i = 0; i < 60 * 12 && (rules.feverTime > 0 || inPopup()); ++i) {
         decide();
-        const bool fever = game->feverTime > 0 && !game->isDanceSkillShow;
+        const bool fever = rules.feverTime > 0 && !inPopup();
         const double ms = timed(driver);
         if (fever) run.fever.push_back(ms);
     }
@@ -173,7 +175,7 @@ void danceLoads() {
     AppDelegate app;
     startBenchDriverOrStop(driver, app, "mission frame bench");
     SessionBot bot(3);
-    GameLayer* game = requireReached(reachGame(driver, bot, {}), "mission frame bench", "a game for the dance loads");
+    GameFace* game = requireReached(reachGame(driver, bot, {}), "mission frame bench", "a game for the dance loads");
     std::vector<double> ahead, onTheSpot;
     for (int pass = 0; pass < 2; ++pass) {
         for (int card = -1; card <= 23; ++card) {

@@ -50,11 +50,11 @@ int main() {
         [&] {
             if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
             GameLayer* game = driver.runningLayer<GameLayer>();
-            return game && !game->isWaitStart && !game->getIsPopupShow() && !driver.isInTransition();
+            return game && !game->rules().isWaitStart && game->openPopups().empty() && !driver.isInTransition();
         },
         60 * 60);
     GameLayer* game = driver.runningLayer<GameLayer>();
-    if (!game || game->isWaitStart) {
+    if (!game || game->rules().isWaitStart) {
         std::fprintf(stderr, "pause frame bench: no game in play was reached; stopping\n");
         return 1;
     }
@@ -63,10 +63,10 @@ int main() {
     constexpr int kFrames = 1200;
     std::vector<double> plain, paused, howToPlay, danceCard;
     // Frames under a mission, its tutorial or the bot's own pause are not the plain frame.
-    for (int i = 0; static_cast<int>(plain.size()) < kFrames && i < 6 * kFrames && !game->isGameOver; ++i) {
-        if (game->time < 4.0f) game->time = game->maxTime;
+    for (int i = 0; static_cast<int>(plain.size()) < kFrames && i < 6 * kFrames && !game->rules().isGameOver; ++i) {
+        if (game->rules().time < 4.0f) game->stageRules().time = game->rules().maxTime;
         if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-        if (game->getIsPopupShow()) {
+        if (!game->openPopups().empty()) {
             driver.step(1);
             continue;
         }
@@ -76,12 +76,13 @@ int main() {
     }
 
     auto measureOpen = [&](std::vector<double>& into) {
-        for (int i = 0; i < kFrames && game->getIsPopupShow(); ++i) {
+        for (int i = 0; i < kFrames && !game->openPopups().empty(); ++i) {
             const auto start = BenchClock::now();
             driver.step(1);
             into.push_back(msSince(start));
         }
     };
+    // Opening a popup on the spot is the screen's own call: no face stages the pause or a tutorial page.
     game->showPopupResume(true);
     measureOpen(paused);
     game->showPopupResume(false);
@@ -96,7 +97,7 @@ int main() {
     measureOpen(danceCard);
     game->showPopupTutorial(false, 2);
 
-    std::printf("  %s after the plain frames\n", game->isGameOver ? "game over" : "still in play");
+    std::printf("  %s after the plain frames\n", game->rules().isGameOver ? "game over" : "still in play");
     const double yardstick = summarise(plain).p99;
     print("(a) plain game frame", plain, 0);
     print("(b) pause popup open", paused, yardstick);

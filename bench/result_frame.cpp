@@ -16,7 +16,9 @@
 #include "bench/Reached.h"
 #include "engine/Menu.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "game/GameLayer.h"
+#include "game/GameFace.h"
+#include "game/GameRules.h"
+#include "game/ResultPopup.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -47,15 +49,15 @@ struct Run {
         driver.stepUntil(
             [&] {
                 if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-                return driver.runningLayer<GameLayer>() != nullptr && !driver.isInTransition();
+                return driver.runningLayer<GameFace>() != nullptr && !driver.isInTransition();
             },
             600);
-        game = requireReached(driver.runningLayer<GameLayer>(), "result frame bench", "a running game");
+        game = requireReached(driver.runningLayer<GameFace>(), "result frame bench", "a running game");
         // The bot takes the game past its item popup.
         driver.stepUntil(
             [&] {
                 if (bot.decide(driver.contentScene(), driver.dt(), tap)) driver.tap(tap);
-                return game && !game->getIsPopupShow();
+                return game && game->openPopups().empty();
             },
             600);
     }
@@ -69,14 +71,14 @@ struct Run {
     HeadlessDriver driver;
     SessionBot bot{11};
     Vec2 tap;
-    GameLayer* game = nullptr;
+    GameFace* game = nullptr;
 };
 
 std::vector<double> plainGameFrames(int frames) {
     Run run;
     std::vector<double> ms;
     for (int i = 0; i < frames && run.game; ++i) {
-        if (run.game->time < 2.0f) run.game->time = run.game->maxTime;
+        if (run.game->rules().time < 2.0f) run.game->stageRules().time = run.game->rules().maxTime;
         if (run.bot.decide(run.driver.contentScene(), run.driver.dt(), run.tap)) run.driver.tap(run.tap);
         ms.push_back(millisecondsOf([&] { run.driver.step(1); }));
     }
@@ -87,20 +89,20 @@ std::vector<double> plainGameFrames(int frames) {
 // for thousands of frames; the first second's wait is not measured.
 void countingAndShare(int maxFrames, std::vector<double>& counting, std::vector<double>& share) {
     Run run;
-    GameLayer* game = run.game;
+    GameFace* game = run.game;
     if (!game) return;
-    run.driver.tap(game->laneTapPoint(game->wantedLane()));
+    run.driver.tap(game->laneTapPoint(game->rules().wantedLane()));
     run.driver.step(1);
     const int fevers[4] = {12, 12, 12, 12}, rates[4] = {60, 70, 80, 90};
     game->stageFevers(fevers, rates);
-    game->score = 45000;
-    run.driver.stepUntil([&] { return game->isGameOver; }, 20 * 60);
+    game->stageRules().score = 45000;
+    run.driver.stepUntil([&] { return game->rules().isGameOver; }, 20 * 60);
     Vec2 pass;
     if (!game->tapPoint("offer-pass", pass)) stopUnreached("result frame bench", "the continue offer");
     run.driver.tap(pass);
     run.driver.step(1);
     run.driver.stepUntil([&] { return !game->resultPopup().isCountWaiting(); }, 120);
-    while (game->isResultShow && game->resultPopup().getCountStage() < 12 && static_cast<int>(counting.size()) < maxFrames)
+    while (game->isOpen("result") && game->resultPopup().getCountStage() < 12 && static_cast<int>(counting.size()) < maxFrames)
         counting.push_back(millisecondsOf([&] { run.driver.step(1); }));
     if (counting.empty()) stopUnreached("result frame bench", "the result's count");
     std::printf("  counted to stage %d, coin label %s\n", game->resultPopup().getCountStage(),

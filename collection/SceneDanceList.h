@@ -28,8 +28,8 @@ enum class ScreenId;
 // upgrade popup that spends coins on a chance of the next level; two looping dance
 // previews, the coin bar, the card count and a two-step tutorial.
 //
-// Face names. Popups: "tutorial", "message", "detail", "upgrade" (a reward popup
-// over the book is not the book's). Nodes: "close", "card-N" and "card-shade-N"
+// Face names. Popups: "tutorial", "message", "detail", "upgrade", and "reward"
+// (and "reward-2", ... over it) for a received character. Nodes: "close", "card-N" and "card-shade-N"
 // (N 0..23, in the book's content), "page-P" and "page-P-on" (P 0, 1, while on
 // show), "book" (the content layer), "light", "title", "light-bar",
 // "preview-book" and "preview-cat" (the frame on show); the detail's
@@ -37,10 +37,10 @@ enum class ScreenId;
 // "detail-card-image", "detail-lv-mark", "detail-name-label", "detail-desc-label";
 // the upgrade's "upgrade-do", "upgrade-close", "upgrade-card-image",
 // "upgrade-lv-mark", "success-frame" and "fail-frame" (the effect frame on show);
-// "message-ok", "tutorial-next", "tutorial-skip".
-// Labels: "coins", "have", "have-count", "have-total", "detail-title",
+// "message-ok", "tutorial-next", "tutorial-skip"; "reward-get", ... of the reward
+// popup on top. Labels: "coins", "have", "have-count", "have-total", "detail-title",
 // "detail-name", "detail-desc", "price", "rate", "upgrade-coins", "upgrade-title",
-// "message", "tutorial".
+// "message", "tutorial", and the reward popup's on top.
 class SceneDanceList : public Screen<SceneDanceList>, public ScreenFace {
 public:
     static constexpr int kPreviewFrames = 22;

@@ -8,6 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "ui/ImageButton.h"
+#include "ui/RewardPopupMark.h"
 
 using namespace engine;
 
@@ -40,6 +41,10 @@ std::string textOf(const Node* node) {
 std::vector<std::string> SceneDanceList::openPopups() const { return popups.openNames(); }
 
 const Node* SceneDanceList::namedNode(const std::string& name) const {
+    if (name.compare(0, 7, "reward-") == 0) {
+        const ScreenFace* reward = rewardPopupFaceOver(this);
+        return reward ? reward->namedNode(name) : nullptr;
+    }
     const int card = numberAfter(name, "card-");
     if (card >= 0) return card < kDanceCardCount ? cardSprites[card] : nullptr;
     const int shade = numberAfter(name, "card-shade-");
@@ -77,6 +82,10 @@ const Node* SceneDanceList::namedNode(const std::string& name) const {
 }
 
 std::string SceneDanceList::labelText(const std::string& name) const {
+    if (name.compare(0, 7, "reward-") == 0) {
+        const ScreenFace* reward = rewardPopupFaceOver(this);
+        return reward ? reward->labelText(name) : std::string();
+    }
     if (name == "coins") return textOf(coinBar.label());
     if (name == "have") return haveLabel && haveLabel->isVisible() ? textOf(haveLabel) : std::string();
     if (name == "have-count") return textOf(haveCountLabel);

@@ -65,7 +65,6 @@ bool SceneUpgrade::init() {
     initStage();
     initBackEffects();
     initMenuNormal();
-    startGachaPreload();
 
     initScrollViewIcon();
     initScrollViewList();

@@ -137,6 +137,8 @@ private:
     void initBackEffects();
     void initGachaEffects();
     void startGachaPreload();
+    void startGiftPreload();
+    static void finishPreload(std::unique_ptr<engine::SheetPreload>& preload);
     void initPopups();
     void addIconCell(int slot);
     void addListRow(int theme);
@@ -236,6 +238,7 @@ public:
 private:
     // The gacha's effect sheets, decoding on a worker from init until it first opens.
     std::unique_ptr<engine::SheetPreload> gachaPreload;
+    std::unique_ptr<engine::SheetPreload> giftPreload;
     // The draw already saved at payment, revealed when the spin's effect ends.
     GachaDraw pendingDraw;
     bool hasPendingDraw = false;

@@ -74,21 +74,33 @@ void fillEffect(EffectAni& effect, int type, Node* layer) {
 }
 }  // namespace
 
-// The reveal's and the gift's sheets are the screen's largest pictures by far: a
-// worker decodes them from init on, and they join the caches when the gacha first
-// opens, so neither the screen's init nor that opening waits for their decoding.
+// The reveal's and the gift's sheets are the screen's largest pictures by far:
+// their frames are loaded when the gacha opens, their pictures only measured;
+// a worker decodes the reveal's from then on and the gift's once the gift can be
+// taken, and each joins the caches as its spin starts. Neither the opening nor a
+// spin waits for their decoding, and the screen never holds both undrawn.
 void SceneUpgrade::startGachaPreload() {
-    gachaPreload = std::make_unique<SheetPreload>(std::vector<std::string>(std::begin(kEffectSheets), std::end(kEffectSheets)));
+    if (!gachaPreload)
+        gachaPreload = std::make_unique<SheetPreload>(std::vector<std::string>(std::begin(kEffectSheets), std::begin(kEffectSheets) + 2));
+}
+
+void SceneUpgrade::startGiftPreload() {
+    if (!giftPreload && cardEffect.count > 0)
+        giftPreload = std::make_unique<SheetPreload>(std::vector<std::string>(std::begin(kEffectSheets) + 2, std::end(kEffectSheets)));
+}
+
+void SceneUpgrade::finishPreload(std::unique_ptr<SheetPreload>& preload) {
+    if (preload) preload->addToCaches();
+    preload.reset();
 }
 
 void SceneUpgrade::initGachaEffects() {
     if (cardEffect.count > 0 || giftEffect.count > 0) return;
-    if (gachaPreload) gachaPreload->addToCaches();
-    gachaPreload.reset();
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    for (const char* sheet : kEffectSheets) frames->addSpriteFramesWithFile(sheet);
+    const std::vector<std::string> sheets(std::begin(kEffectSheets), std::end(kEffectSheets));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets, sheets);
     fillEffect(cardEffect, kCardEffect, this);
     fillEffect(giftEffect, kGiftEffect, this);
+    startGachaPreload();
 }
 
 void SceneUpgrade::callBackGather(Ref*) {
@@ -107,6 +119,9 @@ void SceneUpgrade::showPopupGetRandCard(bool show) {
         giftIcon = giftHint = machineAnim = ballAnim = nullptr;
         gachaCoin1Menu = gachaCoin2Menu = gachaCloseMenu = giftMenu = nullptr;
         closePopup("gacha");
+        // Decoded for a spin that did not come: dropped, decoded again at the next opening.
+        gachaPreload.reset();
+        giftPreload.reset();
         setEnableBack(true);
         return;
     }
@@ -276,6 +291,7 @@ void SceneUpgrade::setGetRandCardSpinStart(int) {
         twice.insert(twice.end(), balls.begin(), balls.end());
         ballAnim->runAction(imagesOnce(twice, kBallFrameSeconds));
     }
+    finishPreload(gachaPreload);
     runAction(Sequence::create(DelayTime::create(kCardEffectDelay), CallFunc::create([this] { cardEffect.start(); })));
 }
 
@@ -293,6 +309,7 @@ void SceneUpgrade::startGiftSpin() {
     seedRandomFromClock();
     payAndDraw(0, true);
     refreshGetRandCardSumCoin();
+    finishPreload(giftPreload);
     giftEffect.start();
 }
 
@@ -340,6 +357,7 @@ void SceneUpgrade::refreshGetRandCardSumCoin() {
 }
 
 void SceneUpgrade::setGetRandCardShowGift(bool show) {
+    if (show) startGiftPreload();
     if (giftHint) giftHint->setVisible(show);
     if (giftIcon) giftIcon->setVisible(show);
     if (giftMenu) giftMenu->setVisible(show);

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/StorageWriter.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TouchInput.h"
 #include "engine/render/DrawQueue.h"
@@ -111,6 +112,7 @@ void Director::drawScene(float dt) {
     scheduler_->update(dt);
     if (nextScene_) setNextScene();
     visitScene(renderer_);
+    TextureCache::getInstance()->endFrame();
     ++totalFrames_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/DecodeThreads.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
@@ -17,13 +18,15 @@ SheetPreload::~SheetPreload() {
     if (worker_.joinable()) worker_.join();
 }
 
-// Worker thread: reads files only; the caches stay on the main thread.
+// Worker thread, with helpers of its own: reads files only; the caches stay on the
+// main thread. Several at once, so that the screen waits as little as it can when
+// the pictures are due before they are all decoded.
 void SheetPreload::decodeAll() {
-    for (size_t i = 0; i < pictures_.size(); ++i) {
+    decodeOnSeveralThreads(pictures_.size(), [this](size_t i) {
         Picture& picture = pictures_[i];
         if (i < plistPaths_.size()) picture.path = SpriteFrameCache::sheetPicturePath(plistPaths_[i]);
         if (!picture.path.empty() && !TextureCache::decodeImage(picture.path, picture.image)) picture.image = Image();
-    }
+    });
 }
 
 void SheetPreload::addToCaches() {

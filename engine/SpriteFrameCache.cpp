@@ -1,5 +1,6 @@
 #include "engine/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -223,7 +224,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     if (!readFrames(root, format, entries, error)) return reject(error);
 
     std::string texturePath = texturePathOf(plistPath, root);
-    Texture2D* texture = TextureCache::getInstance()->addImage(texturePath);
+    TextureCache* textures = TextureCache::getInstance();
+    Texture2D* texture = measureOnly_ ? textures->addImageMeasured(texturePath) : textures->addImage(texturePath);
     if (!texture) {
         log("SpriteFrameCache: sheet %s names a missing picture %s", plistPath.c_str(), texturePath.c_str());
         return false;
@@ -240,16 +242,24 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     return true;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plistPaths) {
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plistPaths,
+                                                 const std::vector<std::string>& heldForLater) {
+    auto isHeldForLater = [&](const std::string& plistPath) {
+        return std::find(heldForLater.begin(), heldForLater.end(), plistPath) != heldForLater.end();
+    };
     std::vector<std::string> pictures;
     for (const std::string& plistPath : plistPaths) {
-        if (loadedFiles_.count(plistPath)) continue;
+        if (loadedFiles_.count(plistPath) || isHeldForLater(plistPath)) continue;
         // A sheet that cannot be read is reported by the one-by-one load below.
         std::string picture = sheetPicturePath(plistPath);
         if (!picture.empty()) pictures.push_back(picture);
     }
     TextureCache::getInstance()->preloadImages(pictures);
-    for (const std::string& plistPath : plistPaths) addSpriteFramesWithFile(plistPath);
+    for (const std::string& plistPath : plistPaths) {
+        measureOnly_ = isHeldForLater(plistPath);
+        addSpriteFramesWithFile(plistPath);
+    }
+    measureOnly_ = false;
 }
 
 std::string SpriteFrameCache::sheetPicturePath(const std::string& plistPath) {

@@ -23,8 +23,11 @@ class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
     bool addSpriteFramesWithFile(const std::string& plistPath);
-    // Several sheets at once: their pictures are decoded in parallel first.
-    void addSpriteFramesWithFiles(const std::vector<std::string>& plistPaths);
+    // Several sheets at once, in order: their pictures are decoded in parallel
+    // first, but for those of the sheets named in heldForLater, which are only
+    // measured and decoded when first drawn or when a preload hands their pixels over.
+    void addSpriteFramesWithFiles(const std::vector<std::string>& plistPaths,
+                                  const std::vector<std::string>& heldForLater = {});
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The picture a sheet's list names; empty when the list cannot be read.
     // Safe on any thread: it reads the file and touches no cache.
@@ -46,6 +49,7 @@ private:
     std::unordered_map<std::string, std::string> sheetOfFrame_;
     std::string sheetsRoot_;
     bool rereading_ = false;
+    bool measureOnly_ = false;
 };
 
 }  // namespace engine

@@ -14,6 +14,9 @@ std::vector<TextureListener*>& listeners() {
 }
 }  // namespace
 
+uint64_t Texture2D::drawClock_ = 0;
+Texture2D::Decodes Texture2D::onTheSpot_;
+
 Texture2D* Texture2D::createWithImage(Image image, const std::string& key) {
     if (image.empty()) {
         log("Texture2D: empty picture %s", key.c_str());
@@ -58,6 +61,8 @@ Texture2D::~Texture2D() {
 // Synchronous: whoever asks for the pixels of a Deferred or Released picture gets them now.
 void Texture2D::makeResident() {
     if (state_ != PixelState::Deferred && state_ != PixelState::Released) return;
+    ++onTheSpot_.count;
+    onTheSpot_.bytes += size_t(width_) * size_t(height_) * 4;
     Image image;
     const bool read = image.loadFromFile(file_);
     adoptDecoded(std::move(image), read,
@@ -75,6 +80,7 @@ void Texture2D::adoptDecoded(Image image, bool decoded, const char* failure) {
     image_ = std::move(image);
     opaqueMask_.clear();
     state_ = PixelState::Resident;
+    lastUsed_ = drawClock_;
 }
 
 void Texture2D::fail(const char* failure) {
@@ -137,6 +143,20 @@ void Texture2D::letGoOfPixels() {
     }
     image_ = Image();
     state_ = PixelState::Released;
+}
+
+bool Texture2D::letGo() {
+    if (file_.empty() || (state_ != PixelState::Resident && state_ != PixelState::Released)) return false;
+    tellListeners();
+    image_ = Image();
+    opaqueMask_.clear();
+    state_ = PixelState::Deferred;
+    return true;
+}
+
+size_t Texture2D::heldBytes() const {
+    if (state_ != PixelState::Resident && state_ != PixelState::Released) return 0;
+    return size_t(width_) * size_t(height_) * 4;
 }
 
 void Texture2D::tellListeners() {

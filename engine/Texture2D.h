@@ -26,6 +26,7 @@ enum class PixelState {
 //
 //   Deferred --decode--> Resident --uploadTo a device--> Released --getImage--> Resident
 //   Deferred or Released --file unreadable--> Failed
+//   Resident or Released --letGo--> Deferred (pixels and device copies dropped)
 //
 // Whatever may decode or read the file (getImage, the opacity questions) is not
 // const. Listeners (the renderers) hear when the pixels change or the texture goes.
@@ -68,6 +69,26 @@ public:
     // its own pixels (Released), so a big sheet is not in memory twice.
     bool uploadTo(const std::function<bool(const Image&)>& upload);
 
+    // A picture read from a file gives up its pixels and its device copies, to be
+    // decoded again from the file when next needed; false for any other picture.
+    bool letGo();
+    // The memory its pixels take while they are decoded or held by a device;
+    // 0 for a Deferred or Failed picture.
+    size_t heldBytes() const;
+    // When it was last drawn (or last decoded, whichever is later), on the
+    // picture clock that the director advances once a frame.
+    uint64_t lastUsed() const { return lastUsed_; }
+    void markDrawn() { lastUsed_ = drawClock_; }
+    static uint64_t drawClock() { return drawClock_; }
+    static void advanceDrawClock() { ++drawClock_; }
+    // The pictures decoded on the thread that asked for their pixels (a draw, an
+    // opacity question), not ahead by a deferral or a preload: what a frame waits for.
+    struct Decodes {
+        int count = 0;
+        size_t bytes = 0;
+    };
+    static Decodes decodedOnTheSpot() { return onTheSpot_; }
+
     static void addListener(TextureListener* listener);
     static void removeListener(TextureListener* listener);
 
@@ -80,7 +101,10 @@ private:
     void letGoOfPixels();
     bool maskedRegionOpaque(int x0, int y0, int x1, int y1) const;
 
+    static uint64_t drawClock_;
+    static Decodes onTheSpot_;
     PixelState state_ = PixelState::Resident;
+    uint64_t lastUsed_ = drawClock_;
     std::string key_;
     std::string file_;
     int width_ = 0, height_ = 0;

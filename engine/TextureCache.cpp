@@ -1,10 +1,9 @@
 #include "engine/TextureCache.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <unordered_set>
 
+#include "engine/DecodeThreads.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -15,20 +14,6 @@
 namespace engine {
 namespace {
 TextureCache* theCache = nullptr;
-
-// Runs decodeOne(i) for every i below count on a few threads at once.
-template <class DecodeOne>
-void onSeveralThreads(size_t count, DecodeOne decodeOne) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < count; i = next++) decodeOne(i);
-    };
-    const size_t threads = std::min<size_t>(count, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
-}
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -51,13 +36,13 @@ void TextureCache::decodeTogether(const std::vector<Texture2D*>& textures) {
         if (texture->getPixelState() == PixelState::Deferred) deferred.push_back(texture);
     std::vector<Image> images(deferred.size());
     std::vector<char> decoded(deferred.size(), 0);
-    onSeveralThreads(deferred.size(), [&](size_t i) { decoded[i] = images[i].loadFromFile(deferred[i]->getFile()); });
+    decodeOnSeveralThreads(deferred.size(), [&](size_t i) { decoded[i] = images[i].loadFromFile(deferred[i]->getFile()); });
     for (size_t i = 0; i < deferred.size(); ++i) deferred[i]->setDecoded(std::move(images[i]), decoded[i] != 0);
 }
 
 Texture2D* TextureCache::addImage(const std::string& relativePath) {
     if (Texture2D* texture = find(relativePath)) return texture;
-    if (deferral_) return insertDeferred(relativePath);
+    if (deferral_) return insertDeferred(relativePath, deferral_);
     Image image;
     const bool decoded = decodeImage(relativePath, image);
     return insertDecoded(relativePath, std::move(image), decoded);
@@ -70,17 +55,25 @@ void TextureCache::preloadImages(const std::vector<std::string>& relativePaths) 
         if (!find(path) && seen.insert(path).second) wanted.push_back(path);
     if (wanted.empty()) return;
     if (deferral_) {
-        for (const std::string& path : wanted) insertDeferred(path);
+        for (const std::string& path : wanted) insertDeferred(path, deferral_);
         return;
     }
     std::vector<Image> images(wanted.size());
     std::vector<char> decoded(wanted.size(), 0);
-    onSeveralThreads(wanted.size(), [&](size_t i) { decoded[i] = decodeImage(wanted[i], images[i]); });
+    decodeOnSeveralThreads(wanted.size(), [&](size_t i) { decoded[i] = decodeImage(wanted[i], images[i]); });
     for (size_t i = 0; i < wanted.size(); ++i) insertDecoded(wanted[i], std::move(images[i]), decoded[i] != 0);
 }
 
-Texture2D* TextureCache::addDecodedImage(const std::string& relativePath, Image image) {
+Texture2D* TextureCache::addImageMeasured(const std::string& relativePath) {
     if (Texture2D* texture = find(relativePath)) return texture;
+    return insertDeferred(relativePath, nullptr);
+}
+
+Texture2D* TextureCache::addDecodedImage(const std::string& relativePath, Image image) {
+    if (Texture2D* texture = find(relativePath)) {
+        if (texture->getPixelState() == PixelState::Deferred && !image.empty()) texture->setDecoded(std::move(image), true);
+        return texture;
+    }
     const bool decoded = !image.empty();
     return insertDecoded(relativePath, std::move(image), decoded);
 }
@@ -97,7 +90,7 @@ Texture2D* TextureCache::find(const std::string& relativePath) {
     return entry.texture;
 }
 
-Texture2D* TextureCache::insertDeferred(const std::string& relativePath) {
+Texture2D* TextureCache::insertDeferred(const std::string& relativePath, TextureDeferral* holder) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(relativePath);
     int width = 0, height = 0;
     Texture2D* texture = nullptr;
@@ -108,7 +101,7 @@ Texture2D* TextureCache::insertDeferred(const std::string& relativePath) {
         return nullptr;
     }
     hold(relativePath, texture);
-    deferral_->hold(texture);
+    if (holder) holder->hold(texture);
     return texture;
 }
 
@@ -152,6 +145,45 @@ Texture2D* TextureCache::textureForKey(const std::string& relativePath) const {
 
 size_t TextureCache::count() const {
     return size_t(std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) { return entry.second.held; }));
+}
+
+size_t TextureCache::heldPictureBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : entries_) bytes += entry.second.texture->heldBytes();
+    return bytes;
+}
+
+void TextureCache::endFrame() {
+    Texture2D::advanceDrawClock();
+    if (Texture2D::drawClock() % kTrimEvery == 0) trimIdlePictures();
+}
+
+int TextureCache::trimIdlePictures() {
+    size_t held = heldPictureBytes();
+    if (held <= budget_) return 0;
+    const uint64_t now = Texture2D::drawClock();
+    std::vector<Texture2D*> idle;
+    for (const auto& entry : entries_) {
+        Texture2D* texture = entry.second.texture;
+        if (texture->heldBytes() > 0 && !texture->getFile().empty() && texture->lastUsed() + kIdleFrames <= now)
+            idle.push_back(texture);
+    }
+    std::sort(idle.begin(), idle.end(), [](Texture2D* a, Texture2D* b) { return a->lastUsed() < b->lastUsed(); });
+    int gone = 0;
+    for (Texture2D* texture : idle) {
+        if (held <= budget_) break;
+        const size_t bytes = texture->heldBytes();
+        if (texture->letGo()) {
+            held -= bytes;
+            ++gone;
+        }
+    }
+    return gone;
+}
+
+bool TextureCache::letGoOfPicture(const std::string& relativePath) {
+    auto found = entries_.find(relativePath);
+    return found != entries_.end() && found->second.texture->letGo();
 }
 
 void TextureCache::removeTextureForKey(const std::string& relativePath) {

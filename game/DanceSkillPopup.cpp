@@ -14,6 +14,7 @@
 #include "engine/LabelBMFont.h"
 #include "engine/Log.h"
 #include "engine/SheetPreload.h"
+#include "engine/TextureCache.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -298,6 +299,32 @@ void DanceSkillPopup::init(Hooks hooks) {
     if (hooks_.openFlag) *hooks_.openFlag = false;
 }
 
+namespace {
+const char* const kCardShowSheets[] = {
+    "ScenePoupDanceSkill/effectCardShow/showCard1.plist", "ScenePoupDanceSkill/effectCardShow/showCard2.plist",
+    "ScenePoupDanceSkill/effectCardShow/showCard3.plist", "ScenePoupDanceSkill/effectCardShow/showCard4.plist",
+    "ScenePoupDanceSkill/danceInputEffect.plist",
+};
+// The show's own sheets; the last list holds the mission's result texts, still to come.
+const char* const kCardShowPictures[] = {
+    "ScenePoupDanceSkill/effectCardShow/showCard1.png", "ScenePoupDanceSkill/effectCardShow/showCard2.png",
+    "ScenePoupDanceSkill/effectCardShow/showCard3.png", "ScenePoupDanceSkill/effectCardShow/showCard4.png",
+};
+}  // namespace
+
+void DanceSkillPopup::prepareCardShow(bool cardComing) {
+    if (cardComing && !cardShowPreload) {
+        cardShowPreload = std::make_unique<SheetPreload>(std::vector<std::string>(std::begin(kCardShowSheets), std::end(kCardShowSheets)));
+    } else if (!cardComing && cardShowPreload) {
+        cardShowPreload->addToCaches();
+        cardShowPreload.reset();
+    }
+}
+
+void DanceSkillPopup::letGoOfCardShow() {
+    for (const char* picture : kCardShowPictures) TextureCache::getInstance()->letGoOfPicture(picture);
+}
+
 void DanceSkillPopup::loadCardNameFonts(const int* cards, int count) {
     std::vector<std::string> read;
     for (int i = 0; i < count; ++i) {
@@ -313,6 +340,8 @@ void DanceSkillPopup::loadCardNameFonts(const int* cards, int count) {
 }
 
 void DanceSkillPopup::startPreload(int card) {
+    if (cardShowPreload) cardShowPreload->addToCaches();
+    cardShowPreload.reset();
     std::vector<std::string> files = CardShowPictures(card).all();
     for (const std::string& picture : pictures()) files.push_back(picture);
     missionPreload = std::make_unique<SheetPreload>(std::vector<std::string>{}, std::move(files));

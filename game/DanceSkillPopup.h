@@ -42,6 +42,12 @@ public:
     ~DanceSkillPopup();
     void init(Hooks hooks);
 
+    // With a card coming down the rows, the card show's sheets are decoded on a
+    // worker; with none, what was decoded for one that went by joins the caches,
+    // where it idles out.
+    void prepareCardShow(bool cardComing);
+    // The card show's sheets let go of their memory once the show is over.
+    void letGoOfCardShow();
     // The fonts of these cards' names, read with the game and their pages held
     // until it goes, so a card coming up decodes no font page.
     void loadCardNameFonts(const int* cards, int count);
@@ -90,6 +96,7 @@ private:
 
     Hooks hooks_;
     std::unique_ptr<engine::SheetPreload> missionPreload;
+    std::unique_ptr<engine::SheetPreload> cardShowPreload;
     std::vector<engine::RefPtr<engine::Texture2D>> nameFontPages;
     int inputSeq[kInputs] = {};
     int inputIndex = 0;

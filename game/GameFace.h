@@ -16,7 +16,8 @@ class ResultPopup;
 // only, and a few ways to stage a state between frames.
 //
 // Popups: "item-select", "item-guide", "tutorial", "dance-skill", "pause",
-// "game-over", "result", "message". Named nodes and labels are listed by each
+// "game-over", "result", "message", and "reward" (and "reward-2", ... over it)
+// for a received character. Named nodes and labels are listed by each
 // popup object (GameOverPopup::namedNode, ...). The screen's own:
 // - labels "score" and "combo" (also nodes of those names), and for each chosen
 //   item of the display at the right edge "display-<kind>-0" (the light count)
@@ -29,7 +30,8 @@ class ResultPopup;
 //   "top-effect", "floor-glow", "spotlight"), "fever-dance" (the glow behind the
 //   dancer in a fever), "card-shade" (the shade of the card show),
 //   "fever-glow-stick" (the glow stick's sparkle in a fever) and "combo-record"
-//   (the record banner's layer).
+//   (the record banner's layer);
+// - the reward popup's on top, "reward-get", ... (its nodes and labels).
 class GameFace : public ScreenFace {
 public:
     // What the dancer shows now.
@@ -87,6 +89,9 @@ public:
     // rows drawn again as the queue now reads.
     virtual GameRules& stageRules() = 0;
     virtual void stageRowsShown() = 0;
+    // Row 0 gets a dance card in the lane beside its step, as the rows' counters
+    // place one, and the rows are drawn again; returns the card's lane.
+    virtual int stageDanceCard() = 0;
     // Every card of the shuffled list becomes `card`.
     virtual void stageCards(int card) = 0;
     // The fevers booked per card tier and their bonus percents, as missions would.

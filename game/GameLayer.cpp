@@ -20,6 +20,7 @@
 #include "engine/UserDefault.h"
 #include "services/AppManager.h"
 #include "ui/ReducedEffects.h"
+#include "ui/RewardPopupMark.h"
 #include "ui/kEngineUtil.h"
 
 using namespace engine;
@@ -34,6 +35,15 @@ const char* const kSheets[] = {
     "SceneGame/mainBgEffect1.plist",
     "ScenePoupDanceSkill/danceInputEffect.plist",
     "SceneGame/Fever/gameFever1.plist",
+    "SceneGame/Fever/gameFever2.plist",
+};
+// The card show's and the fever's sheets wait undecoded: their preloads decode
+// them shortly before they show (DanceSkillPopup::prepareCardShow, startFeverPreload),
+// so the game does not start holding every picture it may ever draw.
+const std::vector<std::string> kSheetsHeldForLater = {
+    "ScenePoupDanceSkill/effectCardShow/showCard1.plist", "ScenePoupDanceSkill/effectCardShow/showCard2.plist",
+    "ScenePoupDanceSkill/effectCardShow/showCard3.plist", "ScenePoupDanceSkill/effectCardShow/showCard4.plist",
+    "ScenePoupDanceSkill/danceInputEffect.plist",         "SceneGame/Fever/gameFever1.plist",
     "SceneGame/Fever/gameFever2.plist",
 };
 }  // namespace
@@ -111,7 +121,7 @@ bool GameLayer::init() {
 void GameLayer::loadSheets() {
     std::vector<std::string> sheets(std::begin(kSheets), std::end(kSheets));
     for (int id : {-5, -4, -1, -3, -2}) sheets.push_back(SpriteManager::getInstance()->getMotionSheet(id));
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets, kSheetsHeldForLater);
 }
 
 void GameLayer::initCardList() {
@@ -269,6 +279,8 @@ const Node* GameLayer::ownNode(const std::string& name) const {
 }
 
 const Node* GameLayer::namedNode(const std::string& name) const {
+    if (name.rfind("reward-", 0) == 0)
+        if (const ScreenFace* reward = rewardPopupFaceOver(this)) return reward->namedNode(name);
     if (const Node* node = itemPopup.namedNode(name)) return node;
     if (const Node* node = itemGuidePopup.namedNode(name)) return node;
     if (const Node* node = gameOver.namedNode(name)) return node;
@@ -288,6 +300,10 @@ std::string GameLayer::labelText(const std::string& name) const {
     if (kind >= 0) {
         const LabelTTF* label = rest == "-0" ? itemDisplay[kind].labels[0] : rest == "-1" ? itemDisplay[kind].labels[1] : nullptr;
         return label ? label->getString() : std::string();
+    }
+    if (name.rfind("reward-", 0) == 0) {
+        const ScreenFace* reward = rewardPopupFaceOver(this);
+        return reward ? reward->labelText(name) : std::string();
     }
     if (name.rfind("result-", 0) == 0) return result.labelText(name);
     if (name.rfind("item-", 0) == 0) return itemPopup.labelText(name);
@@ -345,6 +361,13 @@ GameFace::DancerView GameLayer::dancer() const {
 int GameLayer::bookedFevers(int tier) const { return tier >= 0 && tier < 4 ? feverCntByTier[tier] : 0; }
 
 int GameLayer::bookedBonusRate(int tier) const { return tier >= 0 && tier < 4 ? bonusRateByTier[tier] : 0; }
+
+int GameLayer::stageDanceCard() {
+    const int lane = 1 - wantedLane();
+    rows[0][lane] = DanceCard;
+    stageRowsShown();
+    return lane;
+}
 
 void GameLayer::stageFever(float seconds) {
     feverTime = seconds;

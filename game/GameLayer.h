@@ -49,6 +49,7 @@ public:
     bool isMilestoneWaiting() const override;
     GameRules& stageRules() override { return *this; }
     void stageRowsShown() override;
+    int stageDanceCard() override;
     RowPlace rowPlace(int row, int lane) const override;
     DancerView dancer() const override;
     std::vector<int> danceCards() const override { return std::vector<int>(cardList, cardList + cardCount); }

@@ -34,6 +34,11 @@ const char* const kFeverPictures[] = {
     "SceneGame/Fever/game_feverbar_bg.png",         "SceneGame/Fever/game_feverbar_gauge.png",
     "SceneGame/game_btn_3.png",                     "SceneGame/game_btn_on_3.png",
 };
+// The fever look: its sheets, held undecoded since the game began, and its stage,
+// built with the game but not drawn before the first fever, by when it may have
+// idled out of memory.
+const char* const kFeverLookPictures[] = {"SceneGame/Fever/gameFever1.png", "SceneGame/Fever/gameFever2.png",
+                                          "SceneGame/Fever/game_feverbg_stage.png"};
 const char* const kGlowStickPictures[] = {
     "SceneGame/item/fever_effect_buster1.png",
     "SceneGame/item/fever_effect_buster2.png",
@@ -43,6 +48,7 @@ const char* const kGlowStickPictures[] = {
 
 void GameLayer::startFeverPreload() {
     std::vector<std::string> pictures(std::begin(kFeverPictures), std::end(kFeverPictures));
+    pictures.insert(pictures.end(), std::begin(kFeverLookPictures), std::end(kFeverLookPictures));
     if (itemId[kGlowStick] >= 0) pictures.insert(pictures.end(), std::begin(kGlowStickPictures), std::end(kGlowStickPictures));
     feverDancePreload = std::make_unique<SheetPreload>(
         std::vector<std::string>{SpriteManager::getInstance()->getMotionSheet(feverMotionId)}, std::move(pictures));

@@ -118,12 +118,14 @@ void GameLayer::setStartDanceCardInputNext() {
     danceSkill.finishPreload();
     const int card = getPopupDanceSkillType();
     feverMotionId = card;
-    // The card's dance is decoded now, so the fever does not wait for it.
-    startFeverPreload();
     danceSkill.showCard(card, [this] { callBackDanceSkillCardShowEnd(nullptr); });
 }
 
 void GameLayer::callBackDanceSkillCardShowEnd(Ref*) {
+    // The show's sheets give their memory to the fever's, decoded now while the
+    // directions are entered, so the fever does not wait for them.
+    if (!effects[CardShowBase].isRunning() && !effects[CardShowOverlay].isRunning()) danceSkill.letGoOfCardShow();
+    startFeverPreload();
     isDanceCardInput = false;
     showPopupDanceSkill(true);
     if (UserDefault::getInstance()->getIntegerForKey("tutorialDanceCardInput", 0) >= 0) showPopupTutorial(true, 2);

@@ -113,6 +113,10 @@ void GameLayer::placeScoreLabel() {
 }
 
 void GameLayer::onQueueAdvanced() {
+    // A dance card among the rows made ahead: its show's sheets are decoded while it comes.
+    bool cardComing = false;
+    for (int row = 0; row < rowCnt && !cardComing; ++row) cardComing = rows[row][0] == DanceCard || rows[row][1] == DanceCard;
+    danceSkill.prepareCardShow(cardComing);
     static const int kSlideZ[kVisibleRows] = {0, 16, 15, 14, 13};
     for (int row = 1; row < kVisibleRows; ++row) {
         if (!rowSprites[row][0] || !rowSprites[row][1]) continue;

@@ -112,9 +112,6 @@ public:
     // The review prompt of the menu's start, once ever.
     void runCheckReview();
 
-    // The start button (the bots and tests press it by its node).
-    engine::Node* startButton() const;
-
     // The automation face (SceneMenuFace.cpp).
     std::vector<std::string> openPopups() const override;
     const engine::Node* namedNode(const std::string& name) const override;
@@ -194,6 +191,8 @@ public:
     engine::LabelTTF* yesNoLabel = nullptr;
 
 private:
+    // The start button (the face names it "start").
+    engine::Node* startButton() const;
     void pressMenuButton(void (SceneMenu::*callback)(engine::Ref*), engine::Ref* sender);
     void initPopupStack();
     void showYesNo(const char* popup, const char* textKey, float fontSize, float raise,

@@ -22,7 +22,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 // SceneUpgrade::namedNode, SceneDanceListFace.cpp).
 const std::vector<MonkeyScreen>& screens() {
     static const std::vector<MonkeyScreen> table = {
-        {ScreenId::Loading, {}, {}, 0, false},
+        {ScreenId::Loading, {}, {}, 0, false, {}},
         {ScreenId::Menu,
          std::vector<std::string>{"start", "character-book", "dance-card", "ranking", "settings", "tutorial-next",
                                   "tutorial-skip", "settings-bgm", "settings-sound", "settings-mode",
@@ -31,7 +31,7 @@ const std::vector<MonkeyScreen>& screens() {
                                   "reward-get"} +
              numbered("language-", 1, 10),
          {"tutorial", "settings", "languages", "ranking", "exit", "review", "reward*"},
-         4, false},
+         4, false, {}},
         {ScreenId::Game,
          std::vector<std::string>{"item-play", "item-home", "item-free", "item-guide", "guide-close", "offer-advert",
                                   "offer-pass", "result-replay", "result-menu", "result-share", "pause-play",
@@ -39,18 +39,18 @@ const std::vector<MonkeyScreen>& screens() {
              numbered("direction-", 0, 3) + numbered("item-choice-", 0, 1) + numbered("item-slot-", 0, 3) +
              numbered("item-entry-", 0, 3),
          {"item-select", "item-guide", "tutorial", "dance-skill", "pause", "game-over", "result", "message", "reward*"},
-         5, true},
-        {ScreenId::GameRePlay, {}, {}, 0, false},
+         5, true, {{"item-guide", "item-select"}}},
+        {ScreenId::GameRePlay, {}, {}, 0, false, {}},
         {ScreenId::Upgrade,
          std::vector<std::string>{"close", "gacha", "list-type", "gacha-1000", "gacha-10000", "gacha-close",
                                   "gacha-gift", "result-get", "message-ok", "tutorial-next", "tutorial-skip"} +
              numbered("claim-", 0, 18) + numbered("icon-card-", 0, 75),
-         {"gacha", "gacha-result", "message", "tutorial", "reward*"}, 5, false},
+         {"gacha", "gacha-result", "message", "tutorial", "reward*"}, 5, false, {{"gacha-result", "gacha"}}},
         {ScreenId::DanceList,
          std::vector<std::string>{"close", "detail-share", "detail-upgrade", "detail-close", "upgrade-do",
                                   "upgrade-close", "message-ok", "tutorial-next", "tutorial-skip"} +
              numbered("card-", 0, 23) + numbered("page-", 0, 5),
-         {"detail", "upgrade", "message", "tutorial", "reward*"}, 5, false},
+         {"detail", "upgrade", "message", "tutorial", "reward*"}, 5, false, {{"upgrade", "detail"}}},
     };
     return table;
 }
@@ -72,6 +72,12 @@ bool monkeyAllowsPopup(const MonkeyScreen& screen, const std::string& popup) {
         }
     }
     return false;
+}
+
+std::string monkeyPopupUnder(const MonkeyScreen& screen, const std::string& popup) {
+    for (const auto& [above, under] : screen.over)
+        if (above == popup) return under;
+    return {};
 }
 
 std::vector<engine::Node*> rewardPopupsOver(engine::Scene* scene) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Screens.h"
@@ -22,10 +23,14 @@ struct MonkeyScreen {
     int deepest;
     // A game screen: taps on the lanes (left and right halves) are its play.
     bool lanes;
+    // Popups opened from another one's button, which only stand above it: {popup, under}.
+    std::vector<std::pair<std::string, std::string>> over;
 };
 
 const MonkeyScreen& monkeyScreen(ScreenId id);
 bool monkeyAllowsPopup(const MonkeyScreen& screen, const std::string& popup);
+// The popup `popup` must stand above while open, or empty when it may stand anywhere.
+std::string monkeyPopupUnder(const MonkeyScreen& screen, const std::string& popup);
 
 // The reward popups standing over a screen's layer, newest last: their faces
 // name their own buttons ("reward-get").

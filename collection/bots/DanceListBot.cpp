@@ -4,11 +4,7 @@
 #include <string>
 
 #include "app/bots/BotPace.h"
-#include "engine/Layer.h"
-#include "engine/Menu.h"
 #include "engine/Scene.h"
-#include "ui/ImageButton.h"
-#include "ui/RewardPopupMark.h"
 #include "ui/ScreenFace.h"
 
 using namespace engine;
@@ -19,24 +15,11 @@ constexpr float kFadeSeconds = 2.0f;
 constexpr float kEffectSeconds = 0.3f;  // looks again while an upgrade plays
 
 // The book when it is the screen shown; a screen's face is its layer.
-ScreenFace* bookIn(Scene* scene, Node*& layer) {
+ScreenFace* bookIn(Scene* scene) {
     if (!scene || scene->isTransition()) return nullptr;
     for (Node* child : scene->getChildren())
         if (auto* face = dynamic_cast<ScreenFace*>(child))
-            if (face->namedNode("book")) {
-                layer = child;
-                return face;
-            }
-    return nullptr;
-}
-
-// The GET button of a reward popup over the book.
-Node* rewardButton(Node* layer) {
-    for (Node* child : layer->getChildren()) {
-        if (child->getName() != kRewardPopupName) continue;
-        for (Node* inner : child->getChildren())
-            if (const auto* menu = dynamic_cast<const Menu*>(inner)) return imageButtonItem(menu);
-    }
+            if (face->namedNode("book")) return face;
     return nullptr;
 }
 
@@ -52,8 +35,7 @@ double numberIn(const std::string& text) {
 }  // namespace
 
 bool DanceListBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
-    Node* layer = nullptr;
-    ScreenFace* book = bookIn(scene, layer);
+    ScreenFace* book = bookIn(scene);
     if (!book) return false;
     if (left_) {
         left_ = false;
@@ -61,8 +43,8 @@ bool DanceListBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
         upgradesThisVisit_ = 0;
         ++visits_;
     }
-    if (Node* get = rewardButton(layer)) {
-        tap = get->convertToWorldSpaceAR(Vec2());
+    if (book->isOpen("reward")) {
+        if (!book->tapPoint("reward-get", tap)) return false;
         pace.holdFor(kReadingSeconds);
         return true;
     }

@@ -1,8 +1,11 @@
 #include "engine/render/DrawQueue.h"
 
+#include "engine/Texture2D.h"
+
 namespace engine {
 
 void DrawQueue::startRun(Texture2D* texture, BlendMode blend) {
+    if (texture) texture->markDrawn();
     if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;

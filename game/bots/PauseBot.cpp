@@ -1,31 +1,16 @@
 #include "game/bots/PauseBot.h"
 
 #include "app/bots/BotPace.h"
-#include "engine/Menu.h"
 #include "engine/ShownScene.h"
 #include "game/GameFace.h"
 #include "game/GameRules.h"
 #include "ui/Placement.h"
-#include "ui/RewardPopupMark.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kReadingSeconds = 1.2f;
 constexpr float kPauseSeconds = 1.5f;
-
-// The GET button of a reward popup over the game.
-const Node* rewardButton(const GameFace& game) {
-    const Node* screen = dynamic_cast<const Node*>(&game);
-    if (!screen) return nullptr;
-    for (Node* child : screen->getChildren()) {
-        if (child->getName() != kRewardPopupName) continue;
-        for (Node* inner : child->getChildren())
-            if (const Menu* menu = dynamic_cast<const Menu*>(inner))
-                if (!menu->getChildren().empty()) return menu->getChildren().front();
-    }
-    return nullptr;
-}
 
 bool tapAt(const Node* node, BotPace& pace, float hold, Vec2& tap) {
     if (!node) return false;
@@ -39,7 +24,8 @@ bool PauseBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     GameFace* game = shownLayer<GameFace>(scene);
     if (!game || game->isLeavingScreen() || game->isAwaitingVideo()) return false;
     if (game->isOpen("reward")) {
-        if (!tapAt(rewardButton(*game), pace, kReadingSeconds, tap)) return false;
+        if (!game->tapPoint("reward-get", tap)) return false;
+        pace.holdFor(kReadingSeconds);
         ++rewards_;
         return true;
     }

@@ -189,11 +189,11 @@ void Monkey::act() {
     }
 }
 
-bool Monkey::tapNamed() {
+std::vector<Vec2> Monkey::namedPoints() const {
     Scene* scene = driver_.runningScene();
     ScreenId id;
-    if (!screenIdOf(scene, id)) return false;
     std::vector<Vec2> points;
+    if (!screenIdOf(scene, id)) return points;
     if (ScreenFace* face = faceOf(scene)) {
         Vec2 at;
         const Size canvas = driver_.canvasSize();
@@ -207,9 +207,33 @@ bool Monkey::tapNamed() {
         if (auto* face = dynamic_cast<ScreenFace*>(popup))
             if (face->tapPoint("reward-get", at)) points.push_back(at);
     }
+    return points;
+}
+
+bool Monkey::tapNamed() {
+    const std::vector<Vec2> points = namedPoints();
     if (points.empty()) return false;
-    press(points[below(int(points.size()))], uniform() < 0.1f ? below(20) : below(3));
-    count("tap-named");
+    const Vec2 at = points[below(int(points.size()))];
+    const float kind = uniform();
+    if (kind < 0.06f && freeFinger() >= 0) {
+        // A quick double tap: down, up, down, up before the next frame.
+        driver_.touchDown(at, freeFinger());
+        driver_.touchUp(at, freeFinger());
+        press(at, 0);
+        count("double-tap");
+    } else if (kind < 0.10f && points.size() > 1) {
+        // Two buttons at once, one thumb each, lifted in the same gap.
+        const Vec2 other = points[below(int(points.size()))];
+        if (!gestures_.empty()) return false;
+        driver_.touchDown(at, 0);
+        driver_.touchDown(other, 1);
+        driver_.touchUp(at, 0);
+        driver_.touchUp(other, 1);
+        count("two-buttons");
+    } else {
+        press(at, uniform() < 0.1f ? below(20) : below(3));
+        count("tap-named");
+    }
     return true;
 }
 

@@ -48,6 +48,8 @@ private:
     void act();
     bool isPlaying() const;
     bool tapNamed();
+    // Where the named buttons of the screen on show (and its reward popups') are.
+    std::vector<engine::Vec2> namedPoints() const;
     bool tapAnyButton();
     void tapLane();
     void tapAnywhere();

@@ -100,6 +100,9 @@ std::string MonkeyChecks::checkScreen(float dt, bool inBackground) {
         for (const std::string& popup : open) {
             if (!monkeyAllowsPopup(screen, popup)) return "popup \"" + popup + "\" open on " + screenName(id);
             if (!distinct.insert(popup).second) return "popup \"" + popup + "\" open twice on " + screenName(id);
+            const std::string under = monkeyPopupUnder(screen, popup);
+            if (!under.empty() && !distinct.count(under))
+                return "popup \"" + popup + "\" open on " + screenName(id) + " without \"" + under + "\" under it";
             ++popups_[std::string(screenName(id)) + ":" + popup];
             signature += popup + ",";
         }

@@ -116,7 +116,7 @@ TEST_F(DanceListTest, TheBackKeyIsDroppedWhileTheBookFadesInOrOutAndLeavesWithNo
     }
     ASSERT_TRUE(driver().stepUntil([&] { return layer<SceneMenu>() && !driver().isInTransition(); }, 120));
     EXPECT_EQ(played(kClick), 1);
-    EXPECT_FALSE(layer<SceneMenu>()->getIsPopupShowing()) << "no press was kept for the menu";
+    EXPECT_TRUE(layer<SceneMenu>()->openPopups().empty()) << "no press was kept for the menu";
 }
 
 // A quick second tap lands wherever the first one's popup put things: it must
@@ -202,12 +202,16 @@ TEST_F(DanceListTest, TheTutorialTurnsItsTwoPagesGrantsItsCharacterOnceAndTheBac
     EXPECT_EQ(key("tutorialDanceList"), -1);
     EXPECT_EQ(b->openPopups(), Popups{"reward"});
     EXPECT_TRUE(b->isOpen("reward"));
+    Vec2 get;
+    EXPECT_TRUE(b->tapPoint("reward-get", get)) << "the book's face shows the popup's GET";
+    EXPECT_FALSE(b->labelText("reward-caption").empty());
     EXPECT_EQ(player()->getTikoCard(63), 1);
     EXPECT_EQ(key("tutorialReward3"), 1);
 
     // The reward popup takes the back key itself; the book is left alone.
     backKey();
     EXPECT_FALSE(b->isOpen("reward"));
+    EXPECT_EQ(b->namedNode("reward-get"), nullptr);
     driver().step(2);
     EXPECT_NE(book(), nullptr);
     EXPECT_TRUE(b->openPopups().empty()) << "three tutorial characters are still missing: no theme message";

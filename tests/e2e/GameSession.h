@@ -110,12 +110,7 @@ struct GameSession {
     static int correctLane(const GameLayer* game) { return game->wantedLane(); }
 
     // Row 0 gets a dance card beside its step, as the counters place one; returns its lane.
-    static int bringDanceCard(GameLayer* game) {
-        const int lane = 1 - game->wantedLane();
-        game->stageRules().rows[0][lane] = DanceCard;
-        game->stageRowsShown();
-        return lane;
-    }
+    static int bringDanceCard(GameLayer* game) { return game->stageDanceCard(); }
     // Brings a dance card, taps it and waits out the card show until the direction popup is up.
     void openMission(GameLayer* game) {
         tapLane(bringDanceCard(game));

@@ -89,7 +89,7 @@ TEST_F(BoosterE2ETest, TheSecondTapChoosesAndTheSlotGivesItBack) {
     tapSlot(0);
     EXPECT_TRUE(game->itemSelectPopup().isListShown());
     EXPECT_EQ(game->itemSelectPopup().getOpenKind(), 0);
-    EXPECT_EQ(game->popupItemSelectGetStartIndex(), 0);
+    EXPECT_EQ(game->itemSelectPopup().getStartIndex(), 0);
     EXPECT_TRUE(game->namedNode("item-slot-marker")->isVisible());
     EXPECT_EQ(game->labelText("item-count-3"), "2");
     EXPECT_FALSE(game->namedNode("item-entry-cover-3")->isVisible());
@@ -122,8 +122,8 @@ TEST_F(BoosterE2ETest, TheSecondTapChoosesAndTheSlotGivesItBack) {
 TEST_F(BoosterE2ETest, TheThirdTapOnTheChosenEntryGivesItBack) {
     open({{kSunglassesB, 1}});
     tapSlot(1);
-    EXPECT_EQ(game->popupItemSelectGetStartIndex(), 4);
-    EXPECT_EQ(game->popupItemSelectGetSetItemSlotNum(), 1);
+    EXPECT_EQ(game->itemSelectPopup().getStartIndex(), 4);
+    EXPECT_EQ(game->itemSelectPopup().getOpenKind(), 1);
     tapEntry(2);
     tapEntry(2);
     EXPECT_EQ(game->itemSelectPopup().choice().itemId[1], kSunglassesB);

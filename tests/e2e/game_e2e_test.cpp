@@ -89,12 +89,12 @@ TEST_F(GameE2ETest, ATimeBonusAddsASecondUpToTheFullTime) {
     // Play correct taps until a time bonus comes up in row 0 (every 45 to 90 rows).
     int taps = 0;
     while (game->rows[0][GameSession::correctLane(game)] != TimeBonus && taps < 200) {
-        game->time = 5.0f;
+        game->stageRules().time = 5.0f;
         session.tapLane(GameSession::correctLane(game));
         ++taps;
     }
     ASSERT_EQ(game->rows[0][GameSession::correctLane(game)], TimeBonus);
-    game->time = 5.0f;
+    game->stageRules().time = 5.0f;
     session.tapLane(GameSession::correctLane(game));
     EXPECT_NEAR(game->time, 6.0f - (1 / 60.0f) * LevelManager::getInstance()->getLevelReduceTimeRate(game->level),
                 1e-3f);
@@ -102,7 +102,7 @@ TEST_F(GameE2ETest, ATimeBonusAddsASecondUpToTheFullTime) {
 
 TEST_F(GameE2ETest, TheLevelRisesOnThe101stTap) {
     for (int tap = 1; tap <= 100; ++tap) {
-        game->time = game->maxTime;
+        game->stageRules().time = game->maxTime;
         session.tapLane(GameSession::correctLane(game));
     }
     EXPECT_EQ(game->touchCnt, 100);
@@ -166,10 +166,10 @@ TEST_F(GameE2ETest, BackgroundDuringAGameShowsThePausePopupOnTheNextFrame) {
 // The score label's text buffer must hold what the thousands formatting writes.
 TEST_F(GameE2ETest, AScoreOfAThousandShowsItsSeparator) {
     session.tapLane(GameSession::correctLane(game));
-    game->score = 999;
+    game->stageRules().score = 999;
     session.tapLane(GameSession::correctLane(game));
     EXPECT_EQ(game->labelText("score"), "1,000");
-    game->score = 1234566;
+    game->stageRules().score = 1234566;
     session.tapLane(GameSession::correctLane(game));
     EXPECT_EQ(game->labelText("score"), "1,234,567");
 }

@@ -41,7 +41,7 @@ protected:
         session.tapLane(game->wantedLane());
     }
     void timeOutAt(double score) {
-        game->score = score;
+        game->stageRules().score = score;
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
         ASSERT_TRUE(game->isGameOverShow);
     }
@@ -184,7 +184,7 @@ TEST_F(GameKeysE2ETest, TheFreeItemAdvertAnsweringLateGivesNeitherItemsNorAConti
 // failure text started the fever.
 TEST_F(GameKeysE2ETest, AMissionWhoseClockRanOutIsOverAndStartsNoFever) {
     startGame();
-    game->level = 21;
+    game->stageRules().level = 21;
     openMission();
     session.enterDirections(game, GameLayer::kMissionInputs - 1);
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->danceSkillPopup().secondsLeft() <= 0; }, 10 * kSecond));

@@ -224,7 +224,7 @@ TEST_F(MissionE2ETest, RowsQueuedDuringFeverStayFeverRowsAfterItEnds) {
     // Taken one by one, they give way to normal rows.
     int taken = 0;
     while (game->rows[0][0] == Fever && taken < 50) {
-        game->time = game->maxTime;
+        game->stageRules().time = game->maxTime;
         session.tapLane(LaneLeft);
         ++taken;
     }
@@ -286,7 +286,7 @@ TEST_F(MissionE2ETest, TheClockRunsOutTurningRedAtThreeSeconds) {
 
 TEST_F(MissionE2ETest, AtLevel21TheClockIsRedFromItsFirstFrame) {
     startGame();
-    game->level = 21;
+    game->stageRules().level = 21;
     session.tapLane(GameSession::bringDanceCard(game));
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isDanceSkillShow; }, 60 * 5));
     EXPECT_TRUE(game->danceSkillPopup().isRedClock());

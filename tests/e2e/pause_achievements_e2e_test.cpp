@@ -70,7 +70,7 @@ protected:
     // passed, so the result is up.
     void timeOutToResult(double score, int bestCombo) {
         session.tapLane(GameSession::correctLane(game));
-        game->score = score;
+        game->stageRules().score = score;
         game->stageRules().bestComboCnt = bestCombo;
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
         ASSERT_TRUE(game->isGameOverShow);
@@ -370,7 +370,7 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyMidGameLeavesWithoutAMilestoneCharact
     startGame();
     session.tapLane(GameSession::correctLane(game));
     game->stageRules().bestComboCnt = 400;
-    game->score = 1500;
+    game->stageRules().score = 1500;
     backKey();
     EXPECT_FALSE(rewardPopupOpenOver(game));
     EXPECT_TRUE(game->isLeavingScreen());
@@ -392,8 +392,7 @@ TEST_F(PauseAchievementsE2ETest, TheBackKeyDuringTheFadeInIsDroppedThenTurnsTheT
     session.keepGameTutorials = true;
     session.start();
     session.reachMenu();
-    SceneMenu* menu = session.driver.runningLayer<SceneMenu>();
-    session.driver.tap(menu->startButton()->convertToWorldSpaceAR(Vec2()));
+    session.tapNamed("start");
     ASSERT_TRUE(session.driver.stepUntil([&] { return session.driver.runningLayer<GameLayer>() != nullptr; }, 200));
     game = session.driver.runningLayer<GameLayer>();
     ASSERT_TRUE(session.driver.isInTransition());
@@ -438,7 +437,7 @@ TEST(PauseBotE2ETest, TheBotGoesThroughTutorialsPausesAndTakesEveryMilestoneChar
     EXPECT_GE(bot.pauseBot().rewardsTaken(), 1);
     EXPECT_EQ(UserOptions::getInstance()->getTikoCard(66), 1);
     GameLayer* game = session.driver.runningLayer<GameLayer>();
-    EXPECT_TRUE(!game || !game->popupStack().isOpen("reward")) << "the character was taken";
+    EXPECT_TRUE(!game || !game->isOpen("reward")) << "the character was taken";
     session.expectNoMissingAssets();
 }
 

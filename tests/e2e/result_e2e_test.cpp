@@ -94,7 +94,7 @@ protected:
         } else {
             session.tapLane(GameSession::correctLane(game));
         }
-        game->score = score;
+        game->stageRules().score = score;
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
     }
 
@@ -160,7 +160,7 @@ TEST(ResultBestScoreE2ETest, FortyNineIsANewBestWithTheSadCharacterPostedOnlyWhe
         GameLayer* played = fresh.startGame();
         ASSERT_NE(played, nullptr);
         fresh.tapLane(GameSession::correctLane(played));
-        played->score = 49;
+        played->stageRules().score = 49;
         ASSERT_TRUE(fresh.driver.stepUntil([&] { return played->isGameOver; }, 20 * kSecond));
         GameSession::tapNamed(fresh.driver, "offer-pass");
         ASSERT_TRUE(played->isResultShow);
@@ -321,7 +321,7 @@ TEST(ResultPaymentE2ETest, ATapStormWhileCountingPaysOnceAndTheCoinsSurviveARest
         played->stageFevers(counts, rates);
         driver.tap(played->laneTapPoint(played->wantedLane()));
         driver.step(1);
-        played->score = 777;
+        played->stageRules().score = 777;
         ASSERT_TRUE(driver.stepUntil([&] { return played->isGameOver; }, 20 * kSecond));
         GameSession::tapNamed(driver, "offer-pass");
         ASSERT_TRUE(played->isResultShow);

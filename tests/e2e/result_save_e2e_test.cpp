@@ -36,7 +36,7 @@ protected:
     }
     void timeOutAt(double score) {
         session.tapLane(GameSession::correctLane(game));
-        game->score = score;
+        game->stageRules().score = score;
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOver; }, 20 * kSecond));
         ASSERT_TRUE(game->isGameOverShow);
         session.tapNamed("offer-pass");

@@ -9,7 +9,6 @@
 #include "data/UserOptions.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
-#include "engine/Menu.h"
 #include "engine/TextureCache.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/support/RewardPopupOpen.h"
@@ -36,15 +35,14 @@ protected:
         session.driver.step(20);
         return popup;
     }
+    // GET as the screen's face shows it: the popup's button, through the screen beneath.
     void pressGet(Layer* popup) {
-        for (Node* child : popup->getChildren())
-            if (auto* menu = dynamic_cast<Menu*>(child)) {
-                Node* get = menu->getChildren().front();
-                session.driver.tap(get->convertToWorldSpaceAR(Vec2()));
-                session.driver.step(1);
-                return;
-            }
-        ADD_FAILURE() << "the popup has no GET button";
+        const ScreenFace* face = popup ? screenFaceOf(popup->getParent()) : nullptr;
+        Vec2 at;
+        ASSERT_TRUE(face && face->tapPoint("reward-get", at)) << "the screen's face shows no GET button";
+        ASSERT_EQ(face->namedNode("reward-get"), dynamic_cast<const ScreenFace*>(popup)->namedNode("reward-get"));
+        session.driver.tap(at);
+        session.driver.step(1);
     }
     // The popup's own pictures left the caches with it: the purge did run.
     static bool purged() {
@@ -61,7 +59,7 @@ protected:
         SessionBot bot(11);
         session.playBot(bot, {}, static_cast<int>(seconds / session.driver.dt()), [&] {
             if (GameLayer* game = session.driver.runningLayer<GameLayer>())
-                if (!game->isGameOver && game->time < 2.0f) game->time = game->maxTime;
+                if (!game->isGameOver && game->time < 2.0f) game->stageRules().time = game->maxTime;
         });
     }
 

@@ -48,8 +48,8 @@ TEST(ScreenshotsTest, LoadingFirstFrameMidGameAndFever) {
     ASSERT_TRUE(session.driver.screenshot(shotPath("game_mid.png")));
     expectPicture(shotPath("game_mid.png"));
 
-    game->isGameOver = false;
-    game->time = game->maxTime;
+    game->stageRules().isGameOver = false;
+    game->stageRules().time = game->maxTime;
     game->stageFever(6.0f);
     session.driver.step(20);
     ASSERT_TRUE(session.driver.screenshot(shotPath("game_fever.png")));

@@ -45,7 +45,7 @@ TEST_F(UpgradeTest, TheSessionBotComesToTheCollectionAfterAGame) {
     for (int frame = 0; frame < 150 * 60 && bot.upgradeBot().visitsMade() == 0; ++frame) {
         if (GameLayer* game = driver().runningLayer<GameLayer>()) {
             sawGame = true;
-            if (game->time > 4.0f) game->time = 4.0f;  // a short game
+            if (game->time > 4.0f) game->stageRules().time = 4.0f;  // a short game
         }
         if (bot.decide(driver().contentScene(), driver().dt(), tap)) driver().tap(tap);
         driver().step(1);

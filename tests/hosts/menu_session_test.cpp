@@ -14,7 +14,8 @@
 #include "engine/Menu.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "game/GameLayer.h"
+#include "game/GameFace.h"
+#include "game/GameRules.h"
 #include "hosts/desktop/SimulatedHost.h"
 #include "menu/SceneMenu.h"
 #include "tests/e2e/GameSession.h"
@@ -53,7 +54,7 @@ protected:
         driver->tap(at);
         driver->step(1);
     }
-    GameLayer* game() const { return driver->runningLayer<GameLayer>(); }
+    GameFace* game() const { return driver->runningLayer<GameFace>(); }
 
     // The bot's taps for a while (tests/support/PlayBot.h); false when `until` never held.
     bool playBot(SessionBot& bot, const std::function<bool()>& until, int maxFrames) {
@@ -64,7 +65,7 @@ protected:
     // the continue offer, and on the result it is the menu button.
     bool backToMenu() {
         for (int frame = 0; frame < 60 * 30; ++frame) {
-            if (game() && game()->isResultShow) resultShown = true;
+            if (game() && game()->isOpen("result")) resultShown = true;
             if (menu() && !driver->isInTransition()) return true;
             if (frame % 60 == 59) driver->backKey();
             driver->step(1);
@@ -106,8 +107,8 @@ TEST_F(MenuSessionTest, FirstLaunchTutorialRewardGameResultThenASecondLaunchKeep
     ASSERT_NE(game(), nullptr);
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tutorialItemSelect", 0), -1);
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("tutorialGamePlay", 0), -1);
-    EXPECT_GT(game()->score, 0);
-    ASSERT_TRUE(driver->stepUntil([&] { return game() && game()->isGameOver; }, 60 * 60));
+    EXPECT_GT(game()->rules().score, 0);
+    ASSERT_TRUE(driver->stepUntil([&] { return game() && game()->rules().isGameOver; }, 60 * 60));
     ASSERT_TRUE(backToMenu());
     EXPECT_TRUE(resultShown);
     m = menu();
@@ -173,11 +174,11 @@ TEST_F(MenuSessionTest, TheSessionBotPlaysGamesForTwoMinutesComingBackThroughThe
     bool wasOver = false, resultSeen = false, onMenu = true;
     ::playBot(*driver, bot, {}, 120 * 60, [&] {
         host.waitForVideo();
-        GameLayer* g = game();
-        const bool over = g && g->isGameOver;
+        GameFace* g = game();
+        const bool over = g && g->rules().isGameOver;
         if (over && !wasOver) ++gamesEnded;
         wasOver = over;
-        if (g && g->isResultShow) resultSeen = true;
+        if (g && g->isOpen("result")) resultSeen = true;
         const bool menuNow = menu() != nullptr;
         if (menuNow && !onMenu && resultSeen) ++menusAfterAResult;
         if (menuNow) resultSeen = false;

@@ -55,7 +55,8 @@ protected:
 TEST_F(MonkeyChecksTest, AScreenNothingGetsOutOfIsStuck) {
     // A popup that refuses the back key under a blocker over every button: what a
     // popup left open by a fault looks like to a player.
-    const std::string found = play(MonkeyChecks::kStuckSeconds + 10, [&] {
+    // Twice the limit: the pauses the monkey makes do not count.
+    const std::string found = play(MonkeyChecks::kStuckSeconds * 2, [&] {
         PopupStack* stack = popupStackOf(menu());
         ASSERT_NE(stack, nullptr);
         ASSERT_TRUE(stack->push({"review", {}, nullptr, menu(), 100000}));

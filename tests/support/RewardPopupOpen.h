@@ -1,8 +1,8 @@
 #pragma once
-// Whether a received-character popup stands on the stack of the screen holding `node`.
-#include "ui/PopupStack.h"
+// Whether a received-character popup is open over the screen holding `node`, as its face says.
+#include "ui/ScreenFace.h"
 
 inline bool rewardPopupOpenOver(engine::Node* node) {
-    const PopupStack* stack = popupStackOf(node);
-    return stack && stack->isOpen("reward");
+    const ScreenFace* face = screenFaceOf(node);
+    return face && face->isOpen("reward");
 }

@@ -42,10 +42,7 @@ GameFace* startGameWithCard(TourRun& run, int cardLevel, bool glowStick = false)
 
 // Puts a dance card beside row 0's step and taps it.
 bool tapDanceCard(TourRun& run, GameFace* game) {
-    const int lane = 1 - game->rules().wantedLane();
-    game->stageRules().rows[0][lane] = DanceCard;
-    game->stageRowsShown();
-    run.driver.tap(game->laneTapPoint(lane));
+    run.driver.tap(game->laneTapPoint(game->stageDanceCard()));
     run.driver.step(1);
     return game->rules().isDanceCardInput || run.fail("the dance card did not start the mission");
 }

@@ -77,10 +77,7 @@ bool danceCardTutorial(TourRun& run) {
     if (!game) return false;
     run.tapNode(game->namedNode("item-play"));
     playFor(run, 1.0f);
-    const int lane = 1 - game->rules().wantedLane();
-    game->stageRules().rows[0][lane] = DanceCard;
-    game->stageRowsShown();
-    run.driver.tap(game->laneTapPoint(lane));
+    run.driver.tap(game->laneTapPoint(game->stageDanceCard()));
     run.driver.step(1);
     if (!run.until([game] { return game->isOpen("dance-skill"); }, 5 * kSecond, "the direction popup")) return false;
     run.driver.step(10);
