@@ -28,16 +28,7 @@ bool SdlOffscreenRenderer::ensureSurface(int width, int height) {
         log("%s: canvas %dx%d is too large to draw off-screen", name(), width, height);
         return false;
     }
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDevicePixelFormat);
-    SDL_Renderer* renderer = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (!renderer) {
-        log("%s: cannot make a %dx%d surface: %s", name(), width, height, SDL_GetError());
-        if (surface_) SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-        return false;
-    }
-    attach(renderer);
-    return true;
+    return drawIntoNewSurface(surface_, width, height);
 }
 
 void SdlOffscreenRenderer::beginFrame(const Size& canvas) {

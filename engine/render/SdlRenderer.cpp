@@ -243,6 +243,21 @@ void SdlRenderer::attach(SDL_Renderer* renderer) {
     device_->renderer = renderer;
 }
 
+bool SdlRenderer::drawIntoNewSurface(SDL_Surface*& surface, int width, int height) {
+    attach(nullptr);
+    if (surface) SDL_FreeSurface(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDevicePixelFormat);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        log("%s: cannot make a %dx%d surface: %s", name(), width, height, SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        surface = nullptr;
+        return false;
+    }
+    attach(renderer);
+    return true;
+}
+
 void SdlRenderer::startFrame(const Size& canvas, int outputWidth, int outputHeight) {
     placement_ = CanvasPlacement::fit(canvas, outputWidth, outputHeight);
     SDL_Renderer* renderer = device_->renderer;

@@ -45,6 +45,9 @@ protected:
     // Takes ownership of a renderer, dropping the device textures of the previous one.
     void attach(SDL_Renderer* renderer);
     SDL_Renderer* sdl() const;
+    // Draws from now on into a new surface of this size with SDL's software
+    // renderer, freeing the surface given; false (logged, surface null) when SDL refuses.
+    bool drawIntoNewSurface(SDL_Surface*& surface, int width, int height);
     // Places the canvas into an output of this size, lifts the clip and clears.
     void startFrame(const Size& canvas, int outputWidth, int outputHeight);
     // The surface SDL's software renderer draws into, when this backend has one;

@@ -59,18 +59,7 @@ SdlWindowRenderer::SdlWindowRenderer(SDL_Window* window, bool vsync) : SdlRender
 
 bool SdlWindowRenderer::ensureCanvasSurface(int width, int height) {
     if (canvas_ && canvas_->w == width && canvas_->h == height && isReady()) return true;
-    attach(nullptr);
-    if (canvas_) SDL_FreeSurface(canvas_);
-    canvas_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kDevicePixelFormat);
-    SDL_Renderer* renderer = canvas_ ? SDL_CreateSoftwareRenderer(canvas_) : nullptr;
-    if (!renderer) {
-        log("%s: cannot make a %dx%d frame: %s", name(), width, height, SDL_GetError());
-        if (canvas_) SDL_FreeSurface(canvas_);
-        canvas_ = nullptr;
-        return false;
-    }
-    attach(renderer);
-    return true;
+    return drawIntoNewSurface(canvas_, width, height);
 }
 
 void SdlWindowRenderer::showCanvasSurface() {
