@@ -5,6 +5,15 @@
 
 namespace engine {
 
+// Our blits give SDL's own pixels where SDL blends as it does on x86. Elsewhere (its
+// plain C blitters, on ARM) they differ from SDL's by a few steps of a channel, so
+// there the renderers keep SDL's path unless asked.
+#if defined(__SSE2__)
+constexpr bool kBlitsMatchSdl = true;
+#else
+constexpr bool kBlitsMatchSdl = false;
+#endif
+
 // A rectangle of whole pixels, origin top left.
 struct PixelRect {
     int x, y, w, h;

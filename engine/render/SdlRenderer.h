@@ -35,7 +35,8 @@ public:
     int deviceTextureCount() const;
     // Upright quads drawn straight into the target's pixels rather than through
     // SDL's blitters, where the backend has a target of its own in memory (on by
-    // default there). Off gives SDL's own path, which the benches compare with.
+    // default there, where they give SDL's own pixels: kBlitsMatchSdl). Off gives
+    // SDL's own path, which the benches compare with.
     // Changing it drops the device textures, which are made for one way or the other.
     void setDirectBlits(bool on);
     bool directBlits() const { return directBlits_; }
@@ -81,7 +82,7 @@ private:
     CanvasPlacement placement_;
     Color4B clearColor_{0, 0, 0, 255};
     bool smoothScaling_;
-    bool directBlits_ = true;
+    bool directBlits_ = kBlitsMatchSdl;
     bool intoTarget_ = false;  // drawing off the screen, into a target texture
     bool clipEmpty_ = false;
     Rect clipInOutput_;  // pixels of the output the current clip leaves

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 
 #include "engine/Layer.h"
@@ -175,14 +176,24 @@ protected:
     }
 };
 
+// Whether two pixels are the same, within the few steps a channel may differ by
+// where SDL's blitters round otherwise than ours (kBlitsMatchSdl false).
+bool samePixel(uint32_t a, uint32_t b) {
+    const int tolerance = kBlitsMatchSdl ? 0 : 4;
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 255u) - int((b >> shift) & 255u)) > tolerance) return false;
+    return true;
+}
+
 }  // namespace
 
 TEST_F(DirectBlitTest, DrawsWhatSdlsBlittersDraw) {
     Node* node = scene();
     node->retain();
     SdlOffscreenRenderer direct, viaSdl;
+    EXPECT_EQ(direct.directBlits(), kBlitsMatchSdl);  // on by default where they give SDL's pixels
+    direct.setDirectBlits(true);
     viaSdl.setDirectBlits(false);
-    ASSERT_TRUE(direct.directBlits());
     // Twice each: the second frame draws with the device textures the first made.
     for (int frame = 0; frame < 2; ++frame) {
         Image ours = draw(direct, node), theirs = draw(viaSdl, node);
@@ -191,7 +202,7 @@ TEST_F(DirectBlitTest, DrawsWhatSdlsBlittersDraw) {
         long differing = 0, nonBlack = 0;
         for (int y = 0; y < ours.height(); ++y)
             for (int x = 0; x < ours.width(); ++x) {
-                differing += ours.pixel(x, y) != theirs.pixel(x, y);
+                differing += !samePixel(ours.pixel(x, y), theirs.pixel(x, y));
                 nonBlack += theirs.pixel(x, y) != BLACK;
             }
         EXPECT_EQ(differing, 0) << "frame " << frame;
@@ -204,11 +215,12 @@ TEST_F(DirectBlitTest, WhatAnOpaquePartHidesIsSkippedAndNothingElse) {
     Node* node = bandScene();
     node->retain();
     SdlOffscreenRenderer direct, viaSdl;
+    direct.setDirectBlits(true);
     viaSdl.setDirectBlits(false);
     Image ours = draw(direct, node), theirs = draw(viaSdl, node);
     long differing = 0;
     for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x) differing += ours.pixel(x, y) != theirs.pixel(x, y);
+        for (int x = 0; x < ours.width(); ++x) differing += !samePixel(ours.pixel(x, y), theirs.pixel(x, y));
     EXPECT_EQ(differing, 0);
     node->release();
 }
@@ -227,12 +239,13 @@ TEST_F(DirectBlitTest, RunsOfClearAndOpaquePixelsBlendAsSdlDoes) {
     top->setScale(5.0f);
     over->addChild(top);
     SdlOffscreenRenderer direct, viaSdl;
+    direct.setDirectBlits(true);
     viaSdl.setDirectBlits(false);
     for (Node* node : {busy, runs, runs, busy, over}) {
         Image ours = draw(direct, node), theirs = draw(viaSdl, node);
         long differing = 0;
         for (int y = 0; y < ours.height(); ++y)
-            for (int x = 0; x < ours.width(); ++x) differing += ours.pixel(x, y) != theirs.pixel(x, y);
+            for (int x = 0; x < ours.width(); ++x) differing += !samePixel(ours.pixel(x, y), theirs.pixel(x, y));
         EXPECT_EQ(differing, 0) << (node == busy ? "busy" : node == runs ? "runs" : "top band");
     }
     over->release();
@@ -244,6 +257,7 @@ TEST_F(DirectBlitTest, SwitchingThePathOffAndOnRedrawsTheSame) {
     Node* node = scene();
     node->retain();
     SdlOffscreenRenderer renderer;
+    renderer.setDirectBlits(true);
     Image first = draw(renderer, node);
     renderer.setDirectBlits(false);
     Image plain = draw(renderer, node);
@@ -252,7 +266,7 @@ TEST_F(DirectBlitTest, SwitchingThePathOffAndOnRedrawsTheSame) {
     long differing = 0;
     for (int y = 0; y < first.height(); ++y)
         for (int x = 0; x < first.width(); ++x)
-            differing += (first.pixel(x, y) != plain.pixel(x, y)) + (first.pixel(x, y) != again.pixel(x, y));
+            differing += !samePixel(first.pixel(x, y), plain.pixel(x, y)) + (first.pixel(x, y) != again.pixel(x, y));
     EXPECT_EQ(differing, 0);
     node->release();
 }
