@@ -21,23 +21,17 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SceneGameRePlay.h"
-#include "app/SceneLoading.h"
-#include "app/ScreenRecords.h"
+#include "app/Screens.h"
 #include "app/bots/SessionBot.h"
-#include "collection/SceneDanceList.h"
-#include "collection/SceneUpgrade.h"
 #include "engine/ShownScene.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "game/GameLayer.h"
 #include "hosts/desktop/DesktopProgram.h"
 #include "hosts/desktop/InputRecording.h"
 #include "hosts/desktop/Monkey.h"
 #include "hosts/desktop/MonkeyChecks.h"
 #include "hosts/desktop/RecordedRun.h"
-#include "menu/SceneMenu.h"
 
 using namespace engine;
 
@@ -92,11 +86,8 @@ double mb(long kb) { return kb / 1024.0; }
 double mb(size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
 std::string screenOf(const HeadlessDriver& driver) {
-#define ZIBBO_BENCH_SCREEN_NAME(id, name, layer, tour, bot) \
-    if (driver.runningLayer<layer>()) return name;
-    ZIBBO_SCREENS(ZIBBO_BENCH_SCREEN_NAME)
-#undef ZIBBO_BENCH_SCREEN_NAME
-    return "none";
+    ScreenId id;
+    return screenIdOf(driver.runningScene(), id) ? screenName(id) : "none";
 }
 
 }  // namespace

@@ -17,18 +17,13 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/SceneGameRePlay.h"
-#include "app/SceneLoading.h"
-#include "app/ScreenRecords.h"
+#include "app/Screens.h"
 #include "app/bots/SessionBot.h"
 #include "bench/DriverStart.h"
 #include "bench/FrameFigures.h"
-#include "collection/SceneDanceList.h"
-#include "collection/SceneUpgrade.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "game/GameFace.h"
 #include "game/GameLayer.h"
-#include "menu/SceneMenu.h"
 
 using namespace engine;
 
@@ -40,11 +35,8 @@ constexpr int kFramesAfterFade = 3;
 constexpr int kFramesAfterCard = 3;
 
 std::string screenOf(const HeadlessDriver& driver) {
-#define ZIBBO_BENCH_SCREEN_NAME(id, name, layer, tour, bot) \
-    if (driver.runningLayer<layer>()) return name;
-    ZIBBO_SCREENS(ZIBBO_BENCH_SCREEN_NAME)
-#undef ZIBBO_BENCH_SCREEN_NAME
-    return "none";
+    ScreenId id;
+    return screenIdOf(driver.runningScene(), id) ? screenName(id) : "none";
 }
 
 struct Span {
