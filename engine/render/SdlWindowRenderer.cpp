@@ -73,7 +73,14 @@ void SdlWindowRenderer::showCanvasSurface() {
     SDL_Rect into{int(std::lround(area.getMinX())), int(std::lround(area.getMinY())), 0, 0};
     into.w = std::max(1, int(std::lround(area.getMaxX())) - into.x);
     into.h = std::max(1, int(std::lround(area.getMaxY())) - into.y);
-    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    // Only the bars are filled: the frame covers the rest.
+    const Uint32 black = SDL_MapRGB(window->format, 0, 0, 0);
+    const SDL_Rect bars[] = {{0, 0, window->w, into.y},
+                             {0, into.y + into.h, window->w, window->h - into.y - into.h},
+                             {0, into.y, into.x, into.h},
+                             {into.x + into.w, into.y, window->w - into.x - into.w, into.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, black);
     SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
     bool ok;
     if (into.w == canvas_->w && into.h == canvas_->h) {
