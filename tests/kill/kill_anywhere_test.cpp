@@ -373,7 +373,11 @@ TEST(KillAnywhere, EveryKillLeavesTheLastWrittenSaveWholeAndTheGameStartsFromIt)
     int savesWritten = 0;
     int menusReached = 0;
     const auto started = std::chrono::steady_clock::now();
-    for (int kill = 0; kill < kills; ++kill) {
+    // A short run whose kills all missed the saves' writes (timing on a loaded machine)
+    // goes on, a few kills more, until one has come during a save.
+    int made = 0;
+    for (int kill = 0; kill < kills || (midSave == 0 && kill < 3 * kills); ++kill) {
+        made = kill + 1;
         SCOPED_TRACE("kill " + std::to_string(kill) + " of seed " + std::to_string(seed));
         const bool monkey = kill % 2 == 0;
         Child child(program, saveDir, tmpDir, monkey, dice());
@@ -476,7 +480,7 @@ TEST(KillAnywhere, EveryKillLeavesTheLastWrittenSaveWholeAndTheGameStartsFromIt)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%d kills (seed %u) in %.0f s: %d while a save was being written (%d inside its transaction), %d saves "
                 "written, %d restarts reached the menu; at the end coin %.0f, play %d, fever %d\n",
-                kills, seed, seconds, midSave, journalLeft, savesWritten, menusReached, before.coin, before.play,
+                made, seed, seconds, midSave, journalLeft, savesWritten, menusReached, before.coin, before.play,
                 before.fever);
     EXPECT_GT(midSave, 0) << "no kill came during a save: the test shows nothing";
     EXPECT_GT(before.play, 0) << "no game was played to its result";
