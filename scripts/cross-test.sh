@@ -45,9 +45,12 @@ cmake --build build -j "$jobs" --target assets
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# Optimised as a phone's build is; line tables are all the debug information the
+# emulated runs need (file and line in a backtrace), and a quarter cheaper to compile.
 if [ ! -f build-aarch64/build.ninja ]; then
   cmake -S "$root" -B build-aarch64 -G Ninja "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     -DZIBBO_PREBUILT_ASSETS="$root/build/assets" -DZIBBO_BUILD_HOSTS=OFF -DZIBBO_BUILD_BENCHMARKS=OFF
 fi
 labels=()
