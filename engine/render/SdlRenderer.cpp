@@ -585,6 +585,7 @@ void SdlRenderer::rememberIfOneColour(Texture2D* texture, const Image& image) {
 
 bool SdlRenderer::prepareTexture(Texture2D* texture) {
     if (!texture || !isReady() || device_->textures.count(texture)) return false;
+    if (texture->getPixelState() != PixelState::Resident) return false;  // a copy ahead never decodes
     // Whether the copy is a streaming one follows the target direct blits draw into;
     // before that exists the first draw decides.
     if (directBlits_ && !smoothScaling_ && !directTarget()) return false;
