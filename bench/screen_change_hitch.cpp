@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
         shown = now;
         const bool card = cardShowOn(driver);
         cards.frame(card, ms, i, "card show");
-        if (ms > 20 && (getenv("HITCH_ALL") || (!changes.isOpen() && !cards.isOpen())))
-            std::printf("  frame %5d on the %s screen (popup \"%s\" -> \"%s\") took %.2f ms (from %.6f)\n", i, now.c_str(),
-                        popupBefore.c_str(), topPopupOf(driver).c_str(), ms, std::chrono::duration<double>(start.time_since_epoch()).count());
+        if (ms > kHitchMs && !changes.isOpen() && !cards.isOpen())
+            std::printf("  frame %5d on the %s screen (popup \"%s\" -> \"%s\") took %.2f ms\n", i, now.c_str(),
+                        popupBefore.c_str(), topPopupOf(driver).c_str(), ms);
     }
 
     std::printf("screen changes and card shows over a %d-frame bot session (seed %u, miss chance %.2f) at 720x1280, "
