@@ -9,7 +9,8 @@
 //    the pixels where ours differs from SDL's own path (count, largest channel step).
 // First comes a bot game in play, every frame a new one, timed the same three ways.
 // Exits non-zero when a state is not reached or nothing could be measured.
-//   bench_screen_table [--frames N] [--only TEXT] [--game-frames N] [--path sdl|ours|raw]
+//   bench_screen_table [--frames N] [--only TEXT] [--game-frames N] [--path sdl|ours|raw] [--draws]
+// (--draws lists each still state's draw calls before its row.)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "bench/SceneInits.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
+#include "engine/Texture2D.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
@@ -49,7 +51,39 @@ struct Options {
     int initSamples = 5;
     std::string only;
     std::string path;  // one path alone ("sdl", "ours", "raw"), for a profiler to look at
+    bool listDraws = false;
 };
+
+// What a state's frame asks for, one line per draw call: the picture, its
+// blend, its quads by kind and the output pixels their bounds cover.
+void listDraws(const RecordingRenderer& recorder) {
+    for (const RecordingRenderer::Draw& draw : recorder.draws()) {
+        int upright = 0, flipped = 0, turned = 0, other = 0;
+        double area = 0;
+        for (size_t i = 0; i + 6 <= draw.indices.size(); i += 6) {
+            const int base = draw.indices[i];
+            if (base < 0 || size_t(base) + 3 >= draw.vertices.size()) {
+                ++other;
+                continue;
+            }
+            const Vertex* q = &draw.vertices[size_t(base)];
+            const bool straight = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x;
+            const bool mirrored = (q[1].x - q[0].x) * (q[1].u - q[0].u) < 0 || (q[2].y - q[0].y) * (q[2].v - q[0].v) > 0;
+            if (!straight) ++turned;
+            else if (mirrored) ++flipped;
+            else ++upright;
+            float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+            for (int k = 1; k < 4; ++k)
+                x0 = std::min(x0, q[k].x), x1 = std::max(x1, q[k].x), y0 = std::min(y0, q[k].y), y1 = std::max(y1, q[k].y);
+            area += double(x1 - x0) * double(y1 - y0);
+        }
+        std::printf("    %-44s %4dx%-4d %-6s %3d quads: %3d upright %3d flipped %3d turned %3d other, %8.0f px%s\n",
+                    draw.texture ? draw.texture->getKey().c_str() : "(colour)",
+                    draw.texture ? draw.texture->getPixelsWide() : 0, draw.texture ? draw.texture->getPixelsHigh() : 0,
+                    draw.blend == BlendMode::Opaque ? "opaque" : "alpha", int(draw.indices.size() / 6), upright, flipped,
+                    turned, other, area, draw.clipped ? " clipped" : "");
+    }
+}
 
 // Where ours and SDL's own path part.
 struct PixelDiff {
@@ -118,6 +152,7 @@ void measureStill(Row& row, const Options& options) {
     director->renderScene(&paths.recorder);
     SdlRawQuads& yardstick = paths.raw;
     yardstick.prepare(paths.recorder.draws(), float(kHeight));
+    if (options.listDraws) listDraws(paths.recorder);
     const bool all = options.path.empty();
     for (int i = 0; i < options.frames; ++i) {
         auto start = BenchClock::now();
@@ -241,8 +276,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--game-frames") && more) options.gameFrames = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--only") && more) options.only = argv[++i];
         else if (!std::strcmp(argv[i], "--path") && more) options.path = argv[++i];
+        else if (!std::strcmp(argv[i], "--draws")) options.listDraws = true;
         else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--game-frames N] [--only TEXT] [--path sdl|ours|raw]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames N] [--game-frames N] [--only TEXT] [--path sdl|ours|raw] [--draws]\n", argv[0]);
             return 2;
         }
     }
