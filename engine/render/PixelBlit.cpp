@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -76,7 +79,7 @@ inline __m128i overLanes(__m128i s, __m128i d, bool shifted) {
 }
 
 template <Blend Mode, bool Contiguous>
-void blendRow(const uint32_t* src, const int* columns, uint32_t* dst, int width, const uint8_t tint[4]) {
+void blendRowNarrow(const uint32_t* src, const int* columns, uint32_t* dst, int width, const uint8_t tint[4]) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i tints = _mm_set_epi16(tint[3], tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2]);
     const uint32_t* run = src + columns[0];
@@ -110,6 +113,82 @@ void blendRow(const uint32_t* src, const int* columns, uint32_t* dst, int width,
         _mm_storeu_si128(out, blended);
     }
     for (; i < width; ++i) dst[i] = blendOne(Mode, Contiguous ? run[i] : src[columns[i]], dst[i], tint);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Eight pixels at a time where the processor has AVX2, the same steps in twice
+// the lanes (the unpacks and the pack work within each half alike), so the
+// same pixels. Returns how many it did; the rest go four at a time.
+#define ZIBBO_WIDE __attribute__((target("avx2")))
+
+ZIBBO_WIDE inline __m256i div255Wide(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
+}
+
+ZIBBO_WIDE inline __m256i overWide(__m256i s, __m256i d, bool shifted) {
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i own =
+        _mm256_or_si256(_mm256_andnot_si256(alphaLanes, a), _mm256_and_si256(alphaLanes, _mm256_set1_epi16(255)));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i sa = _mm256_mullo_epi16(s, own), dk = _mm256_mullo_epi16(d, keep);
+    if (shifted) return _mm256_add_epi16(_mm256_srli_epi16(sa, 8), _mm256_srli_epi16(dk, 8));
+    return _mm256_add_epi16(div255Wide(sa), div255Wide(dk));
+}
+
+template <Blend Mode>
+ZIBBO_WIDE int blendRowWide(const uint32_t* run, uint32_t* dst, int width, const uint8_t tint[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const short r = tint[0], g = tint[1], b = tint[2], a = tint[3];
+    const __m256i tints = _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
+    int i = 0;
+    for (; i + 8 <= width; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run + i));
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        const __m256i none = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(none) == -1) continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i full = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
+        if (Mode != Blend::ExactTinted && _mm256_movemask_epi8(full) == -1) {
+            _mm256_storeu_si256(out, s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(out);
+        __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
+        if (Mode == Blend::ExactTinted) {
+            lo = div255Wide(_mm256_mullo_epi16(lo, tints));
+            hi = div255Wide(_mm256_mullo_epi16(hi, tints));
+        }
+        const bool shifted = Mode == Blend::Shifted;
+        __m256i blended = _mm256_packus_epi16(overWide(lo, _mm256_unpacklo_epi8(d, zero), shifted),
+                                              overWide(hi, _mm256_unpackhi_epi8(d, zero), shifted));
+        if (shifted) {
+            blended = _mm256_or_si256(_mm256_and_si256(full, s), _mm256_andnot_si256(full, blended));
+            blended = _mm256_or_si256(_mm256_and_si256(none, d), _mm256_andnot_si256(none, blended));
+        }
+        _mm256_storeu_si256(out, blended);
+    }
+    return i;
+}
+
+bool wideBlends() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+template <Blend Mode, bool Contiguous>
+void blendRow(const uint32_t* src, const int* columns, uint32_t* dst, int width, const uint8_t tint[4]) {
+#if defined(ZIBBO_WIDE)
+    if (Contiguous && width >= 8 && wideBlends()) {
+        const uint32_t* run = src + columns[0];
+        const int done = blendRowWide<Mode>(run, dst, width, tint);
+        const int zero = 0;
+        if (done < width) blendRowNarrow<Mode, true>(run + done, &zero, dst + done, width - done, tint);
+        return;
+    }
+#endif
+    blendRowNarrow<Mode, Contiguous>(src, columns, dst, width, tint);
 }
 #else
 template <Blend Mode, bool Contiguous>
