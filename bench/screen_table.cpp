@@ -5,8 +5,9 @@
 //      "sdl"  the off-screen renderer on SDL's own blitters (direct blits off),
 //      "ours" the off-screen renderer as it runs (direct blits on),
 //      "raw"  the raw-SDL yardstick drawing the same quads one SDL call each,
-//    the three alternating frame by frame, with the ratios to the yardstick and
-//    the pixels where ours differs from SDL's own path (count, largest channel step).
+//    the three in turn, each frame starting with the next one, with the ratios to
+//    the yardstick and the pixels where ours differs from SDL's own path (count,
+//    largest channel step).
 // First comes a bot game in play, every frame a new one, timed the same three ways.
 // Exits non-zero when a state is not reached or nothing could be measured.
 //   bench_screen_table [--frames N] [--only TEXT] [--game-frames N] [--path sdl|ours|raw] [--draws]
@@ -45,7 +46,7 @@ namespace {
 constexpr int kWidth = 720, kHeight = 1280;
 
 struct Options {
-    int frames = 60;       // software frames of each state, per path
+    int frames = 120;      // software frames of each state, per path (p99 = the second worst)
     int stepFrames = 60;   // update + submission frames stepped on
     int gameFrames = 600;  // frames of the bot game
     int initSamples = 5;
@@ -124,16 +125,24 @@ struct SoftwarePaths {
         Director* director = Director::getInstance();
         director->renderScene(&recorder);
         raw.prepare(recorder.draws(), float(kHeight));
-        auto start = BenchClock::now();
-        director->renderScene(&sdl);
-        sdlMs.push_back(msSince(start));
-        start = BenchClock::now();
-        director->renderScene(&ours);
-        oursMs.push_back(msSince(start));
-        start = BenchClock::now();
-        raw.drawFrame();
-        rawMs.push_back(msSince(start));
+        drawInTurn(int(oursMs.size()), {}, sdlMs, oursMs, rawMs);
         if (diff) compare(*diff);
+    }
+    // The three paths one after another, the first of them moving on each
+    // frame, so that none always draws right after the same other one (whose
+    // pictures and frame it finds in the caches instead of its own).
+    void drawInTurn(int frame, const std::string& only, std::vector<double>& sdlMs, std::vector<double>& oursMs,
+                    std::vector<double>& rawMs) {
+        Director* director = Director::getInstance();
+        for (int k = 0; k < 3; ++k) {
+            const int path = (frame + k) % 3;
+            const bool timed = only.empty() || only == (path == 0 ? "sdl" : path == 1 ? "ours" : "raw");
+            auto start = BenchClock::now();
+            if (timed && path == 0) director->renderScene(&sdl);
+            if (timed && path == 1) director->renderScene(&ours);
+            if (timed && path == 2) raw.drawFrame();
+            (path == 0 ? sdlMs : path == 1 ? oursMs : rawMs).push_back(msSince(start));
+        }
     }
     void compare(PixelDiff& diff) {
         Image a, b;
@@ -153,18 +162,7 @@ void measureStill(Row& row, const Options& options) {
     SdlRawQuads& yardstick = paths.raw;
     yardstick.prepare(paths.recorder.draws(), float(kHeight));
     if (options.listDraws) listDraws(paths.recorder);
-    const bool all = options.path.empty();
-    for (int i = 0; i < options.frames; ++i) {
-        auto start = BenchClock::now();
-        if (all || options.path == "sdl") director->renderScene(&paths.sdl);
-        sdl.push_back(msSince(start));
-        start = BenchClock::now();
-        if (all || options.path == "ours") director->renderScene(&paths.ours);
-        ours.push_back(msSince(start));
-        start = BenchClock::now();
-        if (all || options.path == "raw") yardstick.drawFrame();
-        raw.push_back(msSince(start));
-    }
+    for (int i = 0; i < options.frames; ++i) paths.drawInTurn(i, options.path, sdl, ours, raw);
     paths.compare(row.diff);
     row.sdl = summarise(sdl).p99, row.ours = summarise(ours).p99, row.raw = summarise(raw).p99;
 }
