@@ -75,7 +75,7 @@ const char* desktopUsage() {
            "  --headless         no window (for machines without a display)\n"
            "  --autoplay         the program plays by itself\n"
            "  --screenshots DIR  write PNG screenshots at a few moments\n"
-           "  --seconds N        game seconds to run (headless default 12)\n"
+           "  --seconds N        game seconds to run, up to a day (headless default 12)\n"
            "  --tour DIR         headless: one PNG of every screen and popup state, and DIR/index.html\n"
            "  --monkey           headless: a careless player plays every screen it reaches (random\n"
            "                     taps and drags mostly on buttons, back keys, pauses, advert answers,\n"
@@ -180,7 +180,7 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
         } else if (arg == "--seconds") {
             if (!value(v)) return false;
             if (!parseSeconds(v, out.seconds)) {
-                error = std::string("--seconds wants a positive number, not ") + v;
+                error = std::string("--seconds wants a positive number of seconds, at most 86400 (a day), not ") + v;
                 return false;
             }
         } else {

@@ -101,6 +101,14 @@ TEST(DesktopOptionsTest, MalformedCommandLinesAreRefusedWithAMessage) {
     }
 }
 
+TEST(DesktopOptionsTest, ARunOverADayIsRefusedNamingTheLimit) {
+    DesktopOptions o;
+    std::string error;
+    EXPECT_TRUE(parse({"--seconds", "86400"}, o, error)) << error;
+    EXPECT_FALSE(parse({"--seconds", "86401"}, o, error));
+    EXPECT_NE(error.find("at most 86400"), std::string::npos) << error;
+}
+
 TEST(ScreenshotPlanTest, AFewMomentsOverTheRun) {
     // Unique per process: other builds on this machine run the same test at the same time.
     std::string dir =
