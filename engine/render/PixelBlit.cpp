@@ -193,8 +193,10 @@ void blendRow(const uint32_t* src, const int* columns, uint32_t* dst, int width,
 #else
 template <Blend Mode, bool Contiguous>
 void blendRow(const uint32_t* src, const int* columns, uint32_t* dst, int width, const uint8_t tint[4]) {
+    // A contiguous run is read from its first column on.
+    const uint32_t* run = src + columns[0];
     for (int i = 0; i < width; ++i) {
-        const uint32_t s = src[columns[i]];
+        const uint32_t s = Contiguous ? run[i] : src[columns[i]];
         if (s >> 24 == 0) continue;
         dst[i] = blendOne(Mode, s, dst[i], tint);
     }
