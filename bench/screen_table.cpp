@@ -5,11 +5,13 @@
 //      "sdl"  the off-screen renderer on SDL's own blitters (direct blits off),
 //      "ours" the off-screen renderer as it runs (direct blits on),
 //      "raw"  the raw-SDL yardstick drawing the same quads one SDL call each,
-//    the three alternating frame by frame, with the ratios to the yardstick and
-//    the pixels where ours differs from SDL's own path (count, largest channel step).
+//    the three in turn, each frame starting with the next one, with the ratios to
+//    the yardstick and the pixels where ours differs from SDL's own path (count,
+//    largest channel step).
 // First comes a bot game in play, every frame a new one, timed the same three ways.
 // Exits non-zero when a state is not reached or nothing could be measured.
-//   bench_screen_table [--frames N] [--only TEXT] [--game-frames N] [--path sdl|ours|raw]
+//   bench_screen_table [--frames N] [--only TEXT] [--game-frames N] [--path sdl|ours|raw] [--draws]
+// (--draws lists each still state's draw calls before its row.)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include "bench/SceneInits.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
+#include "engine/Texture2D.h"
 #include "engine/render/RecordingRenderer.h"
 #include "engine/render/SdlOffscreenRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
@@ -43,13 +46,45 @@ namespace {
 constexpr int kWidth = 720, kHeight = 1280;
 
 struct Options {
-    int frames = 60;       // software frames of each state, per path
+    int frames = 120;      // software frames of each state, per path (p99 = the second worst)
     int stepFrames = 60;   // update + submission frames stepped on
     int gameFrames = 600;  // frames of the bot game
     int initSamples = 5;
     std::string only;
     std::string path;  // one path alone ("sdl", "ours", "raw"), for a profiler to look at
+    bool listDraws = false;
 };
+
+// What a state's frame asks for, one line per draw call: the picture, its
+// blend, its quads by kind and the output pixels their bounds cover.
+void listDraws(const RecordingRenderer& recorder) {
+    for (const RecordingRenderer::Draw& draw : recorder.draws()) {
+        int upright = 0, flipped = 0, turned = 0, other = 0;
+        double area = 0;
+        for (size_t i = 0; i + 6 <= draw.indices.size(); i += 6) {
+            const int base = draw.indices[i];
+            if (base < 0 || size_t(base) + 3 >= draw.vertices.size()) {
+                ++other;
+                continue;
+            }
+            const Vertex* q = &draw.vertices[size_t(base)];
+            const bool straight = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x;
+            const bool mirrored = (q[1].x - q[0].x) * (q[1].u - q[0].u) < 0 || (q[2].y - q[0].y) * (q[2].v - q[0].v) > 0;
+            if (!straight) ++turned;
+            else if (mirrored) ++flipped;
+            else ++upright;
+            float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+            for (int k = 1; k < 4; ++k)
+                x0 = std::min(x0, q[k].x), x1 = std::max(x1, q[k].x), y0 = std::min(y0, q[k].y), y1 = std::max(y1, q[k].y);
+            area += double(x1 - x0) * double(y1 - y0);
+        }
+        std::printf("    %-44s %4dx%-4d %-6s %3d quads: %3d upright %3d flipped %3d turned %3d other, %8.0f px%s\n",
+                    draw.texture ? draw.texture->getKey().c_str() : "(colour)",
+                    draw.texture ? draw.texture->getPixelsWide() : 0, draw.texture ? draw.texture->getPixelsHigh() : 0,
+                    draw.blend == BlendMode::Opaque ? "opaque" : "alpha", int(draw.indices.size() / 6), upright, flipped,
+                    turned, other, area, draw.clipped ? " clipped" : "");
+    }
+}
 
 // Where ours and SDL's own path part.
 struct PixelDiff {
@@ -90,16 +125,24 @@ struct SoftwarePaths {
         Director* director = Director::getInstance();
         director->renderScene(&recorder);
         raw.prepare(recorder.draws(), float(kHeight));
-        auto start = BenchClock::now();
-        director->renderScene(&sdl);
-        sdlMs.push_back(msSince(start));
-        start = BenchClock::now();
-        director->renderScene(&ours);
-        oursMs.push_back(msSince(start));
-        start = BenchClock::now();
-        raw.drawFrame();
-        rawMs.push_back(msSince(start));
+        drawInTurn(int(oursMs.size()), {}, sdlMs, oursMs, rawMs);
         if (diff) compare(*diff);
+    }
+    // The three paths one after another, the first of them moving on each
+    // frame, so that none always draws right after the same other one (whose
+    // pictures and frame it finds in the caches instead of its own).
+    void drawInTurn(int frame, const std::string& only, std::vector<double>& sdlMs, std::vector<double>& oursMs,
+                    std::vector<double>& rawMs) {
+        Director* director = Director::getInstance();
+        for (int k = 0; k < 3; ++k) {
+            const int path = (frame + k) % 3;
+            const bool timed = only.empty() || only == (path == 0 ? "sdl" : path == 1 ? "ours" : "raw");
+            auto start = BenchClock::now();
+            if (timed && path == 0) director->renderScene(&sdl);
+            if (timed && path == 1) director->renderScene(&ours);
+            if (timed && path == 2) raw.drawFrame();
+            (path == 0 ? sdlMs : path == 1 ? oursMs : rawMs).push_back(msSince(start));
+        }
     }
     void compare(PixelDiff& diff) {
         Image a, b;
@@ -118,18 +161,8 @@ void measureStill(Row& row, const Options& options) {
     director->renderScene(&paths.recorder);
     SdlRawQuads& yardstick = paths.raw;
     yardstick.prepare(paths.recorder.draws(), float(kHeight));
-    const bool all = options.path.empty();
-    for (int i = 0; i < options.frames; ++i) {
-        auto start = BenchClock::now();
-        if (all || options.path == "sdl") director->renderScene(&paths.sdl);
-        sdl.push_back(msSince(start));
-        start = BenchClock::now();
-        if (all || options.path == "ours") director->renderScene(&paths.ours);
-        ours.push_back(msSince(start));
-        start = BenchClock::now();
-        if (all || options.path == "raw") yardstick.drawFrame();
-        raw.push_back(msSince(start));
-    }
+    if (options.listDraws) listDraws(paths.recorder);
+    for (int i = 0; i < options.frames; ++i) paths.drawInTurn(i, options.path, sdl, ours, raw);
     paths.compare(row.diff);
     row.sdl = summarise(sdl).p99, row.ours = summarise(ours).p99, row.raw = summarise(raw).p99;
 }
@@ -241,8 +274,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--game-frames") && more) options.gameFrames = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--only") && more) options.only = argv[++i];
         else if (!std::strcmp(argv[i], "--path") && more) options.path = argv[++i];
+        else if (!std::strcmp(argv[i], "--draws")) options.listDraws = true;
         else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--game-frames N] [--only TEXT] [--path sdl|ours|raw]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--frames N] [--game-frames N] [--only TEXT] [--path sdl|ours|raw] [--draws]\n", argv[0]);
             return 2;
         }
     }

@@ -59,6 +59,33 @@ void blitPixels(const PixelPlane& source, const PixelRect& from, const PixelPlan
                 const PixelRect& window, const uint8_t tint[4], bool blend, bool shiftRounding,
                 std::vector<int>& columns, const AlphaRuns* runs = nullptr);
 
+// A textured triangle as SDL's software renderer rasterises one it cannot copy
+// as a rectangle (a turned sprite, a quad cut through its texels): corners in
+// whole pixels and whole texels, truncated from floats as SDL truncates them;
+// a pixel is drawn when its centre passes the three edge tests (top-left rule),
+// and takes the texel its integer barycentric weights pick. All integer, so the
+// same pixels as SDL's on every machine.
+struct TexelTriangle {
+    // False when SDL's own sums would overflow at this size or reach past the
+    // texture: such a triangle is left to SDL. A flat one is set and empty.
+    bool set(const int (&x)[3], const int (&y)[3], const int (&u)[3], const int (&v)[3], int textureWidth,
+             int textureHeight);
+    PixelRect bounds{0, 0, 0, 0};  // the pixels it may touch
+    // Edge weights at pixel (0, 0) and their steps per pixel right and down, in
+    // SDL's fixed point (half pixels); their biases keep the top-left rule.
+    int64_t weight[3], stepX[3], stepY[3];
+    int bias[3];
+    int64_t area;
+    // Texel coordinate = (w0 · du0 + w1 · du1 + u2 · area) / area, likewise v.
+    int64_t du[2], dv[2], u2Area, v2Area;
+};
+
+// Draws a triangle's pixels inside `window`, the texel tinted by `tint` and,
+// with blend, laid over the destination as SDL's generic blitter does (the
+// exact division by 255); without, replacing it. `texels` is scratch.
+void blitTriangle(const PixelPlane& source, const TexelTriangle& triangle, const PixelPlane& destination,
+                  const PixelRect& window, const uint8_t tint[4], bool blend, std::vector<uint32_t>& texels);
+
 // Fills a rectangle (inside the plane) with a colour over what is there, as
 // SDL's blended rectangle fill does: the colour premultiplied by its alpha,
 // then d · (255 − a) / 255 added, each step rounded down.

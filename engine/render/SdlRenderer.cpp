@@ -82,6 +82,38 @@ bool isUprightQuad(const SDL_Vertex* q, const int* indices, int base) {
            q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x;
 }
 
+// Whether the three indices before `at` and the three from `end` on leave the
+// quad's vertices alone: SDL pairs a triangle with its neighbour when they
+// share an edge, and a quad drawn as its own two triangles must not be one of
+// such a pair in SDL's reading of the batch.
+bool quadStandsAlone(const int* indices, size_t at, size_t end, size_t count, int base) {
+    auto touches = [base](int index) { return index >= base && index <= base + 3; };
+    for (size_t k = at >= 3 ? at - 3 : 0; k < at; ++k)
+        if (touches(indices[k])) return false;
+    for (size_t k = end; k < std::min(count, end + 3); ++k)
+        if (touches(indices[k])) return false;
+    return true;
+}
+
+// The quad's two triangles (0 1 2 and 2 1 3) as SDL's rasteriser takes them,
+// positions and texels truncated from floats as it truncates them. False when
+// one of them is beyond what is drawn here exactly (colours that differ across
+// it, sums SDL would overflow).
+bool texelTriangles(const SDL_Vertex* q, int texW, int texH, TexelTriangle (&out)[2]) {
+    const int corners[2][3] = {{0, 1, 2}, {2, 1, 3}};
+    for (int t = 0; t < 2; ++t) {
+        int x[3], y[3], u[3], v[3];
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& p = q[corners[t][k]];
+            if (std::memcmp(&p.color, &q[corners[t][0]].color, sizeof(SDL_Color)) != 0) return false;
+            x[k] = int(p.position.x), y[k] = int(p.position.y);
+            u[k] = int(p.tex_coord.x * float(texW)), v[k] = int(p.tex_coord.y * float(texH));
+        }
+        if (!out[t].set(x, y, u, v, texW, texH)) return false;
+    }
+    return true;
+}
+
 // What SDL's software renderer does with one upright quad of a textured batch.
 enum class Copy {
     Elsewhere,  // not a rectangle copy: left to SDL
@@ -109,6 +141,16 @@ bool rectangleCorners(const SDL_Vertex* q, int& a, int& b) {
     for (int corner : {b, c, c2})
         if (std::memcmp(&q[corner].color, &q[a].color, sizeof(SDL_Color)) != 0) return false;
     return true;
+}
+
+// A quad as the draw queue lays it out that SDL does not take for a rectangle
+// (turned, or not one colour), so draws as two triangles.
+bool turnedQuad(const SDL_Vertex* q, const int* indices, int base) {
+    const int expected[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
+    for (int i = 0; i < 6; ++i)
+        if (indices[i] != expected[i]) return false;
+    int a = 0, b = 0;
+    return !rectangleCorners(q, a, b);
 }
 
 // Works out the rectangle copy SDL makes of a quad the way its software
@@ -168,7 +210,7 @@ SDL_BlendMode sdlBlend(BlendMode blend) { return blend == BlendMode::Opaque ? SD
 }  // namespace
 
 struct SdlRenderer::DirectDraw {
-    enum Kind : uint8_t { Blit, Fill, Clear } kind;
+    enum Kind : uint8_t { Blit, Fill, Clear, Triangle } kind;
     bool blend, shiftRounding;
     uint8_t colour[4];  // the tint of a blit, the colour of a fill
     uint32_t clearTo;
@@ -178,6 +220,7 @@ struct SdlRenderer::DirectDraw {
     bool replaces;      // whatever was under them
     SDL_Texture* texture = nullptr;  // of a blit
     std::shared_ptr<const AlphaRuns> runs;  // of a large blended blit's source rectangle
+    TexelTriangle triangle;                 // of a triangle
 };
 
 struct SdlRenderer::Device {
@@ -191,6 +234,7 @@ struct SdlRenderer::Device {
     std::vector<int> indices;
     std::vector<int> throughSdl;
     std::vector<int> columns;
+    std::vector<uint32_t> texels;
     std::vector<PixelRect> covers;
     // Direct draws of the frame not done yet. They wait until SDL has to draw,
     // or the frame ends, so that one a later draw wholly replaces (an opaque
@@ -370,6 +414,9 @@ void SdlRenderer::runDirect() {
             case DirectDraw::Fill:
                 fillPixels(d.destination, d.written, d.colour);
                 break;
+            case DirectDraw::Triangle:
+                blitTriangle(d.source, d.triangle, d.destination, d.written, d.colour, d.blend, device_->texels);
+                break;
             case DirectDraw::Clear:
                 // Only what a later draw left of it: a cover may have cut its top.
                 for (int y = d.written.y; y < d.written.y + d.written.h; ++y) {
@@ -483,6 +530,34 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
     const size_t count = kept.size();
     for (size_t i = 0; i < count;) {
         const int base = kept[i];
+        if (deviceTexture && i + 6 <= count && turnedQuad(&out[size_t(base)], &kept[i], base) &&
+            quadStandsAlone(kept.data(), i, i + 6, count, base)) {
+            // A turned sprite: SDL rasterises its two triangles, which is done here the same way.
+            TexelTriangle triangles[2];
+            if (texelTriangles(&out[size_t(base)], texW, texH, triangles)) {
+                drawRestFirst();
+                for (int k = 0; k < 2; ++k) {
+                    const TexelTriangle& t = triangles[k];
+                    DirectDraw draw{};
+                    draw.kind = DirectDraw::Triangle;
+                    draw.blend = blend == BlendMode::Alpha;
+                    // Each triangle takes the colour of its first corner (0, then 2).
+                    const SDL_Color& c = out[size_t(base + 2 * k)].color;
+                    draw.colour[0] = c.r, draw.colour[1] = c.g, draw.colour[2] = c.b, draw.colour[3] = c.a;
+                    draw.source = source, draw.destination = destination;
+                    draw.texture = deviceTexture;
+                    draw.triangle = t;
+                    const int x0 = std::max(t.bounds.x, clip.x), y0 = std::max(t.bounds.y, clip.y);
+                    const int x1 = std::min(t.bounds.x + t.bounds.w, clip.x + clip.w);
+                    const int y1 = std::min(t.bounds.y + t.bounds.h, clip.y + clip.h);
+                    draw.written = {x0, y0, x1 - x0, y1 - y0};
+                    draw.replaces = false;
+                    queueDirect(draw);
+                }
+                i += 6;
+                continue;
+            }
+        }
         if (!(i + 6 <= count && isUprightQuad(&out[size_t(base)], &kept[i], base))) {
             const size_t end = std::min(count, i + 3);
             rest.insert(rest.end(), &kept[i], &kept[end - 1] + 1);
@@ -581,6 +656,15 @@ void SdlRenderer::rememberIfOneColour(Texture2D* texture, const Image& image) {
     for (size_t i = 1; i < count; ++i)
         if (std::memcmp(p, p + 4 * i, 4) != 0) return;
     device_->oneColour[texture] = SDL_Color{p[0], p[1], p[2], p[3]};
+}
+
+bool SdlRenderer::prepareTexture(Texture2D* texture) {
+    if (!texture || !isReady() || device_->textures.count(texture)) return false;
+    if (texture->getPixelState() != PixelState::Resident) return false;  // a copy ahead never decodes
+    // Whether the copy is a streaming one follows the target direct blits draw into;
+    // before that exists the first draw decides.
+    if (directBlits_ && !smoothScaling_ && !directTarget()) return false;
+    return deviceTextureFor(texture) != nullptr;
 }
 
 SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {

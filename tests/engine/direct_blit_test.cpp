@@ -157,6 +157,53 @@ protected:
         return root;
     }
 
+    // Turned sprites of every kind, batched together and with upright ones:
+    // angles near and at the right ones, stretched, mirrored, tinted, faded,
+    // opaque pictures, parts of pictures, one flat, ones far past the canvas,
+    // one so large that 32-bit texel sums would overflow.
+    Node* turnedScene() {
+        Node* root = Node::create();
+        struct Turn {
+            const char* picture;
+            float x, y, angle, scaleX, scaleY;
+            uint8_t opacity;
+            Color3B colour;
+            Rect part;  // of the picture, when not all of it: texels inside it at every corner, as a sheet's frames
+        };
+        const Color3B white = Color3B::WHITE, tint(220, 140, 255);
+        const Turn turns[] = {
+            {"opaque.png", -3, -10, 0, 12, 12, 255, white, {}},  // backdrop, upright
+            {"soft.png", 40, 40, 30, 1, 1, 255, white, {}},
+            {"soft.png", 60, 45, 0.4f, 1, 1, 255, white, {}},
+            {"soft.png", 80, 50, 90, 1, 1, 255, white, {}},  // SDL copies this one as a rectangle
+            {"soft.png", 100, 60, 179.5f, 2.3f, 0.7f, 255, white, {}},
+            {"soft.png", 130, 90, -45, 3.1f, 3.1f, 160, white, {}},
+            {"soft.png", 160, 120, 211, -1.5f, 2, 255, tint, {}},
+            {"opaque.png", 60, 130, 17, 2.2f, 1.4f, 255, white, {}},
+            {"opaque.png", 200, 30, 300, 1, -3, 200, tint, {}},
+            {"runs.png", 120, 100, 12, 1.3f, 1.3f, 255, white, {}},
+            {"runs.png", 120, 100, 77, 0, 2, 255, white, {}},  // flat
+            {"bands.png", 10, 170, 63, 9, 0.5f, 255, white, {}},  // off the top edge
+            {"soft.png", 120, 90, 33, 40, 40, 255, white, {}},    // far past every edge
+            {"runs.png", 120, 90, 5, 30, 30, 90, white, {}},       // past 32-bit texel sums
+            {"shade.png", 150, 80, 20, 6, 6, 255, white, {}},      // one colour: drawn untextured
+            {"runs.png", 70, 60, 41, 1.7f, 2.1f, 255, white, Rect(13, 17, 61, 43)},
+            {"runs.png", 180, 150, 200, 2.5f, 1.2f, 180, tint, Rect(120, 60, 77, 88)},
+        };
+        for (const Turn& t : turns) {
+            Sprite* sprite = Sprite::create(t.picture);
+            if (t.part.size.width > 0) sprite->setTextureRect(t.part);
+            sprite->setPosition(t.x, t.y);
+            sprite->setRotation(t.angle);
+            sprite->setScaleX(t.scaleX);
+            sprite->setScaleY(t.scaleY);
+            sprite->setOpacity(t.opacity);
+            sprite->setColor(t.colour);
+            root->addChild(sprite);
+        }
+        return root;
+    }
+
     // The scene drawn whole, then again through nested clips that cut its sprites.
     Image draw(SdlOffscreenRenderer& renderer, Node* node) {
         const Size canvas(241, 187);
@@ -251,6 +298,22 @@ TEST_F(DirectBlitTest, RunsOfClearAndOpaquePixelsBlendAsSdlDoes) {
     over->release();
     busy->release();
     runs->release();
+}
+
+TEST_F(DirectBlitTest, TurnedSpritesAreRasterisedAsSdlDoes) {
+    Node* node = turnedScene();
+    node->retain();
+    SdlOffscreenRenderer direct, viaSdl;
+    direct.setDirectBlits(true);
+    viaSdl.setDirectBlits(false);
+    for (int frame = 0; frame < 2; ++frame) {
+        Image ours = draw(direct, node), theirs = draw(viaSdl, node);
+        long differing = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) differing += !samePixel(ours.pixel(x, y), theirs.pixel(x, y));
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+    node->release();
 }
 
 TEST_F(DirectBlitTest, SwitchingThePathOffAndOnRedrawsTheSame) {
