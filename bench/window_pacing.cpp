@@ -1,8 +1,9 @@
 // Frame pacing of the window loop: the game played by the session bot in a real
 // window at 720 x 1280 for 20 seconds, each frame's start stamped on the steady
 // clock. Prints the frames per second and the frame intervals' median, p99 and
-// worst, and names the screen of each frame whose work took over 20 ms. Needs a display (run it under xvfb-run); SDL_RENDER_DRIVER=software
-// measures the software path. Stops with status 1 when no window opens.
+// worst, and names the screen of each frame whose work took over 20 ms. Needs a
+// display (run it under xvfb-run); SDL_RENDER_DRIVER=software measures the
+// software path. Stops with status 1 when no window opens.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
