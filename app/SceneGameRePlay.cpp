@@ -27,6 +27,7 @@ void SceneGameRePlay::onEnterTransitionDidFinish() {
 
 void SceneGameRePlay::update(float dt) {
     popups.runCheckBackKey();
+    nextGame.takeDecoded();
     elapsed += dt;
     if (!isDone && elapsed >= kReplaySeconds) {
         nextGame.show([] { return sceneOf(ScreenId::Game); });

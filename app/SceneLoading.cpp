@@ -79,6 +79,7 @@ bool SceneLoading::init() {
 void SceneLoading::update(float dt) {
     // The menu is made in the gauge's first frame, once the player state is read.
     if (!isDone) menu.prepare([] { return sceneOf(ScreenId::Menu); });
+    menu.takeDecoded();
     elapsed += dt;
     const float percent = static_cast<float>(static_cast<double>(elapsed) / 1.2 * 100.0);
     if (gauge) gauge->setCur(percent);

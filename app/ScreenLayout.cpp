@@ -40,6 +40,11 @@ void PreparedScreen::prepare(const std::function<Scene*()>& buildScene) {
     pictures_ = std::move(pictures);
 }
 
+void PreparedScreen::takeDecoded() {
+    if (!pictures_) return;
+    for (Texture2D* texture : pictures_->handOverDecoded()) Director::getInstance()->prepareOnDevice(texture);
+}
+
 void PreparedScreen::show(const std::function<Scene*()>& buildScene) {
     prepare(buildScene);
     // Handed over before the switch: the running screen's exit purges the caches,

@@ -56,6 +56,10 @@ public:
 
     void prepare(const std::function<engine::Scene*()>& buildScene);
     bool isPrepared() const { return scene_ != nullptr; }
+    // Once a frame while it waits: the pictures the workers have finished join the
+    // prepared screen now, and their device copies are made between frames, so the
+    // frame that shows it makes few.
+    void takeDecoded();
     // Replaces the running scene with the prepared one (made now when it was not).
     void show(const std::function<engine::Scene*()>& buildScene);
 

@@ -6,6 +6,7 @@
 #include "collection/SceneDanceList.h"
 #include "collection/SceneUpgrade.h"
 #include "engine/Scene.h"
+#include "engine/SheetPreload.h"
 #include "engine/ShownScene.h"
 #include "game/GameLayer.h"
 #include "menu/SceneMenu.h"
@@ -47,6 +48,10 @@ void showScreen(ScreenId id, float fadeSeconds) {
 }
 
 Layer* createRewardPopup() { return SceneRewardPopup::create(); }
+
+std::unique_ptr<SheetPreload> prepareRewardPopup(int slot) {
+    return std::make_unique<SheetPreload>(SceneRewardPopup::sheetsShown(), SceneRewardPopup::picturesShown(slot));
+}
 
 const char* screenName(ScreenId id) { return entryOf(id).name; }
 

@@ -1,10 +1,12 @@
 #pragma once
-#include "app/ScreenRecords.h"
+#include <memory>
 
+#include "app/ScreenRecords.h"
 
 namespace engine {
 class Layer;
 class Scene;
+class SheetPreload;
 }  // namespace engine
 
 // Every screen the game can show, one per record of app/ScreenRecords.h. Screens
@@ -24,6 +26,10 @@ void showScreen(ScreenId id, float fadeSeconds = 0.0f);
 // The reward popup, made to be added as a child over the running screen; null
 // when it cannot be made.
 engine::Layer* createRewardPopup();
+// What the reward popup for that character slot will show, decoding on worker
+// threads from now on: hand it to the caches (addToCaches) right before
+// createRewardPopup, and the popup opens without decoding.
+std::unique_ptr<engine::SheetPreload> prepareRewardPopup(int slot);
 
 // The name screens, logs and the tour use for it ("menu", "game", ...).
 const char* screenName(ScreenId id);

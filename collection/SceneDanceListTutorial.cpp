@@ -6,6 +6,7 @@
 #include "data/ResourceMap.h"
 #include "data/UserOptions.h"
 #include "engine/Log.h"
+#include "engine/SheetPreload.h"
 #include "engine/UserDefault.h"
 #include "ui/TutorialReward.h"
 
@@ -75,6 +76,7 @@ void SceneDanceList::initPopupTutorial() {
     config.layerZ = kTutorialZ;
     config.rewardPopupZ = kRewardPopupZ;
     config.createRewardPopup = [] { return static_cast<Node*>(createRewardPopup()); };
+    config.prepareRewardPopup = prepareRewardPopup;
     config.onEnded = [this] { popups.pop("tutorial"); };
     popupTutorial.init(config, bookTutorialPlan());
     isTutorialShowing = false;

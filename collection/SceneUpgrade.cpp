@@ -89,9 +89,10 @@ void SceneUpgrade::initPopups() {
     popups.attach(this, [this] { callBackClose(nullptr); });
     popups.setBusy([this] { return isLeaving; });
     popupMsg.init({this, 125, 126, 125, [this] { closePopup("message"); }});
-    popupTutorial.init({this, 500, 200, [] { return static_cast<Node*>(createRewardPopup()); }, {},
-                        [this] { closePopup("tutorial"); }, [this](int count) { afterTutorialReward(count); }},
-                       collectionTutorial());
+    PopupTutorialConfig tutorial{this, 500, 200, [] { return static_cast<Node*>(createRewardPopup()); }, {},
+                                 [this] { closePopup("tutorial"); }, [this](int count) { afterTutorialReward(count); }};
+    tutorial.prepareRewardPopup = prepareRewardPopup;
+    popupTutorial.init(tutorial, collectionTutorial());
 }
 
 void SceneUpgrade::update(float dt) {

@@ -4,6 +4,7 @@
 
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/DeviceCopyAhead.h"
 #include "engine/GLView.h"
 #include "engine/InputObserver.h"
 #include "engine/Log.h"
@@ -17,6 +18,12 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+namespace {
+// Copies ahead stop once this much of a frame's idle time went to them; one large
+// sheet may take longer on its own, which is still less than at its first draw
+// together with the rest of a screen.
+constexpr double kDeviceCopyBudgetMs = 4.0;
+}  // namespace
 
 Director* Director::getInstance() {
     static Director* instance = new Director();
@@ -29,7 +36,8 @@ Director::Director()
       scheduler_(new Scheduler()),
       actionManager_(new ActionManager()),
       touchDispatcher_(new TouchDispatcher()),
-      touchInput_(new TouchInput()) {
+      touchInput_(new TouchInput()),
+      deviceCopies_(new DeviceCopyAhead()) {
     view_ = defaultView_.get();
     scheduler_->setActionManager(actionManager_.get());
 }
@@ -112,6 +120,8 @@ void Director::drawScene(float dt) {
     scheduler_->update(dt);
     if (nextScene_) setNextScene();
     visitScene(renderer_);
+    // After the frame is out: the time until the next one is otherwise idle.
+    deviceCopies_->run(renderer_, kDeviceCopyBudgetMs);
     TextureCache::getInstance()->endFrame();
     ++totalFrames_;
 }
@@ -151,6 +161,8 @@ void Director::purgeCachedData() {
     for (auto& purge : purgers_) purge();
 }
 
+void Director::prepareOnDevice(Texture2D* texture) { deviceCopies_->add(texture); }
+
 void Director::setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
 void Director::reset() {
@@ -167,6 +179,7 @@ void Director::reset() {
         runningScene_ = nullptr;
         outgoing->release();
     }
+    deviceCopies_->clear();
     AutoreleasePool::getInstance()->clear();
     touchDispatcher_->removeAllDelegates();
     touchDispatcher_->setDispatchEvents(true);

@@ -8,6 +8,7 @@
 namespace engine {
 
 class ActionManager;
+class DeviceCopyAhead;
 class DrawQueue;
 class GLView;
 class Renderer;
@@ -15,6 +16,7 @@ class Scene;
 class Scheduler;
 class TouchDispatcher;
 class TouchInput;
+class Texture2D;
 
 // Runs the one scene on show and the per-frame loop. A frame of dt seconds:
 //   1. a scene change requested between frames takes over,
@@ -71,6 +73,11 @@ public:
     void purgeCachedData();
     void addCachePurger(std::function<void()> purge) { purgers_.push_back(std::move(purge)); }
 
+    // Asks for the picture's device copy to be made between frames, a few each
+    // frame on a small time budget (DeviceCopyAhead), before it is first drawn.
+    void prepareOnDevice(Texture2D* texture);
+    DeviceCopyAhead* getDeviceCopyAhead() const { return deviceCopies_.get(); }
+
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer_; }
     Scheduler* getScheduler() const { return scheduler_.get(); }
@@ -98,6 +105,7 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
     std::unique_ptr<TouchInput> touchInput_;
+    std::unique_ptr<DeviceCopyAhead> deviceCopies_;
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     Scene* sceneTakingOver_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/DecodeThreads.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
@@ -27,16 +28,20 @@ void SheetPreload::decodeAll() {
         if (i < plistPaths_.size()) picture.path = SpriteFrameCache::sheetPicturePath(plistPaths_[i]);
         if (!picture.path.empty() && !TextureCache::decodeImage(picture.path, picture.image)) picture.image = Image();
     });
+    decoded_.store(true, std::memory_order_release);
 }
 
-void SheetPreload::addToCaches() {
+std::vector<Texture2D*> SheetPreload::addToCaches() {
     if (worker_.joinable()) worker_.join();
     TextureCache* textures = TextureCache::getInstance();
+    std::vector<Texture2D*> filled;
     for (Picture& picture : pictures_)
         if (!picture.path.empty() && !picture.image.empty())
-            textures->addDecodedImage(picture.path, std::move(picture.image));
+            if (Texture2D* texture = textures->addDecodedImage(picture.path, std::move(picture.image)))
+                if (texture->getPixelState() == PixelState::Resident) filled.push_back(texture);
     pictures_.clear();
     for (const std::string& plist : plistPaths_) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+    return filled;
 }
 
 }  // namespace engine

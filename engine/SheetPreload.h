@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -6,6 +7,8 @@
 #include "engine/Image.h"
 
 namespace engine {
+
+class Texture2D;
 
 // Sheets and pictures decoded on a worker thread while the main thread goes on,
 // so that loading them later costs no decode: a screen starts it as soon as it
@@ -19,11 +22,14 @@ public:
     SheetPreload& operator=(const SheetPreload&) = delete;
 
     const std::vector<std::string>& plistPaths() const { return plistPaths_; }
+    // The worker has finished: addToCaches would not wait.
+    bool isDecoded() const { return decoded_.load(std::memory_order_acquire); }
     // Waits for the worker, hands the decoded pictures to the texture cache and
     // loads the sheets' frames. A sheet the worker could not read loads (and is
     // reported) the ordinary way here; such a picture is left to its ordinary
-    // load, which reports it when a sprite asks for it.
-    void addToCaches();
+    // load, which reports it when a sprite asks for it. Returns the textures that
+    // took decoded pixels (for their device copies to be made ahead).
+    std::vector<Texture2D*> addToCaches();
 
 private:
     struct Picture {
@@ -34,6 +40,7 @@ private:
 
     std::vector<std::string> plistPaths_;
     std::vector<Picture> pictures_;  // the sheets' pictures first, then the plain ones
+    std::atomic<bool> decoded_{false};
     std::thread worker_;
 };
 

@@ -20,12 +20,18 @@ struct TextureDeferral::Ahead {
     std::vector<std::string> files;  // empty where the texture needs no decoding
     std::vector<Image> images;
     std::vector<char> decoded;
+    // Set by the worker once images[i] and decoded[i] are written; handed[i] by the main thread.
+    std::unique_ptr<std::atomic<bool>[]> done;
+    std::vector<char> handed;
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
 
     void work() {
         for (size_t i = next++; i < files.size(); i = next++)
-            if (!files[i].empty()) decoded[i] = images[i].loadFromFile(files[i]);
+            if (!files[i].empty()) {
+                decoded[i] = images[i].loadFromFile(files[i]);
+                done[i].store(true, std::memory_order_release);
+            }
     }
     void finish() {
         work();
@@ -55,12 +61,29 @@ void TextureDeferral::decodeAhead() {
     ahead_->files.resize(aheadCount_);
     ahead_->images.resize(aheadCount_);
     ahead_->decoded.assign(aheadCount_, 0);
+    ahead_->done = std::make_unique<std::atomic<bool>[]>(aheadCount_);
+    for (size_t i = 0; i < aheadCount_; ++i) ahead_->done[i].store(false, std::memory_order_relaxed);
+    ahead_->handed.assign(aheadCount_, 0);
     for (size_t i = 0; i < aheadCount_; ++i)
         if (held_[i]->getPixelState() == PixelState::Deferred) ahead_->files[i] = held_[i]->getFile();
     Ahead* ahead = ahead_.get();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min<size_t>({2, cores > 2 ? cores - 1 : 1, aheadCount_});
     for (size_t w = 0; w < workers; ++w) ahead_->workers.emplace_back([ahead] { ahead->work(); });
+}
+
+std::vector<Texture2D*> TextureDeferral::handOverDecoded() {
+    std::vector<Texture2D*> handed;
+    if (!ahead_) return handed;
+    for (size_t i = 0; i < aheadCount_; ++i) {
+        if (ahead_->handed[i] || !ahead_->done[i].load(std::memory_order_acquire)) continue;
+        Texture2D* texture = held_[i];
+        if (texture->getReferenceCount() <= 1 || texture->getPixelState() != PixelState::Deferred) continue;
+        ahead_->handed[i] = 1;
+        texture->setDecoded(std::move(ahead_->images[i]), ahead_->decoded[i] != 0);
+        if (texture->getPixelState() == PixelState::Resident) handed.push_back(texture);
+    }
+    return handed;
 }
 
 void TextureDeferral::decode() {
@@ -75,6 +98,7 @@ void TextureDeferral::decode() {
     for (size_t i = 0; i < held.size(); ++i) {
         Texture2D* texture = held[i];
         if (texture->getReferenceCount() <= 1) continue;
+        if (i < aheadCount && ahead->handed[i]) continue;
         if (i < aheadCount)
             texture->setDecoded(std::move(ahead->images[i]), ahead->decoded[i] != 0);
         else

@@ -35,6 +35,11 @@ public:
     }
     // Decodes what it holds now on worker threads; decode() hands the pixels over.
     void decodeAhead();
+    // Before decode(): hands the pictures the workers have finished to their
+    // textures now, where something besides this holder still uses them, and
+    // returns those, so their device copies can be made ahead. decode() hands over
+    // the rest.
+    std::vector<Texture2D*> handOverDecoded();
     void decode();
     size_t heldCount() const { return held_.size(); }
 

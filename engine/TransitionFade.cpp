@@ -99,7 +99,10 @@ void TransitionFade::onEnter() {
 void TransitionFade::update(float dt) {
     if (finished_) return;
     elapsed_ += dt;
-    if (isShowingInScene()) leaveOutScene();
+    if (isShowingInScene())
+        leaveOutScene();
+    else
+        prepareInScenePictures();
     if (elapsed_ + kTimeEpsilon >= duration_) {
         finish();
     } else {
@@ -120,6 +123,15 @@ void TransitionFade::leaveOutScene() {
         leaving->release();
     }
     decodeInScenePictures();
+}
+
+// While the outgoing scene fades out, the incoming one's pictures join it as the
+// workers finish them, and their device copies are made between these frames, so
+// the middle frame makes few of either.
+void TransitionFade::prepareInScenePictures() {
+    if (!inPictures_) return;
+    Director* director = Director::getInstance();
+    for (Texture2D* texture : inPictures_->handOverDecoded()) director->prepareOnDevice(texture);
 }
 
 void TransitionFade::decodeInScenePictures() {

@@ -55,6 +55,7 @@ private:
     TransitionFade() = default;
     bool initWithDuration(float duration, Scene* scene, const Color3B& color);
     void leaveOutScene();
+    void prepareInScenePictures();
     void decodeInScenePictures();
     void finish();
 

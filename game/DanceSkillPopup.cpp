@@ -16,6 +16,7 @@
 #include "engine/SheetPreload.h"
 #include "engine/TextureCache.h"
 #include "engine/Sprite.h"
+#include "engine/Director.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
@@ -313,15 +314,32 @@ const char* const kCardShowPictures[] = {
 }  // namespace
 
 void DanceSkillPopup::prepareCardShow(bool cardComing) {
-    if (cardComing && !cardShowPreload) {
+    if (cardComing && !cardShowPreload && !cardShowTaken) {
         cardShowPreload = std::make_unique<SheetPreload>(std::vector<std::string>(std::begin(kCardShowSheets), std::end(kCardShowSheets)));
-    } else if (!cardComing && cardShowPreload) {
-        cardShowPreload->addToCaches();
+    } else if (!cardComing) {
+        if (cardShowPreload) cardShowPreload->addToCaches();
         cardShowPreload.reset();
+        cardShowTaken = false;
     }
 }
 
+namespace {
+void takeIfDecoded(std::unique_ptr<SheetPreload>& preload, bool& taken) {
+    if (!preload || !preload->isDecoded()) return;
+    for (Texture2D* texture : preload->addToCaches()) Director::getInstance()->prepareOnDevice(texture);
+    preload.reset();
+    taken = true;
+}
+}  // namespace
+
+void DanceSkillPopup::takeDecoded() {
+    takeIfDecoded(cardShowPreload, cardShowTaken);
+    bool missionTaken = false;
+    takeIfDecoded(missionPreload, missionTaken);
+}
+
 void DanceSkillPopup::letGoOfCardShow() {
+    cardShowTaken = false;
     for (const char* picture : kCardShowPictures) TextureCache::getInstance()->letGoOfPicture(picture);
 }
 

@@ -46,6 +46,10 @@ public:
     // worker; with none, what was decoded for one that went by joins the caches,
     // where it idles out.
     void prepareCardShow(bool cardComing);
+    // Once a frame: what the workers have finished for the show and the mission
+    // joins the caches now, and their device copies are made between frames, so
+    // neither the tap on the card nor the show's first frame makes them.
+    void takeDecoded();
     // The card show's sheets let go of their memory once the show is over.
     void letGoOfCardShow();
     // The fonts of these cards' names, read with the game and their pages held
@@ -97,6 +101,7 @@ private:
     Hooks hooks_;
     std::unique_ptr<engine::SheetPreload> missionPreload;
     std::unique_ptr<engine::SheetPreload> cardShowPreload;
+    bool cardShowTaken = false;  // its sheets joined the caches for the card still coming
     std::vector<engine::RefPtr<engine::Texture2D>> nameFontPages;
     int inputSeq[kInputs] = {};
     int inputIndex = 0;

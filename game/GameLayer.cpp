@@ -170,6 +170,7 @@ void GameLayer::update(float dt) {
     }
     if (isVideoWait || isLeaving) return;
 
+    danceSkill.takeDecoded();
     runcheckUpgradeEffect(dt);
     if (isItemSelectShow) runcheckItemSelectEffect(dt);
     if (isDanceCardInput) return;

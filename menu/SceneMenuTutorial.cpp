@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+#include "engine/SheetPreload.h"
 #include "engine/UserDefault.h"
 #include "menu/MenuTutorial.h"
 #include "menu/SceneMenu.h"
@@ -28,6 +29,7 @@ void SceneMenu::initPopupTutorial() {
     config.layerZ = kTutorialZ;
     config.rewardPopupZ = kRewardPopupZ;
     config.createRewardPopup = [] { return createRewardPopup(); };
+    config.prepareRewardPopup = prepareRewardPopup;
     config.onRefresh = [this](int) { refreshTutorialMenu(); };
     config.onEnded = [this] { setTutorialHideMenu(); };
     config.stack = &popups;

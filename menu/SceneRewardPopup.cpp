@@ -28,6 +28,13 @@ namespace {
 constexpr int kBackZ = 120;
 constexpr int kFrontZ = 125;
 constexpr float kSecondsPerFrame = 0.12f;
+const char* const kSheets[] = {"SceneTutorial/rewardPopup/rewardBack1.plist",
+                               "SceneTutorial/rewardPopup/rewardBack2.plist"};
+const char* const kShadePicture = "ScenePopupItemSelect/pop_shade_bg720x1180.png";
+const char* const kBoxPicture = "SceneTutorial/rewardPopup/tutorial_box.png";
+const char* const kGetPicture = "SceneTutorial/rewardPopup/tutorial_btn_get.png";
+const char* const kGetPressedPicture = "SceneTutorial/rewardPopup/tutorial_btn_get_on.png";
+const char* const kCharacterFormat = "SceneUpgrade/TikoIcon/%d.png";
 
 LabelTTF* rewardLabel(const std::string& text, float size, float y) {
     LabelTTF* label = LabelTTF::create(text, kPopupFont, size, Size(720, 500), TextHAlignment::CENTER,
@@ -40,39 +47,44 @@ LabelTTF* rewardLabel(const std::string& text, float size, float y) {
 bool SceneRewardPopup::init() {
     if (!Layer::init()) return false;
     markRewardPopup(this);
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(
-        {"SceneTutorial/rewardPopup/rewardBack1.plist", "SceneTutorial/rewardPopup/rewardBack2.plist"});
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheetsShown());
     UserOptions* options = UserOptions::getInstance();
     const int type = LevelManager::getInstance()->getTikocardTypeByLine(options->getRewardIndex());
 
     // Coordinates are the design area's: the giver puts this layer at its corner.
-    Sprite* shade = createPopupShade("ScenePopupItemSelect/pop_shade_bg720x1180.png");
+    Sprite* shade = createPopupShade(kShadePicture);
     shade->setPosition(360, 640);
     addChild(shade, kBackZ);
     // The screen beneath knows nothing of this popup: nothing under it may be pressed.
     addChild(TouchBlocker::create(), kBackZ);
 
-    Sprite* box = box_ = Sprite::create("SceneTutorial/rewardPopup/tutorial_box.png");
+    Sprite* box = box_ = Sprite::create(kBoxPicture);
     box->setPosition(360, 640);
     addChild(box, kFrontZ);
     const float top = 640 + box->getContentSize().height / 2;
     const float bottom = 640 - box->getContentSize().height / 2;
 
-    Sprite* character = character_ = Sprite::create(numbered("SceneUpgrade/TikoIcon/%d.png", type));
+    Sprite* character = character_ = Sprite::create(numbered(kCharacterFormat, type));
     character->setScale(1.2f);
     character->setPosition(360, bottom + 458);
     addChild(character, kFrontZ);
     initEffects(character->getPosition());
     initTexts(top, bottom, type);
 
-    Menu* get = getButton_ = addImageButton(this, "SceneTutorial/rewardPopup/tutorial_btn_get.png",
-                               "SceneTutorial/rewardPopup/tutorial_btn_get_on.png", Vec2(), kFrontZ,
+    Menu* get = getButton_ = addImageButton(this, kGetPicture, kGetPressedPicture, Vec2(), kFrontZ,
                                [this](Ref* sender) { callBackMenuExit(sender); });
     get->setPosition(360, bottom + 52 + imageButtonItem(get)->getContentSize().height / 2);
 
     scheduleUpdate();
     BGMManager::getInstance()->playEffect("sound/tikocard_getCard.mp3");
     return true;
+}
+
+std::vector<std::string> SceneRewardPopup::sheetsShown() { return {std::begin(kSheets), std::end(kSheets)}; }
+
+std::vector<std::string> SceneRewardPopup::picturesShown(int slot) {
+    const int type = LevelManager::getInstance()->getTikocardTypeByLine(slot);
+    return {kShadePicture, kBoxPicture, numbered(kCharacterFormat, type), kGetPicture, kGetPressedPicture};
 }
 
 void SceneRewardPopup::initEffects(const Vec2& at) {

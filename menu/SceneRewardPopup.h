@@ -30,6 +30,11 @@ public:
     void update(float dt) override;
     void callBackMenuExit(engine::Ref* sender);
 
+    // What the popup for a character slot shows from files: its sheets, then its
+    // pictures, for a giver that decodes them ahead.
+    static std::vector<std::string> sheetsShown();
+    static std::vector<std::string> picturesShown(int slot);
+
     std::vector<std::string> openPopups() const override { return {}; }
     const engine::Node* namedNode(const std::string& name) const override;
     std::string labelText(const std::string& name) const override;

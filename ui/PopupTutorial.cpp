@@ -1,11 +1,17 @@
 #include "ui/PopupTutorial.h"
 
 #include "data/ResourceMap.h"
+#include "engine/Director.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
+#include "engine/SheetPreload.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Repeat.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "services/AppManager.h"
@@ -34,7 +40,11 @@ Menu* menuAt(MenuItemImage* item, float x, float y) {
 
 std::string tutorialTikoPicture(int step) { return numbered("SceneTutorial/tutorial_tiko0%d.png", step / 4 + 1); }
 
+PopupTutorial::PopupTutorial() = default;
+PopupTutorial::~PopupTutorial() = default;
+
 void PopupTutorial::init(PopupTutorialConfig config, TutorialPlan tutorial) {
+    rewardPreload_.reset();
     config_ = std::move(config);
     tutorial_ = std::move(tutorial);
     isTutorialShowing = false;
@@ -45,7 +55,10 @@ void PopupTutorial::init(PopupTutorialConfig config, TutorialPlan tutorial) {
     skipMenu = nextMenu = nullptr;
 }
 
-void PopupTutorial::setTutorial(TutorialPlan tutorial) { tutorial_ = std::move(tutorial); }
+void PopupTutorial::setTutorial(TutorialPlan tutorial) {
+    tutorial_ = std::move(tutorial);
+    dropRewardPopup();
+}
 
 int PopupTutorial::getStep() const { return UserDefault::getInstance()->getIntegerForKey(tutorial_.key, 0); }
 
@@ -91,7 +104,39 @@ bool PopupTutorial::build() {
         refresh();
     }
     config_.screen->addChild(tutorialLayer, config_.layerZ);
+    prepareRewardPopup(step);
     return true;
+}
+
+// Only the last page can finish the tutorial, and only a reward still to come opens
+// the popup. Its pixels join the caches as soon as they are decoded, and their
+// device copies are made between the frames of the page, so the finishing tap
+// neither waits for them nor makes the copies.
+void PopupTutorial::prepareRewardPopup(int step) {
+    if (!config_.prepareRewardPopup || !tutorial_.rewardKey || stepAfter(step) >= 0) return;
+    if (UserDefault::getInstance()->getIntegerForKey(tutorial_.rewardKey, 0) > 0) return;
+    if (!rewardPreload_ && rewardPictures_.empty()) rewardPreload_ = config_.prepareRewardPopup(tutorial_.rewardSlot);
+    if (!rewardPreload_) return;
+    // Looked at once a frame while the page shows; idle once handed over.
+    tutorialLayer->runAction(RepeatForever::create(CallFunc::create([this] {
+        if (rewardPreload_ && rewardPreload_->isDecoded()) handRewardPopupOver();
+    })));
+}
+
+void PopupTutorial::handRewardPopupOver() {
+    if (!rewardPreload_) return;
+    for (Texture2D* texture : rewardPreload_->addToCaches()) {
+        rewardPictures_.push_back(texture->getKey());
+        Director::getInstance()->prepareOnDevice(texture);
+    }
+    rewardPreload_.reset();
+}
+
+// Skipped, or granted before: what was decoded for the popup goes back to its files.
+void PopupTutorial::dropRewardPopup() {
+    rewardPreload_.reset();
+    for (const std::string& picture : rewardPictures_) TextureCache::getInstance()->letGoOfPicture(picture);
+    rewardPictures_.clear();
 }
 
 void PopupTutorial::openOnStack() {
@@ -178,6 +223,7 @@ void PopupTutorial::finish(bool finished) {
     const int count =
         rewarded ? grantTutorialReward(tutorial_.rewardKey, tutorial_.rewardSlot, {}, tutorial_.key) : 0;
     if (count == 0) writeStep(-1);
+    if (count == 0) dropRewardPopup();
     show(false);
     if (config_.onEnded) config_.onEnded();
     if (count > 0) openRewardPopup(count);
@@ -191,6 +237,8 @@ bool PopupTutorial::grantReward() {
 }
 
 bool PopupTutorial::openRewardPopup(int count) {
+    handRewardPopupOver();
+    rewardPictures_.clear();
     Node* popup = config_.createRewardPopup ? config_.createRewardPopup() : nullptr;
     if (popup && config_.screen) {
         AppManager* m = AppManager::getInstance();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@ class Layer;
 class Menu;
 class MenuItemImage;
 class Node;
+class SheetPreload;
 class Sprite;
 }  // namespace engine
 
@@ -52,6 +54,10 @@ struct PopupTutorialConfig {
     // screen keeps the stack itself.
     PopupStack* stack = nullptr;
     const char* popupName = "tutorial";
+    // Starts decoding what the reward popup for a slot shows (the screen passes
+    // prepareRewardPopup of app/Screens.h): from the last page on, so that the
+    // popup opens at the finishing tap without decoding its large sheets then.
+    std::function<std::unique_ptr<engine::SheetPreload>(int slot)> prepareRewardPopup = nullptr;
 };
 
 // The tutorial popup: shade, text box, mascot, text, Skip and Next, one page at a
@@ -67,6 +73,11 @@ public:
     static constexpr const char* kSkipPressedPicture = "SceneTutorial/tutorial_btn_skip_on.png";
     static constexpr const char* kNextPicture = "SceneTutorial/tutorial_btn_next.png";
     static constexpr const char* kNextPressedPicture = "SceneTutorial/tutorial_btn_next_on.png";
+
+    PopupTutorial();
+    ~PopupTutorial();
+    PopupTutorial(const PopupTutorial&) = delete;
+    PopupTutorial& operator=(const PopupTutorial&) = delete;
 
     // Flag false, no layer; config and tutorial stay for later shows.
     void init(PopupTutorialConfig config, TutorialPlan tutorial);
@@ -89,6 +100,8 @@ public:
     bool grantReward();
 
     bool isShowing() const { return isTutorialShowing; }
+    // The reward popup's pictures are decoding ahead (the last page of a tutorial whose reward is still to come).
+    bool isRewardPopupPrepared() const { return rewardPreload_ != nullptr || !rewardPictures_.empty(); }
     engine::Layer* getLayer() const { return tutorialLayer; }
     engine::LabelTTF* getLabel() const { return tutorialLabel; }
     engine::Sprite* getTiko() const { return tutorialTiko; }
@@ -109,6 +122,9 @@ private:
     void buildStandardLayout(int step);
     void finish(bool finished);
     bool openRewardPopup(int count);
+    void prepareRewardPopup(int step);
+    void handRewardPopupOver();
+    void dropRewardPopup();
     void writeStep(int step);
     int stepAfter(int step) const;
 
@@ -121,6 +137,8 @@ private:
     engine::Sprite* tutorialBox = nullptr;
     engine::Menu* skipMenu = nullptr;
     engine::Menu* nextMenu = nullptr;
+    std::unique_ptr<engine::SheetPreload> rewardPreload_;
+    std::vector<std::string> rewardPictures_;  // handed to the caches ahead, the popup not open yet
 };
 
 // The mascot picture of a step: one picture for every four steps.

@@ -52,6 +52,10 @@ public:
                                Image& out) {
         return false;
     }
+    // Between frames: makes the device copy a later draw of this picture would
+    // make, from the pixels it holds now. False when this backend keeps no copies
+    // (or cannot tell yet which kind the draw will want); the draw then makes it.
+    virtual bool prepareTexture(Texture2D* texture) { return false; }
     // A texture changed or is going away: drop whatever this backend made for it.
     void forgetTexture(Texture2D* texture) override {}
 };

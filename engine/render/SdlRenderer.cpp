@@ -664,6 +664,15 @@ void SdlRenderer::rememberIfOneColour(Texture2D* texture, const Image& image) {
     device_->oneColour[texture] = SDL_Color{p[0], p[1], p[2], p[3]};
 }
 
+bool SdlRenderer::prepareTexture(Texture2D* texture) {
+    if (!texture || !isReady() || device_->textures.count(texture)) return false;
+    if (texture->getPixelState() != PixelState::Resident) return false;  // a copy ahead never decodes
+    // Whether the copy is a streaming one follows the target direct blits draw into;
+    // before that exists the first draw decides.
+    if (directBlits_ && !smoothScaling_ && !directTarget()) return false;
+    return deviceTextureFor(texture) != nullptr;
+}
+
 SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     auto found = device_->textures.find(texture);
     if (found != device_->textures.end()) return found->second;

@@ -3,11 +3,14 @@
 // the screen it replaces; one never shown goes with its maker.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/ScreenLayout.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/DeviceCopyAhead.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -103,4 +106,29 @@ TEST_F(PreparedScreenTest, ShownWithoutPreparingIsBuiltThenAndOneNeverShownGoesW
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->getPixelState(), PixelState::Resident);
     EXPECT_EQ(missingAssetCount(), 0);
+}
+
+// While it waits, what the workers finished joins the prepared screen frame by
+// frame and is queued for its device copy; the show then hands over nothing twice.
+TEST_F(PreparedScreenTest, PicturesTakenWhileWaitingJoinTheScreenAndAreQueuedForTheirCopies) {
+    PreparedScreen next;
+    next.prepare([this] { return build(); });
+    ASSERT_NE(picture, nullptr);
+    picture->retain();
+    DeviceCopyAhead* copies = Director::getInstance()->getDeviceCopyAhead();
+    for (int frame = 0; frame < 200 && picture->getPixelState() == PixelState::Deferred; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        next.takeDecoded();
+    }
+    EXPECT_EQ(picture->getPixelState(), PixelState::Resident) << "taken before the show";
+    EXPECT_EQ(copies->size(), 1u) << "its device copy asked for";
+    next.takeDecoded();
+    EXPECT_EQ(copies->size(), 1u) << "taken once";
+    next.show([this] { return build(); });
+    Director::getInstance()->mainLoop(1.0f / 60);
+    EXPECT_EQ(picture->getPixelState(), PixelState::Resident) << "no renderer: the pixels stay";
+    EXPECT_EQ(picture->getImage().pixel(2, 2), kBlue);
+    EXPECT_EQ(copies->size(), 0u);
+    EXPECT_EQ(missingAssetCount(), 0);
+    picture->release();
 }

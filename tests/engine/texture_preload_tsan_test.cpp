@@ -119,3 +119,37 @@ TEST_F(TexturePreloadTest, PicturesDecodedAheadJoinOnlyTheTexturesStillUsedAtDec
     EXPECT_EQ(logged("broken.png could not be decoded"), 1);
     EXPECT_EQ(cache->count(), 0u) << "what nothing held was dropped, not cached";
 }
+
+// The main thread takes what the workers have finished, frame after frame, while
+// they go on; each picture joins its texture once, whole, and the middle hands
+// over only the rest (a broken one fails there or here, once).
+TEST_F(TexturePreloadTest, PicturesTakenWhileTheWorkersRunJoinTheirTexturesOnce) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 16; ++i) {
+        std::string name = "pics/b" + std::to_string(i) + ".png";
+        writePicture(name, solid(64 + i, 48, i % 2 ? testpics::GREEN : testpics::RED));
+        paths.push_back(name);
+    }
+    TextureCache* cache = TextureCache::getInstance();
+    TextureDeferral deferral;
+    std::vector<RefPtr<Texture2D>> shown;
+    deferral.collect([&] {
+        for (const std::string& p : paths) shown.emplace_back(cache->addImage(p));
+    });
+    deferral.decodeAhead();
+    size_t taken = 0;
+    for (int frame = 0; frame < 200 && taken < shown.size(); ++frame) {
+        for (Texture2D* texture : deferral.handOverDecoded()) {
+            ASSERT_EQ(texture->getPixelState(), PixelState::Resident);
+            ++taken;
+        }
+    }
+    deferral.decode();
+    EXPECT_LE(taken, shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        ASSERT_EQ(shown[i]->getPixelState(), PixelState::Resident) << i;
+        EXPECT_EQ(shown[i]->getImage().pixel(3, 3), i % 2 ? testpics::GREEN : testpics::RED) << i;
+    }
+    EXPECT_EQ(missingAssetCount(), 0);
+    EXPECT_TRUE(deferral.handOverDecoded().empty()) << "nothing left after the middle";
+}

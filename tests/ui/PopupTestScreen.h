@@ -19,6 +19,7 @@
 #include "engine/GLView.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
+#include "engine/SheetPreload.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "engine/testing/HeadlessDriver.h"
@@ -68,6 +69,7 @@ public:
         config.layerZ = tutorialZ;
         config.rewardPopupZ = rewardPopupZ;
         config.createRewardPopup = [] { return createRewardPopup(); };
+        config.prepareRewardPopup = prepareRewardPopup;
         config.onRefresh = [this](int step) { highlighted.push_back(step); };
         config.onEnded = [this] { ++tutorialEnds; };
         config.onRewardGranted = [this](int count) { rewardCounts.push_back(count); };

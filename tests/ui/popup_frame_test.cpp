@@ -6,6 +6,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/LabelTTF.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
 #include "tests/ui/PopupTestScreen.h"
@@ -591,4 +592,79 @@ TEST_F(PopupFrameTest, ReceivedCharacterPopupTakesTheBackKeyFromThePopupsBeneath
     EXPECT_FALSE(screen->popupStack().isAnyOpen());
     backKey();
     EXPECT_EQ(screen->ownBackActions, 1);
+}
+
+namespace {
+// The reward popup's largest sheet and its box: what used to be decoded at the finishing tap.
+const char* const kRewardSheetPicture = "SceneTutorial/rewardPopup/rewardBack2.png";
+const char* const kRewardBoxPicture = "SceneTutorial/rewardPopup/tutorial_box.png";
+
+bool inMemory(const char* picture) {
+    Texture2D* texture = TextureCache::getInstance()->textureForKey(picture);
+    return texture && (texture->getPixelState() == PixelState::Resident ||
+                       texture->getPixelState() == PixelState::Released);
+}
+}  // namespace
+
+// The reward popup's pictures decode while the last page shows and join the caches
+// (device copies made between frames), so the finishing tap opens the popup on the
+// very textures already in memory instead of decoding its sheets then.
+TEST_F(PopupFrameTest, TheLastPageDecodesTheRewardPopupsPicturesBeforeTheFinishingTap) {
+    PopupTestScreen::tutorial = pagesPlan();
+    start(720, 1280, DriverRenderer::OffScreen);
+    setKey("tutorialPages", 1);
+    screen->showPopupTutorial(true);
+    PopupTutorial& t = screen->popupTutorial;
+    tapWorld(centreOf(t.getNextMenu()));
+    EXPECT_FALSE(t.isRewardPopupPrepared()) << "not before the last page";
+    EXPECT_FALSE(inMemory(kRewardSheetPicture));
+    tapWorld(centreOf(t.getNextMenu()));
+    ASSERT_EQ(key("tutorialPages"), 4);
+    EXPECT_TRUE(t.isRewardPopupPrepared());
+    for (int frame = 0; frame < 600 && !inMemory(kRewardSheetPicture); ++frame) driver->step(1);
+    ASSERT_TRUE(inMemory(kRewardSheetPicture)) << "handed to the caches while the page shows";
+    ASSERT_TRUE(inMemory(kRewardBoxPicture));
+    driver->step(2);
+    Texture2D* sheet = TextureCache::getInstance()->textureForKey(kRewardSheetPicture);
+    EXPECT_EQ(sheet->getPixelState(), PixelState::Released) << "its device copy made between frames";
+
+    tapWorld(centreOf(t.getNextMenu()));
+    ASSERT_NE(rewardPopupOn(screen), nullptr);
+    EXPECT_EQ(TextureCache::getInstance()->textureForKey(kRewardSheetPicture), sheet) << "the popup draws that one";
+    EXPECT_FALSE(t.isRewardPopupPrepared());
+    driver->step(2);
+    EXPECT_EQ(driver->missingAssetCount(), 0) << driver->missingAssetNames();
+}
+
+// Skipping the last page opens no popup: what was decoded for it goes back to its
+// files; and a tutorial whose character was granted before decodes nothing for it.
+TEST_F(PopupFrameTest, TheRewardPopupsPicturesGoWhenNoPopupWillOpen) {
+    PopupTestScreen::tutorial = pagesPlan();
+    start(720, 1280, DriverRenderer::OffScreen);
+    setKey("tutorialPages", 4);
+    screen->showPopupTutorial(true);
+    PopupTutorial& t = screen->popupTutorial;
+    ASSERT_TRUE(t.isRewardPopupPrepared());
+    for (int frame = 0; frame < 600 && !inMemory(kRewardSheetPicture); ++frame) driver->step(1);
+    ASSERT_TRUE(inMemory(kRewardSheetPicture));
+    tapWorld(centreOf(t.getSkipMenu()));
+    EXPECT_EQ(rewardPopupOn(screen), nullptr);
+    EXPECT_FALSE(t.isRewardPopupPrepared());
+    EXPECT_FALSE(inMemory(kRewardSheetPicture)) << "let go of after the skip";
+    EXPECT_FALSE(inMemory(kRewardBoxPicture));
+
+    // Skipping before the workers finished drops their pixels unseen.
+    setKey("tutorialPages", 4);
+    screen->showPopupTutorial(true);
+    ASSERT_TRUE(t.isRewardPopupPrepared());
+    tapWorld(centreOf(t.getSkipMenu()));
+    EXPECT_FALSE(t.isRewardPopupPrepared());
+    driver->step(3);
+    EXPECT_FALSE(inMemory(kRewardSheetPicture));
+
+    setKey("tutorialReward2", 1);
+    setKey("tutorialPages", 4);
+    screen->showPopupTutorial(true);
+    EXPECT_FALSE(t.isRewardPopupPrepared()) << "granted before: no popup to come";
+    screen->showPopupTutorial(false);
 }
