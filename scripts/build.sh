@@ -38,6 +38,17 @@ canonical() {
   esac
 }
 
+# CMake keeps the compiler a tree was first configured with: a tree configured with
+# another compiler than CXX names (the sanitizer builds use clang) starts afresh.
+if [ -n "${CXX:-}" ] && [ -f "$dir/CMakeCache.txt" ]; then
+  want=$(readlink -f "$(command -v "$CXX" || echo "$CXX")")
+  have=$(cached CMAKE_CXX_COMPILER)
+  if [ "$want" != "$(readlink -f "${have:-none}")" ]; then
+    echo "build.sh: configuring $dir afresh for $CXX (it was configured with ${have:-no compiler})"
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles" "$dir/build.ninja"
+  fi
+fi
+
 if [ ! -f "$dir/build.ninja" ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

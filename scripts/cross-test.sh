@@ -45,10 +45,16 @@ cmake --build build -j "$jobs" --target assets
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# CI builds the tree once: its tests read GoogleTest precompiled (tests/CMakeLists.txt).
+once=()
+if [ "${CI:-}" = "true" ]; then once=(-DZIBBO_TEST_PCH=ON); fi
+# Optimised as a phone's build is; line tables are all the debug information the
+# emulated runs need (file and line in a backtrace), and a quarter cheaper to compile.
 if [ ! -f build-aarch64/build.ninja ]; then
   cmake -S "$root" -B build-aarch64 -G Ninja "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZIBBO_PREBUILT_ASSETS="$root/build/assets" -DZIBBO_BUILD_HOSTS=OFF -DZIBBO_BUILD_BENCHMARKS=OFF
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DZIBBO_PREBUILT_ASSETS="$root/build/assets" -DZIBBO_BUILD_HOSTS=OFF -DZIBBO_BUILD_BENCHMARKS=OFF "${once[@]}"
 fi
 labels=()
 if [ ${#folders[@]} -gt 0 ]; then
@@ -62,4 +68,4 @@ fi
 # A death test in the thread-safe style starts its own program again from inside
 # the emulated one, which needs the kernel to hand ARM programs to qemu (binfmt),
 # and a sandbox or CI machine rarely has that.
-ctest --test-dir build-aarch64 --output-on-failure -j "$jobs" -E 'DeathTest' "${labels[@]}"
+ctest --test-dir build-aarch64 --output-on-failure -j "$((jobs + 1))" -E 'DeathTest' "${labels[@]}"

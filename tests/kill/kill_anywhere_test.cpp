@@ -167,7 +167,10 @@ SavedState readState(const std::string& dir) {
                 state.settings[entry.attribute("key").value()] = entry.attribute("value").value();
         }
     }
-    for (const auto& [key, value] : state.settings) {
+    for (const auto& setting : state.settings) {
+        // Named references, not a structured binding: the lambda below captures them.
+        const std::string& key = setting.first;
+        const std::string& value = setting.second;
         char* end = nullptr;
         const double number = std::strtod(value.c_str(), &end);
         if (value.empty() || *end != '\0' || !std::isfinite(number)) {

@@ -2,11 +2,11 @@
 # program; the parent must get the core and its assets, and no test, benchmark
 # or host of the core.
 # Variables: CORE (the core's source dir), BINARY (a build dir of its own),
-# GENERATOR, LAUNCHER (compiler launcher, may be empty), BUILD_TYPE and ASSETS (the
-# enclosing build's type and generated asset tree). Built with the enclosing build's
-# type and assets, the core compiles with the same command lines, so a compiler cache
-# hands back the enclosing build's objects and the test costs little more than the
-# link it proves.
+# GENERATOR, LAUNCHER (compiler launcher, may be empty) and ASSETS (the enclosing
+# build's generated asset tree). The parent is built with no build type: unoptimised
+# and without debug information, the cheapest compile of the core there is, since
+# what the test proves is the configure, the link and a start, not the code's speed.
+# A compiler cache keeps its objects for the next run.
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${output}")
@@ -27,7 +27,7 @@ endif()
 # The cache keys leave out the build folder, which is all that differs.
 set(ENV{CCACHE_NOHASHDIR} true)
 run("configuring the parent"
-    ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${BINARY} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+    ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${BINARY} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=
     -DZIBBO_CORE_DIR=${CORE} ${launcher} ${assets})
 run("building the parent" ${CMAKE_COMMAND} --build ${BINARY})
 run("running the parent" ${BINARY}/parent)
