@@ -59,7 +59,7 @@ struct Options {
 // blend, its quads by kind and the output pixels their bounds cover.
 void listDraws(const RecordingRenderer& recorder) {
     for (const RecordingRenderer::Draw& draw : recorder.draws()) {
-        int upright = 0, flipped = 0, turned = 0, other = 0;
+        int upright = 0, flipped = 0, turned = 0, other = 0, scaled = 0;
         double area = 0;
         for (size_t i = 0; i + 6 <= draw.indices.size(); i += 6) {
             const int base = draw.indices[i];
@@ -77,11 +77,16 @@ void listDraws(const RecordingRenderer& recorder) {
             for (int k = 1; k < 4; ++k)
                 x0 = std::min(x0, q[k].x), x1 = std::max(x1, q[k].x), y0 = std::min(y0, q[k].y), y1 = std::max(y1, q[k].y);
             area += double(x1 - x0) * double(y1 - y0);
+            if (draw.texture && straight) {
+                const float texelsWide = std::fabs(q[1].u - q[0].u) * float(draw.texture->getPixelsWide());
+                const float texelsHigh = std::fabs(q[2].v - q[0].v) * float(draw.texture->getPixelsHigh());
+                scaled += std::fabs(texelsWide - (x1 - x0)) > 0.5f || std::fabs(texelsHigh - (y1 - y0)) > 0.5f;
+            }
         }
-        std::printf("    %-44s %4dx%-4d %-6s %3d quads: %3d upright %3d flipped %3d turned %3d other, %8.0f px%s\n",
+        std::printf("    %-44s %4dx%-4d %-6s %3d quads: %3d upright (%3d scaled) %3d flipped %3d turned %3d other, %8.0f px%s\n",
                     draw.texture ? draw.texture->getKey().c_str() : "(colour)",
                     draw.texture ? draw.texture->getPixelsWide() : 0, draw.texture ? draw.texture->getPixelsHigh() : 0,
-                    draw.blend == BlendMode::Opaque ? "opaque" : "alpha", int(draw.indices.size() / 6), upright, flipped,
+                    draw.blend == BlendMode::Opaque ? "opaque" : "alpha", int(draw.indices.size() / 6), upright, scaled, flipped,
                     turned, other, area, draw.clipped ? " clipped" : "");
     }
 }

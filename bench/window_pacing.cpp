@@ -1,14 +1,16 @@
 // Frame pacing of the window loop: the game played by the session bot in a real
 // window at 720 x 1280 for 20 seconds, each frame's start stamped on the steady
 // clock. Prints the frames per second and the frame intervals' median, p99 and
-// worst. Needs a display (run it under xvfb-run); SDL_RENDER_DRIVER=software
-// measures the software path. Stops with status 1 when no window opens.
+// worst, and names the screen of each frame whose work took over 20 ms. Needs a
+// display (run it under xvfb-run); SDL_RENDER_DRIVER=software measures the
+// software path. Stops with status 1 when no window opens.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/Screens.h"
 #include "app/bots/SessionBot.h"
 #include "bench/FrameFigures.h"
 #include "engine/Director.h"
@@ -49,7 +51,13 @@ int main(int argc, char** argv) {
     };
     std::vector<double> work;
     work.reserve(starts.capacity());
-    options.afterFrame = [&](int, float) { work.push_back(msSince(starts.back())); };
+    std::vector<std::string> screens;  // what each frame showed, to name the slow ones
+    screens.reserve(starts.capacity());
+    options.afterFrame = [&](int, float) {
+        work.push_back(msSince(starts.back()));
+        ScreenId id;
+        screens.push_back(screenIdOf(shownScene(), id) ? screenName(id) : "none");
+    };
     if (runInWindow(app, options) != 0 || starts.size() < 120) {
         std::fprintf(stderr, "window pacing: no window ran (no display? try xvfb-run); stopping\n");
         return 1;
@@ -71,5 +79,7 @@ int main(int argc, char** argv) {
     long slow = 0;
     for (double i : intervals) slow += i > 20.0;
     std::printf("  %ld of %zu intervals over 20 ms\n", slow, intervals.size());
+    for (size_t i = 61; i < work.size(); ++i)
+        if (work[i] > 20.0) std::printf("    frame %zu on the %s screen: work %.2f ms (at %.6f s of the steady clock, to match a trace)\n", i, screens[i].c_str(), work[i], std::chrono::duration<double>(starts[i].time_since_epoch()).count());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/DecodeThreads.h"
+#include "engine/WorkerPriority.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -12,7 +13,10 @@ namespace engine {
 SheetPreload::SheetPreload(std::vector<std::string> plistPaths, std::vector<std::string> pictures)
     : plistPaths_(std::move(plistPaths)), pictures_(plistPaths_.size()) {
     for (std::string& path : pictures) pictures_.push_back({std::move(path), Image()});
-    worker_ = std::thread([this] { decodeAll(); });
+    worker_ = std::thread([this] {
+        leaveRealTimePriority();
+        decodeAll();
+    });
 }
 
 SheetPreload::~SheetPreload() {
@@ -27,7 +31,7 @@ void SheetPreload::decodeAll() {
         Picture& picture = pictures_[i];
         if (i < plistPaths_.size()) picture.path = SpriteFrameCache::sheetPicturePath(plistPaths_[i]);
         if (!picture.path.empty() && !TextureCache::decodeImage(picture.path, picture.image)) picture.image = Image();
-    });
+    }, true);
     decoded_.store(true, std::memory_order_release);
 }
 

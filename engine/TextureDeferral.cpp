@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "engine/WorkerPriority.h"
 
 namespace engine {
 
@@ -69,7 +70,11 @@ void TextureDeferral::decodeAhead() {
     Ahead* ahead = ahead_.get();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min<size_t>({2, cores > 2 ? cores - 1 : 1, aheadCount_});
-    for (size_t w = 0; w < workers; ++w) ahead_->workers.emplace_back([ahead] { ahead->work(); });
+    for (size_t w = 0; w < workers; ++w)
+        ahead_->workers.emplace_back([ahead] {
+            leaveRealTimePriority();
+            ahead->work();
+        });
 }
 
 std::vector<Texture2D*> TextureDeferral::handOverDecoded() {

@@ -220,7 +220,7 @@ struct SdlRenderer::DirectDraw {
     bool replaces;      // whatever was under them
     SDL_Texture* texture = nullptr;  // of a blit
     std::shared_ptr<const AlphaRuns> runs;  // of a large blended blit's source rectangle
-    TexelTriangle triangle;                 // of a triangle
+    int triangle = -1;                      // of a triangle: its place in the frame's triangles
 };
 
 struct SdlRenderer::Device {
@@ -240,6 +240,7 @@ struct SdlRenderer::Device {
     // or the frame ends, so that one a later draw wholly replaces (an opaque
     // background over the clear, a second backdrop over the first) is never done.
     std::vector<DirectDraw> pending;
+    std::vector<TexelTriangle> triangles;  // the waiting triangles' set-ups
     // Where a texture's rectangle is clear, opaque or mixed, for large blended
     // draws: their clear runs are skipped, their opaque ones copied, and what
     // lies under rows opaque right across is not drawn either. Kept for
@@ -252,6 +253,7 @@ struct SdlRenderer::Device {
     void dropTextures() {
         // Waiting draws read the textures' pixels: without them they cannot be done.
         pending.clear();
+        triangles.clear();
         for (auto& entry : textures)
             if (entry.second) SDL_DestroyTexture(entry.second);
         textures.clear();
@@ -309,6 +311,7 @@ void SdlRenderer::startFrame(const Size& canvas, int outputWidth, int outputHeig
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     device_->pending.clear();
+    device_->triangles.clear();
     SDL_Surface* target = directBlits_ && !smoothScaling_ ? directTarget() : nullptr;
     if (target) {
         DirectDraw clear{};
@@ -415,7 +418,8 @@ void SdlRenderer::runDirect() {
                 fillPixels(d.destination, d.written, d.colour);
                 break;
             case DirectDraw::Triangle:
-                blitTriangle(d.source, d.triangle, d.destination, d.written, d.colour, d.blend, device_->texels);
+                blitTriangle(d.source, device_->triangles[size_t(d.triangle)], d.destination, d.written, d.colour,
+                             d.blend, device_->texels);
                 break;
             case DirectDraw::Clear:
                 // Only what a later draw left of it: a cover may have cut its top.
@@ -428,6 +432,7 @@ void SdlRenderer::runDirect() {
         }
     }
     pending.clear();
+    device_->triangles.clear();
 }
 
 void SdlRenderer::finishDirect() { runDirect(); }
@@ -546,7 +551,8 @@ void SdlRenderer::drawDirect(SDL_Texture* deviceTexture, SDL_Surface* target, Bl
                     draw.colour[0] = c.r, draw.colour[1] = c.g, draw.colour[2] = c.b, draw.colour[3] = c.a;
                     draw.source = source, draw.destination = destination;
                     draw.texture = deviceTexture;
-                    draw.triangle = t;
+                    draw.triangle = int(device_->triangles.size());
+                    device_->triangles.push_back(t);
                     const int x0 = std::max(t.bounds.x, clip.x), y0 = std::max(t.bounds.y, clip.y);
                     const int x1 = std::min(t.bounds.x + t.bounds.w, clip.x + clip.w);
                     const int y1 = std::min(t.bounds.y + t.bounds.h, clip.y + clip.h);

@@ -69,8 +69,9 @@ protected:
         writePicture("top.png", top);
     }
 
-    // Large pictures of long clear and opaque runs at their own width, some
-    // tinted, faded or stretched only in height, some across the clip's edges.
+    // Large pictures of long clear and opaque runs, at their own width or
+    // stretched, some tinted, faded or stretched in height, some across the
+    // clip's edges.
     Node* runScene() {
         Random random;
         Node* root = Node::create();
@@ -78,6 +79,10 @@ protected:
             Sprite* sprite = Sprite::create(i % 4 == 3 ? "soft.png" : "runs.png");
             sprite->setPosition(random.uniform(-60, 300), random.uniform(-60, 240));
             if (i % 3 == 1) sprite->setScaleY(random.uniform(0.6f, 2.5f));
+            // Stretched across: a texel more or fewer than pixels (as a sheet's
+            // frames at a fractional place come out), shrunk, widened.
+            const float across[] = {1.0f, 1.0f, 1.004f, 0.996f, 0.7f, 2.3f};
+            sprite->setScaleX(across[i % 6]);
             if (i % 5 == 2) sprite->setOpacity(uint8_t(random.below(256)));
             if (i % 4 == 1) sprite->setColor(Color3B(200, 255, uint8_t(random.below(256))));
             root->addChild(sprite);
