@@ -3,11 +3,14 @@
 # or host of the core.
 # Variables: CORE (the core's source dir), BINARY (a build dir of its own),
 # GENERATOR, LAUNCHER (compiler launcher, may be empty), ASSETS (the enclosing
-# build's generated asset tree), CXX and CC (the compilers). The parent is built
-# with no build type: unoptimised and without debug information, the cheapest
-# compile of the core there is, since what the test proves is the configure, the
-# link and a start, not the code's speed. A compiler cache keeps its objects for
-# the next run.
+# build's generated asset tree); CXX, CC, BUILD_TYPE, CXX_FLAGS, C_FLAGS,
+# CXX_TYPE_FLAGS and C_TYPE_FLAGS (the enclosing build's compilers and flags);
+# CHEAP_CXX and CHEAP_CC (the compilers that build the core fastest).
+# With a compiler cache on, the core is built as the enclosing build built it: the
+# same command lines, so the cache hands back the enclosing build's objects and the
+# test costs little more than the link it proves. With none, it is built the
+# cheapest way there is, unoptimised and without debug information, since what the
+# test proves is the configure, the link and a start, not the code's speed.
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${output}")
@@ -27,16 +30,32 @@ if(ASSETS)
 endif()
 # The cache keys leave out the build folder, which is all that differs.
 set(ENV{CCACHE_NOHASHDIR} true)
+set(cached OFF)
+if(LAUNCHER AND NOT "$ENV{CCACHE_DISABLE}" MATCHES "^(.+)$")
+  set(cached ON)
+endif()
+if(cached)
+  string(TOUPPER "${BUILD_TYPE}" type)
+  set(compile -DCMAKE_BUILD_TYPE=${BUILD_TYPE} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_C_FLAGS=${C_FLAGS}")
+  if(type)
+    list(APPEND compile "-DCMAKE_CXX_FLAGS_${type}=${CXX_TYPE_FLAGS}" "-DCMAKE_C_FLAGS_${type}=${C_TYPE_FLAGS}")
+  endif()
+else()
+  set(CXX ${CHEAP_CXX})
+  set(CC ${CHEAP_CC})
+  set(compile -DCMAKE_BUILD_TYPE=)
+endif()
 # CMake keeps a tree's first compiler: one made with another starts afresh.
 if(EXISTS ${BINARY}/CMakeCache.txt)
   file(STRINGS ${BINARY}/CMakeCache.txt had REGEX "^CMAKE_CXX_COMPILER:")
-  if(NOT had STREQUAL "CMAKE_CXX_COMPILER:FILEPATH=${CXX}")
+  string(REGEX REPLACE "^CMAKE_CXX_COMPILER:[A-Z]*=" "" had "${had}")
+  if(NOT had STREQUAL CXX)
     file(REMOVE_RECURSE ${BINARY})
   endif()
 endif()
 run("configuring the parent"
-    ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${BINARY} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=
-    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_C_COMPILER=${CC}
+    ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${BINARY} -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_C_COMPILER=${CC} ${compile}
     -DZIBBO_CORE_DIR=${CORE} ${launcher} ${assets})
 run("building the parent" ${CMAKE_COMMAND} --build ${BINARY})
 run("running the parent" ${BINARY}/parent)
