@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; quick when all are present.
-#   deps.sh [fuzz]    fuzz: also clang and its sanitizer and libFuzzer runtimes (scripts/fuzz.sh)
+#   deps.sh [fuzz]    fuzz: also clang and its sanitizer and libFuzzer runtimes (scripts/fuzz.sh,
+#                     the sanitizer builds of scripts/test.sh) and lld, the linker CI's trees use
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
@@ -12,7 +13,7 @@ packages=(
   xvfb xauth
 )
 if [ "${1:-}" = "fuzz" ]; then
-  packages+=(clang libclang-rt-dev)
+  packages+=(clang libclang-rt-dev lld)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -13,15 +13,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 ci=false
 if [ "${CI:-}" = "true" ] || [ "${ZIBBO_SANITIZE:-}" = "1" ]; then ci=true; fi
-bash scripts/deps.sh
+# With the sanitizer builds to come, clang too (the parent-project test uses it as well).
+if [ "$ci" = "true" ]; then bash scripts/deps.sh fuzz; else bash scripts/deps.sh; fi
 plain=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIBBO_REQUIRE_HOST_CHECKS=ON)
 # A CI tree is built once and thrown away: line tables (file and line in every
 # backtrace) are all its debug information, which saves a quarter of its compile
-# time, and its tests read GoogleTest precompiled (a third of theirs).
+# time, its tests read GoogleTest precompiled (a third of theirs), and lld links
+# in a third of the time of the default linker.
 once=()
 if [ "${CI:-}" = "true" ]; then
   plain+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-  once=(-DZIBBO_TEST_PCH=ON)
+  once=(-DZIBBO_TEST_PCH=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
+        -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
 fi
 plain+=("${once[@]}")
 bash scripts/build.sh build "${plain[@]}"
@@ -31,7 +34,6 @@ if [ "$ci" = "true" ]; then
   # its libFuzzer lets one AddressSanitizer build serve the tests, the monkey and the
   # fuzz targets. The code under test is built at -O1 (the sanitizers' own advice; it
   # runs about twice as fast as -O0 under them), the tests themselves at -O0.
-  bash scripts/deps.sh fuzz
   CC=clang CXX=clang++ bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
     -DZIBBO_SANITIZE=address -DZIBBO_FUZZ=ON -DZIBBO_BUILD_TESTS=ON -DZIBBO_BUILD_HOSTS=ON \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/build.sh against a two-target probe project: JOBS is the parallelism
 # asked of the build, --target builds that target alone, and a tree configured
-# with another value of a -D option is configured again instead of keeping it.
+# with another value of a -D option is configured again instead of keeping it, and
+# one made with another C++ compiler than CXX names is configured afresh.
 # Usage: build_script_test.sh BUILD_SH
 set -euo pipefail
 build_sh=$1
@@ -59,6 +60,28 @@ for bad in 0 abc -2 "3 4"; do
   if JOBS=$bad run; then fail "JOBS='$bad' was accepted"; fi
   grep -q "JOBS" "$work/out" || fail "JOBS='$bad' refused without naming JOBS"
 done
+
+# A tree made with one C++ compiler and asked for with another (CXX) is configured
+# afresh with the one asked for, since CMake would keep the first.
+if command -v g++ >/dev/null && command -v clang++ >/dev/null; then
+  mkdir -p "$work/compiled"
+  cat > "$work/compiled/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(probe_cxx CXX)
+add_custom_target(game ALL COMMAND ${CMAKE_COMMAND} -E echo "${CMAKE_CXX_COMPILER_ID}")
+CMAKE
+  cp -r "$work/project/scripts" "$work/compiled/"
+  tree=$work/compiled-tree
+  crun() { : > "$work/cmake-calls"; bash "$work/compiled/scripts/build.sh" "$tree" "$@" > "$work/out" 2>&1; }
+  CXX=g++ crun || fail "the build with g++ failed: $(cat "$work/out")"
+  grep -q "^CMAKE_CXX_COMPILER_ID:.*=GNU" "$tree/CMakeCache.txt" 2>/dev/null ||
+    grep -q "GNU" "$work/out" || fail "CXX=g++ did not make a gcc tree: $(cat "$work/out")"
+  CXX=g++ crun || fail "the second build with g++ failed"
+  configured && fail "the same compiler again configured the tree afresh"
+  CXX=clang++ crun || fail "the build with clang++ failed: $(cat "$work/out")"
+  grep -q "Clang" "$work/out" || fail "CXX=clang++ kept the tree's first compiler: $(cat "$work/out")"
+  grep -q "afresh" "$work/out" || fail "the fresh configure was silent: $(cat "$work/out")"
+fi
 
 [ "$failures" -eq 0 ] && echo "build.sh: all checks passed"
 exit "$failures"

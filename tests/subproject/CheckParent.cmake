@@ -2,11 +2,12 @@
 # program; the parent must get the core and its assets, and no test, benchmark
 # or host of the core.
 # Variables: CORE (the core's source dir), BINARY (a build dir of its own),
-# GENERATOR, LAUNCHER (compiler launcher, may be empty) and ASSETS (the enclosing
-# build's generated asset tree). The parent is built with no build type: unoptimised
-# and without debug information, the cheapest compile of the core there is, since
-# what the test proves is the configure, the link and a start, not the code's speed.
-# A compiler cache keeps its objects for the next run.
+# GENERATOR, LAUNCHER (compiler launcher, may be empty), ASSETS (the enclosing
+# build's generated asset tree), CXX and CC (the compilers). The parent is built
+# with no build type: unoptimised and without debug information, the cheapest
+# compile of the core there is, since what the test proves is the configure, the
+# link and a start, not the code's speed. A compiler cache keeps its objects for
+# the next run.
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${output}")
@@ -26,8 +27,16 @@ if(ASSETS)
 endif()
 # The cache keys leave out the build folder, which is all that differs.
 set(ENV{CCACHE_NOHASHDIR} true)
+# CMake keeps a tree's first compiler: one made with another starts afresh.
+if(EXISTS ${BINARY}/CMakeCache.txt)
+  file(STRINGS ${BINARY}/CMakeCache.txt had REGEX "^CMAKE_CXX_COMPILER:")
+  if(NOT had STREQUAL "CMAKE_CXX_COMPILER:FILEPATH=${CXX}")
+    file(REMOVE_RECURSE ${BINARY})
+  endif()
+endif()
 run("configuring the parent"
     ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${BINARY} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_C_COMPILER=${CC}
     -DZIBBO_CORE_DIR=${CORE} ${launcher} ${assets})
 run("building the parent" ${CMAKE_COMMAND} --build ${BINARY})
 run("running the parent" ${BINARY}/parent)
