@@ -1,5 +1,6 @@
 #include "engine/DeviceCopyAhead.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/Texture2D.h"
@@ -19,13 +20,20 @@ int DeviceCopyAhead::run(Renderer* renderer, double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     int made = 0;
+    bool worked = false;
     while (!queue_.empty()) {
-        if (made > 0 && std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs) break;
+        const double spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (worked && spent >= budgetMs) break;
         Texture2D* texture = queue_.front();
-        queue_.pop_front();
         const bool wanted = texture->getReferenceCount() > 1 && texture->getPixelState() == PixelState::Resident;
-        if (wanted && renderer && renderer->prepareTexture(texture)) ++made;
+        const Renderer::Prepared prepared =
+            wanted && renderer ? renderer->prepareTexture(texture, std::max(budgetMs - spent, 0.0))
+                               : Renderer::Prepared::Not;
+        worked = worked || prepared != Renderer::Prepared::Not;
+        if (prepared == Renderer::Prepared::Partly) break;  // its next part in the next frame
+        queue_.pop_front();
         texture->release();
+        if (prepared == Renderer::Prepared::Done) ++made;
     }
     return made;
 }

@@ -21,8 +21,9 @@ public:
     DeviceCopyAhead& operator=(const DeviceCopyAhead&) = delete;
 
     void add(Texture2D* texture);
-    // Makes copies in queue order while less than budgetMs has passed (at least
-    // one when any is due); returns how many the renderer made.
+    // Makes copies in queue order while less than budgetMs has passed (some work
+    // on one when any is due; a large one goes on in the next frames); returns how
+    // many the renderer finished.
     int run(Renderer* renderer, double budgetMs);
     void clear();
     size_t size() const { return queue_.size(); }

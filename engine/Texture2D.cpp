@@ -134,11 +134,18 @@ void Texture2D::letGoOfPixels() {
     const size_t words = (size_t(width_) + 63) / 64;
     opaqueMask_.assign(opaque_ ? 0 : words * size_t(height_), 0);
     if (!opaque_) {
+        // A word of 64 pixels at a time, without a branch per pixel: a large sheet
+        // lets go of its pixels in the frame that makes its device copy.
         const uint8_t* alpha = image_.data() + 3;
         for (int y = 0; y < height_; ++y) {
             uint64_t* row = opaqueMask_.data() + size_t(y) * words;
-            for (int x = 0; x < width_; ++x, alpha += 4)
-                if (*alpha == 255) row[x / 64] |= uint64_t(1) << (x % 64);
+            for (int x0 = 0; x0 < width_; x0 += 64) {
+                const int n = std::min(64, width_ - x0);
+                uint64_t bits = 0;
+                for (int k = 0; k < n; ++k) bits |= uint64_t(alpha[4 * k] == 255) << k;
+                row[x0 / 64] = bits;
+                alpha += 4 * n;
+            }
         }
     }
     image_ = Image();

@@ -53,9 +53,12 @@ public:
         return false;
     }
     // Between frames: makes the device copy a later draw of this picture would
-    // make, from the pixels it holds now. False when this backend keeps no copies
-    // (or cannot tell yet which kind the draw will want); the draw then makes it.
-    virtual bool prepareTexture(Texture2D* texture) { return false; }
+    // make, from the pixels it holds now, spending about budgetMs on it; a large
+    // picture's copy may take several calls (Partly: call again with the same
+    // picture). Not when this backend keeps no copies (or cannot tell yet which
+    // kind the draw will want); the draw then makes it.
+    enum class Prepared { Not, Partly, Done };
+    virtual Prepared prepareTexture(Texture2D* texture, double budgetMs) { return Prepared::Not; }
     // A texture changed or is going away: drop whatever this backend made for it.
     void forgetTexture(Texture2D* texture) override {}
 };

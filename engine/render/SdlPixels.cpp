@@ -30,6 +30,15 @@ SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image, SDL_T
     return texture;
 }
 
+bool copyBandToDevice(SDL_Texture* texture, const Image& image, int top, int rows) {
+    const int pitch = image.width() * 4;
+    std::vector<uint8_t> native(size_t(pitch) * size_t(rows));
+    const SDL_Rect band{0, top, image.width(), rows};
+    return SDL_ConvertPixels(image.width(), rows, SDL_PIXELFORMAT_RGBA32, image.data() + size_t(top) * size_t(pitch),
+                             pitch, kDevicePixelFormat, native.data(), pitch) == 0 &&
+           SDL_UpdateTexture(texture, &band, native.data(), pitch) == 0;
+}
+
 bool readSurface(SDL_Surface* surface, Image& out) {
     if (!surface) return false;
     Image frame(surface->w, surface->h);

@@ -14,6 +14,11 @@ constexpr Uint32 kDevicePixelFormat = SDL_PIXELFORMAT_ARGB8888;
 SDL_Texture* makeDeviceTexture(SDL_Renderer* renderer, const Image& image,
                                SDL_TextureAccess access = SDL_TEXTUREACCESS_STATIC);
 
+// Rows [top, top + rows) of the picture into the device texture of its size; a
+// band at a time keeps the converted scratch small. False when SDL refuses.
+constexpr int kDeviceCopyBand = 64;
+bool copyBandToDevice(SDL_Texture* texture, const Image& image, int top, int rows);
+
 // The surface's pixels as an RGBA image; false when the surface is missing.
 bool readSurface(SDL_Surface* surface, Image& out);
 

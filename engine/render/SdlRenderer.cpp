@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -250,7 +251,18 @@ struct SdlRenderer::Device {
     size_t alphaRunBytes = 0;
     bool drawErrorLogged = false;
 
+    // A copy made ahead, band by band, not whole yet.
+    struct Partial {
+        Texture2D* texture = nullptr;
+        SDL_Texture* made = nullptr;
+        int nextRow = 0;
+    } partial;
+    void dropPartial() {
+        if (partial.made) SDL_DestroyTexture(partial.made);
+        partial = Partial();
+    }
     void dropTextures() {
+        dropPartial();
         // Waiting draws read the textures' pixels: without them they cannot be done.
         pending.clear();
         triangles.clear();
@@ -664,18 +676,59 @@ void SdlRenderer::rememberIfOneColour(Texture2D* texture, const Image& image) {
     device_->oneColour[texture] = SDL_Color{p[0], p[1], p[2], p[3]};
 }
 
-bool SdlRenderer::prepareTexture(Texture2D* texture) {
-    if (!texture || !isReady() || device_->textures.count(texture)) return false;
-    if (texture->getPixelState() != PixelState::Resident) return false;  // a copy ahead never decodes
+// A copy made ahead goes a band of rows at a time until its budget is spent, and
+// is finished (the pixels let go) in a call of its own, so one large sheet spreads
+// over a few frames; it counts as made only once whole.
+SdlRenderer::Prepared SdlRenderer::prepareTexture(Texture2D* texture, double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    Device::Partial& partial = device_->partial;
+    if (!texture || !isReady() || device_->textures.count(texture)) return Prepared::Not;
+    if (texture->getPixelState() != PixelState::Resident) return Prepared::Not;  // a copy ahead never decodes
     // Whether the copy is a streaming one follows the target direct blits draw into;
     // before that exists the first draw decides.
-    if (directBlits_ && !smoothScaling_ && !directTarget()) return false;
-    return deviceTextureFor(texture) != nullptr;
+    const bool direct = directBlits_ && !smoothScaling_ && directTarget();
+    if (directBlits_ && !smoothScaling_ && !direct) return Prepared::Not;
+    const Image& image = texture->getImage();
+    if (partial.texture != texture) {
+        device_->dropPartial();
+        partial.made = SDL_CreateTexture(device_->renderer, kDevicePixelFormat,
+                                         direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, image.width(),
+                                         image.height());
+        if (!partial.made) return Prepared::Not;  // the draw tries again, and says why
+        partial.texture = texture;
+        partial.nextRow = 0;
+    }
+    const bool lastBandsDone = partial.nextRow >= image.height();
+    while (partial.nextRow < image.height()) {
+        const int rows = std::min(kDeviceCopyBand, image.height() - partial.nextRow);
+        if (!copyBandToDevice(partial.made, image, partial.nextRow, rows)) {
+            device_->dropPartial();
+            return Prepared::Not;
+        }
+        partial.nextRow += rows;
+        if (spent() >= budgetMs) return Prepared::Partly;
+    }
+    // Letting go of the pixels reads them all once more: after a long copy, in a call of its own.
+    if (!lastBandsDone && spent() >= budgetMs * 0.5) return Prepared::Partly;
+    SDL_Texture* made = partial.made;
+    partial = Device::Partial();
+    texture->uploadTo([&](const Image& pixels) {
+        SDL_SetTextureScaleMode(made, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        rememberIfOneColour(texture, pixels);
+        return true;
+    });
+    device_->textures.emplace(texture, made);
+    return Prepared::Done;
 }
 
 SDL_Texture* SdlRenderer::deviceTextureFor(Texture2D* texture) {
     auto found = device_->textures.find(texture);
     if (found != device_->textures.end()) return found->second;
+    // Drawn before its copy ahead was whole: the rest of it now.
+    if (device_->partial.texture == texture && prepareTexture(texture, 1e9) == Prepared::Done)
+        return device_->textures[texture];
     SDL_Texture* made = nullptr;
     // The pixels are read only inside the upload: a picture from a file lets go of
     // them once the device copy exists, so it is not in memory twice.
@@ -733,6 +786,7 @@ void SdlRenderer::cutToClip(Texture2D* texture, int vertexCount, const int* indi
 }
 
 void SdlRenderer::forgetTexture(Texture2D* texture) {
+    if (device_->partial.texture == texture) device_->dropPartial();
     auto found = device_->textures.find(texture);
     if (found == device_->textures.end()) return;
     // Waiting draws may read its pixels: they are done while the pixels are there.

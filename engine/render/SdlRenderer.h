@@ -25,7 +25,7 @@ public:
                        BlendMode blend) override;
     void setClip(const Rect* canvasRect) override;
     void forgetTexture(Texture2D* texture) override;
-    bool prepareTexture(Texture2D* texture) override;
+    Prepared prepareTexture(Texture2D* texture, double budgetMs) override;
     bool drawOffScreen(const Size& canvas, const Color4B& clear, const std::function<void()>& draw,
                        Image& out) override;
 

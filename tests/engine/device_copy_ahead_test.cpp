@@ -24,9 +24,14 @@ constexpr float kDt = 1.0f / 60;
 // after which a file picture lets go of them.
 struct CopyingRenderer : RecordingRenderer {
     std::vector<Texture2D*> prepared;
-    bool prepareTexture(Texture2D* texture) override {
+    int partsLeft = 0;  // calls answered Partly before the next copy is whole
+    Prepared prepareTexture(Texture2D* texture, double) override {
+        if (partsLeft > 0) {
+            --partsLeft;
+            return Prepared::Partly;
+        }
         prepared.push_back(texture);
-        return texture->uploadTo([](const Image&) { return true; });
+        return texture->uploadTo([](const Image&) { return true; }) ? Prepared::Done : Prepared::Not;
     }
 };
 
@@ -83,52 +88,87 @@ TEST_F(DeviceCopyAheadTest, CopiesInOrderOnTheBudgetAndDropsWhatNothingElseHolds
     EXPECT_EQ(queue.run(&renderer, 1000), 0);
     EXPECT_EQ(queue.run(nullptr, 1000), 0);
 
+    // A copy that takes several frames keeps its place at the front until it is whole.
+    Texture2D* large = held("large.png", WHITE);
+    queue.add(large);
+    queue.add(second);
+    renderer.partsLeft = 2;
+    EXPECT_EQ(queue.run(&renderer, 1000), 0);
+    EXPECT_EQ(queue.run(&renderer, 1000), 0);
+    EXPECT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue.run(&renderer, 1000), 1) << "whole now; second was copied before";
+    EXPECT_EQ(renderer.prepared.back(), large);
+
     // Held pictures are given back when the queue is cleared.
     queue.add(second);
     EXPECT_EQ(second->getReferenceCount(), 2u);
     queue.clear();
     EXPECT_EQ(second->getReferenceCount(), 1u);
-    for (Texture2D* texture : {first, second, deferred}) texture->release();
+    for (Texture2D* texture : {first, second, deferred, large}) texture->release();
     deferral.decode();
 }
 
 // The off-screen backend's copy made ahead is the one the draw uses: same pixels
-// as a copy made at the draw, none made twice, none made for a picture whose
-// pixels would have to be decoded first.
+// as a copy made at the draw, made a band of rows at a time when its budget is
+// short, finished by a draw that comes first, dropped when the picture lets go
+// meanwhile; none made twice, none for a picture whose pixels would need a decode.
 TEST_F(DeviceCopyAheadTest, ACopyMadeAheadDrawsAsOneMadeAtTheDraw) {
-    Image halves(8, 8);
-    halves.fillRect(0, 0, 4, 8, RED);
-    halves.fillRect(4, 0, 4, 8, 0x0000FF80);
-    writePicture("halves.png", halves);
-    auto draw = [&](bool ahead) {
+    Image tall(8, 200);
+    tall.fillRect(0, 0, 4, 200, RED);
+    tall.fillRect(4, 0, 4, 200, 0x0000FF80);
+    tall.fillRect(0, 150, 8, 50, GREEN);
+    writePicture("tall.png", tall);
+    using Prepared = Renderer::Prepared;
+    enum class Ahead { None, Whole, InParts, DrawnHalfway, LetGoHalfway };
+    auto draw = [&](Ahead ahead) {
         SdlOffscreenRenderer renderer;
-        Sprite* sprite = Sprite::create("halves.png");
+        Sprite* sprite = Sprite::create("tall.png");
         sprite->retain();
-        sprite->setPosition(Vec2(8, 8));
-        renderNode(renderer, sprite, Size(16, 16));  // the renderer's target exists from its first frame
-        Image frame;
+        sprite->setAnchorPoint(Vec2(0, 0));
+        renderNode(renderer, sprite, Size(16, 208));  // the renderer's target exists from its first frame
         Director::getInstance()->purgeCachedData();
         AutoreleasePool::getInstance()->clear();
         Texture2D* texture = sprite->getTexture();
         texture->letGo();
-        if (ahead) {
-            EXPECT_FALSE(renderer.prepareTexture(texture)) << "Deferred: nothing to copy without a decode";
+        if (ahead != Ahead::None) {
+            EXPECT_EQ(renderer.prepareTexture(texture, 1000), Prepared::Not) << "Deferred: nothing to copy without a decode";
             EXPECT_EQ(texture->getPixelState(), PixelState::Deferred);
             texture->getImage();
-            EXPECT_TRUE(renderer.prepareTexture(texture));
-            EXPECT_EQ(texture->getPixelState(), PixelState::Released);
-            EXPECT_FALSE(renderer.prepareTexture(texture)) << "already made";
         }
-        renderNode(renderer, sprite, Size(16, 16));
+        if (ahead == Ahead::Whole) {
+            EXPECT_EQ(renderer.prepareTexture(texture, 1000), Prepared::Done);
+            EXPECT_EQ(texture->getPixelState(), PixelState::Released);
+            EXPECT_EQ(renderer.prepareTexture(texture, 1000), Prepared::Not) << "already made";
+        } else if (ahead != Ahead::None) {
+            EXPECT_EQ(renderer.prepareTexture(texture, 0), Prepared::Partly) << "one band on no budget";
+            EXPECT_EQ(texture->getPixelState(), PixelState::Resident) << "pixels kept while the copy is not whole";
+        }
+        if (ahead == Ahead::InParts) {
+            int calls = 1;
+            while (renderer.prepareTexture(texture, 0) == Prepared::Partly && calls < 10) ++calls;
+            EXPECT_EQ(calls, 4) << "three more bands of 64 rows, the last call finishing";
+            EXPECT_EQ(texture->getPixelState(), PixelState::Released);
+        }
+        if (ahead == Ahead::LetGoHalfway) {
+            texture->letGo();
+            EXPECT_EQ(renderer.prepareTexture(texture, 1000), Prepared::Not);
+        }
+        renderNode(renderer, sprite, Size(16, 208));
+        Image frame;
         EXPECT_TRUE(renderer.readFrame(frame));
         sprite->release();
         return frame;
     };
-    Image atDraw = draw(false);
-    Image ahead = draw(true);
-    ASSERT_EQ(atDraw.width(), ahead.width());
-    for (int y = 0; y < atDraw.height(); ++y)
-        for (int x = 0; x < atDraw.width(); ++x) ASSERT_EQ(hex(ahead.pixel(x, y)), hex(atDraw.pixel(x, y))) << x << "," << y;
+    const Image atDraw = draw(Ahead::None);
+    for (Ahead ahead : {Ahead::Whole, Ahead::InParts, Ahead::DrawnHalfway, Ahead::LetGoHalfway}) {
+        const Image frame = draw(ahead);
+        ASSERT_EQ(atDraw.width(), frame.width());
+        int differing = 0;
+        for (int y = 0; y < atDraw.height(); ++y)
+            for (int x = 0; x < atDraw.width(); ++x) differing += frame.pixel(x, y) != atDraw.pixel(x, y);
+        EXPECT_EQ(differing, 0) << int(ahead);
+    }
+    EXPECT_EQ(missingAssetCount(), 0);
 }
 
 // During a fade's first half the incoming scene's pictures join their textures as

@@ -624,8 +624,9 @@ TEST_F(PopupFrameTest, TheLastPageDecodesTheRewardPopupsPicturesBeforeTheFinishi
     for (int frame = 0; frame < 600 && !inMemory(kRewardSheetPicture); ++frame) driver->step(1);
     ASSERT_TRUE(inMemory(kRewardSheetPicture)) << "handed to the caches while the page shows";
     ASSERT_TRUE(inMemory(kRewardBoxPicture));
-    driver->step(2);
     Texture2D* sheet = TextureCache::getInstance()->textureForKey(kRewardSheetPicture);
+    // A large sheet: its copy goes a few bands of rows a frame.
+    for (int frame = 0; frame < 300 && sheet->getPixelState() != PixelState::Released; ++frame) driver->step(1);
     EXPECT_EQ(sheet->getPixelState(), PixelState::Released) << "its device copy made between frames";
 
     tapWorld(centreOf(t.getNextMenu()));
