@@ -3,14 +3,14 @@
 # or host of the core.
 # Variables: CORE (the core's source dir), BINARY (a build dir of its own),
 # GENERATOR, LAUNCHER (compiler launcher, may be empty), ASSETS (the enclosing
-# build's generated asset tree); CXX, CC, BUILD_TYPE, CXX_FLAGS, C_FLAGS,
-# CXX_TYPE_FLAGS and C_TYPE_FLAGS (the enclosing build's compilers and flags);
-# CHEAP_CXX and CHEAP_CC (the compilers that build the core fastest).
-# With a compiler cache on, the core is built as the enclosing build built it: the
-# same command lines, so the cache hands back the enclosing build's objects and the
-# test costs little more than the link it proves. With none, it is built the
-# cheapest way there is, unoptimised and without debug information, since what the
-# test proves is the configure, the link and a start, not the code's speed.
+# build's generated asset tree); CHEAP_CXX and CHEAP_CC (the compilers that
+# build the core fastest).
+# The core is built the cheapest way there is, unoptimised and without debug
+# information, since what the test proves is the configure, the link and a start,
+# not the code's speed. Building it as the enclosing build did would not reuse that
+# build's objects from a compiler cache: the cache rewrites paths relative to the
+# build folder, and this tree's folder sits at another depth. With a cache on, a later
+# run of the test in any clone takes this tree's own objects back.
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   message("${output}")
@@ -28,23 +28,11 @@ set(assets "")
 if(ASSETS)
   set(assets -DZIBBO_PREBUILT_ASSETS=${ASSETS})
 endif()
-# The cache keys leave out the build folder, which is all that differs.
+# The cache keys leave out the build folder, so clones share this tree's objects.
 set(ENV{CCACHE_NOHASHDIR} true)
-set(cached OFF)
-if(LAUNCHER AND NOT "$ENV{CCACHE_DISABLE}" MATCHES "^(.+)$")
-  set(cached ON)
-endif()
-if(cached)
-  string(TOUPPER "${BUILD_TYPE}" type)
-  set(compile -DCMAKE_BUILD_TYPE=${BUILD_TYPE} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_C_FLAGS=${C_FLAGS}")
-  if(type)
-    list(APPEND compile "-DCMAKE_CXX_FLAGS_${type}=${CXX_TYPE_FLAGS}" "-DCMAKE_C_FLAGS_${type}=${C_TYPE_FLAGS}")
-  endif()
-else()
-  set(CXX ${CHEAP_CXX})
-  set(CC ${CHEAP_CC})
-  set(compile -DCMAKE_BUILD_TYPE=)
-endif()
+set(CXX ${CHEAP_CXX})
+set(CC ${CHEAP_CC})
+set(compile -DCMAKE_BUILD_TYPE=)
 # CMake keeps a tree's first compiler: one made with another starts afresh.
 if(EXISTS ${BINARY}/CMakeCache.txt)
   file(STRINGS ${BINARY}/CMakeCache.txt had REGEX "^CMAKE_CXX_COMPILER:")
