@@ -42,7 +42,7 @@ void PreparedScreen::prepare(const std::function<Scene*()>& buildScene) {
 
 void PreparedScreen::takeDecoded() {
     if (!pictures_) return;
-    for (Texture2D* texture : pictures_->handOverDecoded()) Director::getInstance()->prepareOnDevice(texture);
+    Director::getInstance()->prepareOnDevice(pictures_->handOverDecoded());
 }
 
 void PreparedScreen::show(const std::function<Scene*()>& buildScene) {

@@ -163,6 +163,10 @@ void Director::purgeCachedData() {
 
 void Director::prepareOnDevice(Texture2D* texture) { deviceCopies_->add(texture); }
 
+void Director::prepareOnDevice(const std::vector<Texture2D*>& textures) {
+    for (Texture2D* texture : textures) deviceCopies_->add(texture);
+}
+
 void Director::setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
 void Director::reset() {

@@ -76,6 +76,7 @@ public:
     // Asks for the picture's device copy to be made between frames, a few each
     // frame on a small time budget (DeviceCopyAhead), before it is first drawn.
     void prepareOnDevice(Texture2D* texture);
+    void prepareOnDevice(const std::vector<Texture2D*>& textures);
     DeviceCopyAhead* getDeviceCopyAhead() const { return deviceCopies_.get(); }
 
     void setRenderer(Renderer* renderer);

@@ -130,8 +130,7 @@ void TransitionFade::leaveOutScene() {
 // the middle frame makes few of either.
 void TransitionFade::prepareInScenePictures() {
     if (!inPictures_) return;
-    Director* director = Director::getInstance();
-    for (Texture2D* texture : inPictures_->handOverDecoded()) director->prepareOnDevice(texture);
+    Director::getInstance()->prepareOnDevice(inPictures_->handOverDecoded());
 }
 
 void TransitionFade::decodeInScenePictures() {

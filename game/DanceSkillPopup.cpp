@@ -324,18 +324,18 @@ void DanceSkillPopup::prepareCardShow(bool cardComing) {
 }
 
 namespace {
-void takeIfDecoded(std::unique_ptr<SheetPreload>& preload, bool& taken) {
-    if (!preload || !preload->isDecoded()) return;
-    for (Texture2D* texture : preload->addToCaches()) Director::getInstance()->prepareOnDevice(texture);
+// True when the preload was decoded and its pictures are now in the caches.
+bool takeIfDecoded(std::unique_ptr<SheetPreload>& preload) {
+    if (!preload || !preload->isDecoded()) return false;
+    Director::getInstance()->prepareOnDevice(preload->addToCaches());
     preload.reset();
-    taken = true;
+    return true;
 }
 }  // namespace
 
 void DanceSkillPopup::takeDecoded() {
-    takeIfDecoded(cardShowPreload, cardShowTaken);
-    bool missionTaken = false;
-    takeIfDecoded(missionPreload, missionTaken);
+    if (takeIfDecoded(cardShowPreload)) cardShowTaken = true;
+    takeIfDecoded(missionPreload);
 }
 
 void DanceSkillPopup::letGoOfCardShow() {
