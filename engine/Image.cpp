@@ -10,6 +10,7 @@
 #include "engine/DecodeMemo.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PixelScan.h"
 
 namespace engine {
 namespace {
@@ -261,11 +262,9 @@ void Image::fillRect(int x, int y, int width, int height, uint32_t rgba) {
 }
 
 bool Image::hasTransparency() const {
+    // A moved-from image keeps its size and has no pixels.
     const uint8_t* pixels = data();
-    const size_t size = empty() ? 0 : byteCount();
-    for (size_t i = 3; i < size; i += 4)
-        if (pixels[i] != 255) return true;
-    return false;
+    return pixels && !empty() && !rgbaAllOpaque(pixels, size_t(width_) * size_t(height_));
 }
 
 }  // namespace engine

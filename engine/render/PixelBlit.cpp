@@ -256,6 +256,18 @@ AlphaRuns AlphaRuns::of(const PixelPlane& source, const PixelRect& rect) {
         for (int x = 0; x < rect.w;) {
             const uint32_t kind = kindOf(p[x]);
             int stop = x + 1;
+            // A clear or opaque run four pixels at a time, as two words of two pixels
+            // whose alpha bytes are tested together; the rest, and mixed runs, one by one.
+            if (kind != Mixed) {
+                constexpr uint64_t kPairAlpha = 0xff000000ff000000ull;  // the top byte of each of two uint32
+                for (; stop + 4 <= rect.w; stop += 4) {
+                    uint64_t pairs[2];
+                    std::memcpy(pairs, p + stop, sizeof pairs);
+                    const bool same = kind == Opaque ? (pairs[0] & pairs[1] & kPairAlpha) == kPairAlpha
+                                                     : ((pairs[0] | pairs[1]) & kPairAlpha) == 0;
+                    if (!same) break;
+                }
+            }
             while (stop < rect.w && kindOf(p[stop]) == kind) ++stop;
             // A short clear or opaque run inside a row costs more to step over than to blend.
             const uint32_t kept = kind != Mixed && stop - x < kShortestRun && !(x == 0 && stop == rect.w) ? Mixed : kind;
