@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "engine/PixelScan.h"
 
 namespace engine {
 namespace decodememo {
@@ -28,10 +29,11 @@ struct MemoEntryHead {
     uint64_t second;
     uint32_t width;
     uint32_t height;
-    char unused[24];
+    uint32_t opaque;  // 1 when every pixel has alpha 255, else 0
+    char unused[20];
 };
 static_assert(sizeof(MemoEntryHead) == 64, "the pixels of an entry start at byte 64");
-constexpr char kMemoMagic[8] = {'Z', 'B', 'D', 'M', 'E', 'M', 'O', '1'};
+constexpr char kMemoMagic[8] = {'Z', 'B', 'D', 'M', 'E', 'M', 'O', '2'};
 // Larger pictures than the decoder takes are never in an entry.
 constexpr uint64_t kMemoMaxPixels = 64ull * 1024 * 1024;
 
@@ -157,14 +159,14 @@ std::unique_ptr<MappedPixels> recall(const void* bytes, size_t size) {
     const bool whole = ::fstat(fd, &st) == 0 && memoReadAll(fd, &head, sizeof head) &&
                        std::memcmp(head.magic, kMemoMagic, sizeof kMemoMagic) == 0 && head.bytesSize == key.size &&
                        head.first == key.first && head.second == key.second && head.width > 0 && head.height > 0 &&
-                       uint64_t(head.width) * head.height <= kMemoMaxPixels &&
+                       uint64_t(head.width) * head.height <= kMemoMaxPixels && head.opaque <= 1 &&
                        uint64_t(st.st_size) == sizeof head + uint64_t(head.width) * head.height * 4;
     void* base = MAP_FAILED;
     const size_t length = whole ? size_t(st.st_size) : 0;
     if (whole) base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (base == MAP_FAILED) return nullptr;
-    return std::make_unique<MappedPixels>(base, length, sizeof head, int(head.width), int(head.height));
+    return std::make_unique<MappedPixels>(base, length, sizeof head, int(head.width), int(head.height), head.opaque == 1);
 }
 
 void keep(const void* bytes, size_t size, int width, int height, const uint8_t* pixels) {
@@ -183,6 +185,7 @@ void keep(const void* bytes, size_t size, int width, int height, const uint8_t* 
     head.second = key.second;
     head.width = uint32_t(width);
     head.height = uint32_t(height);
+    head.opaque = rgbaAllOpaque(pixels, size_t(width) * size_t(height)) ? 1 : 0;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     bool kept = fd >= 0 && memoWriteAll(fd, &head, sizeof head) && memoWriteAll(fd, pixels, size_t(width) * size_t(height) * 4);
     if (fd >= 0 && ::close(fd) != 0) kept = false;

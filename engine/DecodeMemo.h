@@ -29,20 +29,23 @@ bool useDirectory(const std::string& dir);
 // copy, and writing to them changes only this program's pages, never the entry.
 class MappedPixels {
 public:
-    MappedPixels(void* base, size_t length, size_t offset, int width, int height)
-        : base_(base), length_(length), offset_(offset), width_(width), height_(height) {}
+    MappedPixels(void* base, size_t length, size_t offset, int width, int height, bool opaque)
+        : base_(base), length_(length), offset_(offset), width_(width), height_(height), opaque_(opaque) {}
     ~MappedPixels();
     MappedPixels(const MappedPixels&) = delete;
     MappedPixels& operator=(const MappedPixels&) = delete;
     uint8_t* pixels() const { return static_cast<uint8_t*>(base_) + offset_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Whether every pixel has alpha 255, found as the entry was kept.
+    bool opaque() const { return opaque_; }
 
 private:
     void* base_;
     size_t length_;
     size_t offset_;
     int width_, height_;
+    bool opaque_;
 };
 
 // The pixels these bytes decoded to before; null when they were not kept.

@@ -161,6 +161,7 @@ bool Image::loadFromFile(const std::string& absolutePath) {
         width_ = mapped->width();
         height_ = mapped->height();
         std::vector<uint8_t>().swap(pixels_);
+        mappedOpaque_ = mapped->opaque() ? 1 : 0;
         mapped_ = std::move(mapped);
         return true;
     }
@@ -219,6 +220,7 @@ bool Image::adopt(int width, int height, std::vector<uint8_t>& pixels) {
     height_ = height;
     pixels_.swap(pixels);
     mapped_.reset();
+    mappedOpaque_ = -1;
     return true;
 }
 
@@ -263,6 +265,7 @@ void Image::fillRect(int x, int y, int width, int height, uint32_t rgba) {
 
 bool Image::hasTransparency() const {
     // A moved-from image keeps its size and has no pixels.
+    if (mapped_ && mappedOpaque_ >= 0) return mappedOpaque_ == 0;
     const uint8_t* pixels = data();
     return pixels && !empty() && !rgbaAllOpaque(pixels, size_t(width_) * size_t(height_));
 }

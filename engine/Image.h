@@ -38,7 +38,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
-    uint8_t* data() { return mapped_ ? mappedData() : pixels_.data(); }
+    // Whoever may write the pixels asks through here: the opacity known ahead of
+    // them (mappedOpaque_) no longer holds.
+    uint8_t* data() {
+        mappedOpaque_ = -1;
+        return mapped_ ? mappedData() : pixels_.data();
+    }
     const uint8_t* data() const { return mapped_ ? mappedData() : pixels_.data(); }
     uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA; 0 outside the image
     void setPixel(int x, int y, uint32_t rgba);  // ignored outside the image
@@ -56,6 +61,9 @@ private:
     // the memo's entry, which is this image's own to change like owned ones.
     std::vector<uint8_t> pixels_;
     std::unique_ptr<decodememo::MappedPixels> mapped_;
+    // For mapped pixels not yet handed out to be written: 1 opaque, 0 not, as the
+    // memo found them when it kept them; -1 when the pixels must be looked at.
+    int8_t mappedOpaque_ = -1;
 };
 
 }  // namespace engine

@@ -110,6 +110,32 @@ TEST_F(DecodeMemoTest, APictureReadBackIsTheDecodedOneAndChangingItChangesNoOthe
     EXPECT_EQ(fromEntry.pixel(1, 0), original.pixel(1, 0));
 }
 
+// An opaque picture read back says so without its pixels being looked at, until
+// they are handed out to be written.
+TEST_F(DecodeMemoTest, TheOpacityReadBackFollowsWhatIsWrittenToThePixels) {
+    Image opaque(40, 9);
+    opaque.fill(0x336699ffu);
+    const std::string path = savePicture(opaque, "opaque.png");
+    Image decoded;
+    ASSERT_TRUE(decoded.loadFromFile(path));
+    EXPECT_FALSE(decoded.hasTransparency());
+    Image readBack;
+    ASSERT_TRUE(readBack.loadFromFile(path));
+    EXPECT_FALSE(readBack.hasTransparency());
+    readBack.setPixel(39, 8, 0x336699feu);
+    EXPECT_TRUE(readBack.hasTransparency());
+    Image written;
+    ASSERT_TRUE(written.loadFromFile(path));
+    written.data()[3] = 0;
+    EXPECT_TRUE(written.hasTransparency());
+    const Image copy = written;
+    EXPECT_TRUE(copy.hasTransparency());
+    Image again;
+    ASSERT_TRUE(again.loadFromFile(path));
+    EXPECT_FALSE(again.hasTransparency());
+    EXPECT_EQ(memoBytesOf(again), memoBytesOf(opaque));
+}
+
 // Entries are found by the bytes of the file, never by its name: a file changed in
 // place decodes afresh, and bytes that do not decode are never kept.
 TEST_F(DecodeMemoTest, AChangedFileDecodesAfreshAndABrokenOneIsNeverKept) {
@@ -156,8 +182,13 @@ TEST_F(DecodeMemoTest, ADamagedEntryIsPassedOverAndMadeWholeAgain) {
         uintmax_t keep;      // bytes kept of the entry
         size_t flipAt;       // a byte changed there, when below keep
     };
+    // The head: 8 bytes of magic, the file's length and its two hashes (8 each), the
+    // width and height (4 each), the opacity (4).
     for (const Damage& damage : {Damage{"cut short", whole - 1, size_t(-1)}, Damage{"no pixels", 64, size_t(-1)},
-                                 Damage{"another size in its head", whole, 40}, Damage{"another key", whole, 9}}) {
+                                 Damage{"another magic", whole, 2}, Damage{"another file length", whole, 9},
+                                 Damage{"another hash", whole, 17}, Damage{"another second hash", whole, 30},
+                                 Damage{"another width", whole, 33}, Damage{"another height", whole, 36},
+                                 Damage{"an opacity that is no answer", whole, 40}}) {
         SCOPED_TRACE(damage.what);
         std::string entry;
         {
