@@ -46,11 +46,11 @@ constexpr const char* kCardShade = "SceneDanceList/cardList/game_card_shadow.png
 constexpr const char* kPageDot = "SceneDanceList/book_icon_page.png";
 constexpr const char* kPageDotOn = "SceneDanceList/book_icon_page_on.png";
 constexpr const char* kBookCoinBar = "SceneUpgrade/chpage_bar_coin.png";
-constexpr const char* kLabelFont = "fonts/NanumGothicExtraBold.ttf";
+constexpr const char* kListLabelFont = "fonts/NanumGothicExtraBold.ttf";
 
-constexpr int kCardZ = 110;
+constexpr int kListCardZ = 110;
 constexpr float kLoopSeconds = 0.105f;
-constexpr float kFadeSeconds = 0.6f;
+constexpr float kListFadeSeconds = 0.6f;
 
 
 // Languages whose "Cards in hand" does not fit beside the count: the count moves into its place.
@@ -60,7 +60,7 @@ bool hidesHaveLabel(int language) {
 }
 
 LabelTTF* barLabel(const std::string& text) {
-    return LabelTTF::create(text, kLabelFont, 22, Size(370, 40), TextHAlignment::CENTER, TextVAlignment::CENTER);
+    return LabelTTF::create(text, kListLabelFont, 22, Size(370, 40), TextHAlignment::CENTER, TextVAlignment::CENTER);
 }
 }  // namespace
 
@@ -191,11 +191,11 @@ void SceneDanceList::refreshDanceCardByIndex(int id) {
     const Vec2 at = art::cardCentre(id);
     cardSprites[id] = imageSprite(art::cardPicture(id, level).c_str());
     cardSprites[id]->setPosition(at);
-    bookContent->addChild(cardSprites[id], kCardZ);
+    bookContent->addChild(cardSprites[id], kListCardZ);
     if (art::isOwned(level)) return;
     cardShadows[id] = imageSprite(kCardShade);
     cardShadows[id]->setPosition(at);
-    bookContent->addChild(cardShadows[id], kCardZ);
+    bookContent->addChild(cardShadows[id], kListCardZ);
 }
 
 void SceneDanceList::initPageCnt() {
@@ -383,7 +383,7 @@ void SceneDanceList::callBackClose(Ref*) {
 void SceneDanceList::leaveTo(ScreenId screen) {
     isLeaving = true;
     flingSpeed = 0;
-    showScreen(screen, kFadeSeconds);
+    showScreen(screen, kListFadeSeconds);
 }
 
 int SceneDanceList::selectedLevel() const { return UserOptions::getInstance()->getDanceCard(selectedCard); }

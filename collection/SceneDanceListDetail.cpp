@@ -22,12 +22,12 @@ using namespace engine;
 namespace art = dance_card_art;
 
 namespace {
-constexpr int kShadeZ = 120;
-constexpr int kLayerZ = 125;
-constexpr int kBoxZ = 120;
-constexpr int kFrontZ = 125;
+constexpr int kDetailShadeZ = 120;
+constexpr int kDetailLayerZ = 125;
+constexpr int kDetailBoxZ = 120;
+constexpr int kDetailFrontZ = 125;
 constexpr int kArtZ = 230;
-constexpr const char* kFont = "fonts/NanumGothicExtraBold.ttf";
+constexpr const char* kDetailFont = "fonts/NanumGothicExtraBold.ttf";
 constexpr Color3B kDetailTextColor{91, 53, 16};
 
 Menu* addButton(Node* parent, const std::string& normal, const std::string& pressed, float x, float y, int z,
@@ -77,44 +77,44 @@ void SceneDanceList::showPopupDetail(bool show) {
         selectedCard = 0;
         return;
     }
-    if (!popups.push({"detail", [this] { closeDetailQuietly(); }, &isDetailShowing, this, kShadeZ})) return;
+    if (!popups.push({"detail", [this] { closeDetailQuietly(); }, &isDetailShowing, this, kDetailShadeZ})) return;
     popupAge = 0;
     flingSpeed = 0;
 
     detailLayer = Layer::create();
     detailShade = createPopupShade();
-    addChild(detailShade, kShadeZ);
-    detailBox = placeSprite(detailLayer, imageSprite("SceneDanceCardDetail/cardpage_box.png"), 360, 280, kBoxZ,
+    addChild(detailShade, kDetailShadeZ);
+    detailBox = placeSprite(detailLayer, imageSprite("SceneDanceCardDetail/cardpage_box.png"), 360, 280, kDetailBoxZ,
                             Vec2(0.5f, 0));
     detailCardFrame = placeSprite(detailLayer, imageSprite("SceneDanceCardDetail/cardpage_shadow_card.png"), 360, 716,
-                                  kBoxZ);
+                                  kDetailBoxZ);
     detailTextBox = placeSprite(detailLayer, imageSprite("SceneDanceCardDetail/cardpage_textbox.png"), 360, 376,
-                                kFrontZ);
+                                kDetailFrontZ);
 
     ResourceMap* texts = ResourceMap::getInstance();
     detailShareMenu = addButton(detailLayer, "SceneDanceCardDetail/cardpage_btn_share.png",
-                                "SceneDanceCardDetail/cardpage_btn_share_on.png", 144, 211, kFrontZ,
+                                "SceneDanceCardDetail/cardpage_btn_share_on.png", 144, 211, kDetailFrontZ,
                                 [this](Ref* sender) { callBackPopupDetailShare(sender); });
     detailUpgradeMenu = addButton(detailLayer, texts->getLocalizedImg("cardpage_btn_strength"),
-                                  texts->getLocalizedImg("cardpage_btn_strength_on"), 478, 211, kFrontZ,
+                                  texts->getLocalizedImg("cardpage_btn_strength_on"), 478, 211, kDetailFrontZ,
                                   [this](Ref* sender) { callBackPopupDetailUpgrade(sender); });
     detailCloseMenu = addButton(detailLayer, "SceneDanceCardDetail/cardpage_btn_cancel.png",
-                                "SceneDanceCardDetail/cardpage_btn_cancel_on.png", 617, 1070, kFrontZ,
+                                "SceneDanceCardDetail/cardpage_btn_cancel_on.png", 617, 1070, kDetailFrontZ,
                                 [this](Ref* sender) { callBackPopupDetailClose(sender); });
 
-    detailDescLabel = LabelTTF::create("", kFont, 27, Size(335, 500), TextHAlignment::CENTER, TextVAlignment::CENTER);
+    detailDescLabel = LabelTTF::create("", kDetailFont, 27, Size(335, 500), TextHAlignment::CENTER, TextVAlignment::CENTER);
     detailDescLabel->setPosition(detailTextBox->getPosition());
     detailDescLabel->setColor(kDetailTextColor);
-    detailLayer->addChild(detailDescLabel, kFrontZ);
-    detailNameLabel = LabelTTF::create("", kFont, nameFontSize(texts->getNowLan(), selectedCard), Size(720, 500),
+    detailLayer->addChild(detailDescLabel, kDetailFrontZ);
+    detailNameLabel = LabelTTF::create("", kDetailFont, nameFontSize(texts->getNowLan(), selectedCard), Size(720, 500),
                                        TextHAlignment::CENTER, TextVAlignment::CENTER);
     detailNameLabel->setPosition(AppManager::getInstance()->canvasWidth * 0.5f, detailShade->getPositionY() + 382);
     detailNameLabel->setColor(kDetailTextColor);
-    detailLayer->addChild(detailNameLabel, kFrontZ);
+    detailLayer->addChild(detailNameLabel, kDetailFrontZ);
 
     refreshPopupDetailCard();
     bookView->setTouchEnabled(false);
-    addChild(detailLayer, kLayerZ);
+    addChild(detailLayer, kDetailLayerZ);
     UserOptions::getInstance()->setActionPopup(detailShade, detailLayer);
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kMsgShadeZ = 300;
 constexpr int kMsgFrontZ = 301;
 constexpr int kTutorialZ = 500;
-constexpr int kRewardPopupZ = 500;
+constexpr int kListRewardPopupZ = 500;
 // The tutorial layer holds its own buttons; the blocker sits just under it.
 constexpr int kTutorialBlockerZ = 499;
 constexpr int kCollectedTheme = 15;
@@ -74,7 +74,7 @@ void SceneDanceList::initPopupTutorial() {
     PopupTutorialConfig config;
     config.screen = this;
     config.layerZ = kTutorialZ;
-    config.rewardPopupZ = kRewardPopupZ;
+    config.rewardPopupZ = kListRewardPopupZ;
     config.createRewardPopup = [] { return static_cast<Node*>(createRewardPopup()); };
     config.prepareRewardPopup = prepareRewardPopup;
     config.onEnded = [this] { popups.pop("tutorial"); };

@@ -21,10 +21,10 @@
 using namespace engine;
 
 namespace {
-constexpr int kBackZ = 200;
+constexpr int kUpgradeBackZ = 200;
 // Above the popup's pictures, below its buttons: nothing under the popup hears a touch.
-constexpr int kBlockerZ = 205;
-constexpr int kFrontZ = 210;
+constexpr int kUpgradeBlockerZ = 205;
+constexpr int kUpgradeFrontZ = 210;
 constexpr int kMaxUpgradeLevel = 11;  // a card above this is at its maximum
 constexpr int kDrawValues = 101;      // the draw is 0 … 100
 constexpr const char* kPriceFont = "fonts/JELLEE-ROMAN.ttf";
@@ -32,7 +32,7 @@ constexpr const char* kRateFont = "fonts/NanumGothicExtraBold.ttf";
 
 Menu* addButton(Node* parent, const std::string& normal, const std::string& pressed, float x, float y,
                 const MenuItem::Callback& callback) {
-    return addImageButton(parent, normal, pressed, designPos(x, y), kFrontZ, callback);
+    return addImageButton(parent, normal, pressed, designPos(x, y), kUpgradeFrontZ, callback);
 }
 
 void playIfSoundOn(const char* sound) { BGMManager::getInstance()->playEffect(sound); }
@@ -72,19 +72,19 @@ void SceneDanceList::showPopupDetailUpgrade(bool show) {
         return;
     }
     if (isUpgradeShowing || !isDetailShowing) return;
-    if (!popups.push({"upgrade", [this] { closeUpgradeQuietly(); }, &isUpgradeShowing, this, kBlockerZ})) return;
+    if (!popups.push({"upgrade", [this] { closeUpgradeQuietly(); }, &isUpgradeShowing, this, kUpgradeBlockerZ})) return;
     popupAge = 0;
 
     AppManager* m = AppManager::getInstance();
-    upgradeBack = placeSprite(this, imageSprite("SceneDanceCardDetail/Upgrade/upgrade_bg.png"), 360, 590, kBackZ);
+    upgradeBack = placeSprite(this, imageSprite("SceneDanceCardDetail/Upgrade/upgrade_bg.png"), 360, 590, kUpgradeBackZ);
     upgradeCardBack = imageSprite("SceneDanceCardDetail/Upgrade/upgrade_card_bg.png");
     upgradeCardBack->setPosition(m->canvasWidth * 0.5f, detailLvBack ? detailLvBack->getPositionY() : designPos(0, 716).y);
-    addChild(upgradeCardBack, kBackZ);
+    addChild(upgradeCardBack, kUpgradeBackZ);
     upgradeCoinBox =
-        placeSprite(this, imageSprite("SceneDanceCardDetail/Upgrade/upgrade_bar_coin.png"), 360, 363, kFrontZ);
+        placeSprite(this, imageSprite("SceneDanceCardDetail/Upgrade/upgrade_bar_coin.png"), 360, 363, kUpgradeFrontZ);
     upgradeCoinBoxIcon = imageSprite("SceneDanceCardDetail/Upgrade/upgrade_icon_coin.png");
     upgradeCoinBoxIcon->setPosition(m->canvasWidth * 0.5f - 149, upgradeCoinBox->getPositionY());
-    addChild(upgradeCoinBoxIcon, kFrontZ);
+    addChild(upgradeCoinBoxIcon, kUpgradeFrontZ);
 
     ResourceMap* texts = ResourceMap::getInstance();
     upgradeButton = addButton(this, texts->getLocalizedImg("cardpage_btn_strength"),
@@ -95,14 +95,14 @@ void SceneDanceList::showPopupDetailUpgrade(bool show) {
 
     priceLabel = LabelTTF::create("", kPriceFont, 41, Size(335, 500), TextHAlignment::CENTER, TextVAlignment::CENTER);
     priceLabel->setPosition(upgradeCoinBox->getPosition());
-    addChild(priceLabel, kFrontZ);
+    addChild(priceLabel, kUpgradeFrontZ);
     rateLabel = LabelTTF::create("", kRateFont, 26, Size(335, 500), TextHAlignment::CENTER, TextVAlignment::CENTER);
     rateLabel->setPosition(upgradeCoinBox->getPositionX(), upgradeCoinBox->getPositionY() - 66);
-    addChild(rateLabel, kFrontZ);
+    addChild(rateLabel, kUpgradeFrontZ);
 
     CoinBarLook look;  // the menu's bar, drawn over the book's
     look.sparkleFormat = nullptr;
-    look.z = kFrontZ;
+    look.z = kUpgradeFrontZ;
     upgradeCoin.build(this, look);
     hasUpgradeCoin = true;
 

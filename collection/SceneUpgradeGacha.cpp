@@ -33,9 +33,9 @@
 using namespace engine;
 
 namespace {
-constexpr int kShadeZ = 120;
+constexpr int kGachaShadeZ = 120;
 constexpr int kGachaZ = 125;
-constexpr int kEffectZ = 200;
+constexpr int kGachaEffectZ = 200;
 constexpr int kCardEffect = 0;
 constexpr int kGiftEffect = 1;
 constexpr double kCoinsPerGiftUnit = 1000;
@@ -68,7 +68,7 @@ void fillEffect(EffectAni& effect, int type, Node* layer) {
     effect.count = std::min(sprites->getEffectCnt(type), EffectAni::kMaxFrames);
     const Vec2 centre(m->canvasWidth * 0.5f, m->canvasHeight * 0.5f);
     for (int i = 0; i < effect.count; ++i) {
-        effect.frames[i] = sprites->getSpEffect(type, i, layer, centre, kEffectZ);
+        effect.frames[i] = sprites->getSpEffect(type, i, layer, centre, kGachaEffectZ);
         effect.durations[i] = sprites->getTimeEffect(type, i);
     }
 }
@@ -127,7 +127,7 @@ void SceneUpgrade::showPopupGetRandCard(bool show) {
     }
     if (isGachaShowing) return;
     PopupEntry entry{"gacha", [this] { if (canCloseGacha()) showPopupGetRandCard(false); }, &isGachaShowing, this,
-                     kShadeZ};
+                     kGachaShadeZ};
     if (!popups.push(std::move(entry))) return;
     setEnableBack(false);
     spinPrice = 0;
@@ -145,7 +145,7 @@ void SceneUpgrade::buildGachaPopup() {
         return node;
     };
     Sprite* shade = createPopupShade();
-    addChild(shade, kShadeZ);
+    addChild(shade, kGachaShadeZ);
     keep(shade);
     keep(placeSprite(this, imageSprite("SceneGetRandCard/gacha_machine.png"), 360, 338, kGachaZ, Vec2(0.5f, 0)));
     Sprite* neon = placeSprite(this, imageSprite("SceneGetRandCard/gacha_neon_1.png"), 360, 1035, kGachaZ, Vec2(0.5f, 1));
@@ -153,7 +153,7 @@ void SceneUpgrade::buildGachaPopup() {
     keep(neon);
     machineAnim = placeSprite(this, imageSprite("SceneGetRandCard/gacha_machine1.png"), 360, 466, kGachaZ);
     keep(machineAnim);
-    ballAnim = placeSprite(this, imageSprite("SceneGetRandCard/1gacha_ball_60.png"), 360, 668, kShadeZ);
+    ballAnim = placeSprite(this, imageSprite("SceneGetRandCard/1gacha_ball_60.png"), 360, 668, kGachaShadeZ);
     keep(ballAnim);
 
     Sprite* gaugeBack = placeSprite(this, imageSprite("SceneGetRandCard/gacha_bar_gaugebg.png"), kGaugeAt.x, kGaugeAt.y,

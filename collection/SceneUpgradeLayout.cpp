@@ -25,7 +25,7 @@
 using namespace engine;
 
 namespace {
-constexpr int kStageZ = 1;
+constexpr int kUpgradeStageZ = 1;
 constexpr int kHeroZ = 11;
 constexpr Vec2 kCountBar{647, 467};
 constexpr Color3B kOwnedColour{255, 224, 0};
@@ -56,7 +56,7 @@ void SceneUpgrade::initStage() {
     Sprite* panel = imageSprite("SceneUpgrade/chpage_bot_bg.png");
     placeSprite(this, panel, 360, 0, kHudZ, Vec2(0.5f, 0));
     Sprite* stage = imageSprite("SceneUpgrade/chpage_stage.png");
-    placeSprite(this, stage, 360, 1180, kStageZ, Vec2(0.5f, 1));
+    placeSprite(this, stage, 360, 1180, kUpgradeStageZ, Vec2(0.5f, 1));
 
     heroName = hudLabel("", 32, TextHAlignment::CENTER);
     heroName->setPosition(designPos(360, 1055));

@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 constexpr int kResultShadeZ = 200;
 constexpr int kResultZ = 210;
-constexpr Color3B kNameColour{138, 0, 5};
+constexpr Color3B kResultNameColour{138, 0, 5};
 constexpr Color3B kOutlineColour{255, 255, 196};
 
 LabelTTF* resultLabel(const std::string& text, const Color3B& colour) {
@@ -67,7 +67,7 @@ void SceneUpgrade::buildResultPopup() {
     outline->setPosition(designPos(360, 449 - 2));
     addChild(outline, kResultZ);
     keep(outline);
-    resultName = resultLabel(name, kNameColour);
+    resultName = resultLabel(name, kResultNameColour);
     resultName->setPosition(designPos(360, 449));
     addChild(resultName, kResultZ);
     keep(resultName);

@@ -23,7 +23,7 @@ namespace {
 constexpr int kClaimZ = 112;
 constexpr int kClaimTitleZ = 113;
 constexpr int kBackLightZ = 110;
-constexpr float kFadeSeconds = 0.4f;
+constexpr float kRewardFadeSeconds = 0.4f;
 constexpr float kHoldSeconds = 1.1f;
 // Claiming this theme's card is the pleasing moment after which the menu may ask for a review.
 constexpr int kReviewTheme = 17;
@@ -78,8 +78,8 @@ void SceneUpgrade::showClaimedCard(int card) {
                                                : DelayTime::create(0);
         FiniteTimeAction* afterHold = isBack ? static_cast<FiniteTimeAction*>(CallFunc::create([this] { callBackHideBackLight(); }))
                                              : DelayTime::create(0);
-        p.node->runAction(Sequence::create(FadeIn::create(kFadeSeconds), afterFadeIn, DelayTime::create(kHoldSeconds),
-                                           afterHold, FadeOut::create(kFadeSeconds), RemoveSelf::create()));
+        p.node->runAction(Sequence::create(FadeIn::create(kRewardFadeSeconds), afterFadeIn, DelayTime::create(kHoldSeconds),
+                                           afterHold, FadeOut::create(kRewardFadeSeconds), RemoveSelf::create()));
     }
 }
 

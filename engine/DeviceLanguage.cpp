@@ -86,18 +86,18 @@ Locale fromEnvironment() {
 bool overridden = false;
 Locale overrideLocale;
 
-Locale current() { return overridden ? overrideLocale : fromEnvironment(); }
+Locale currentLocale() { return overridden ? overrideLocale : fromEnvironment(); }
 
 }  // namespace
 
-std::string DeviceLanguage::code() { return current().code; }
+std::string DeviceLanguage::code() { return currentLocale().code; }
 
 std::string DeviceLanguage::region() {
-    Locale locale = current();
+    Locale locale = currentLocale();
     return locale.region.empty() ? locale.script : locale.region;
 }
 
-std::string DeviceLanguage::script() { return current().script; }
+std::string DeviceLanguage::script() { return currentLocale().script; }
 
 void DeviceLanguage::setOverride(const std::string& code, const std::string& region) {
     Locale locale;

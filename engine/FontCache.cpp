@@ -24,7 +24,7 @@ bool hasFontExtension(const std::string& name) {
     });
 }
 
-bool isRegularFile(const std::string& path) {
+bool isRegularFontFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -55,7 +55,7 @@ FontCache::FontCache() {
 }
 
 std::string FontCache::resolve(const std::string& path) const {
-    if (!path.empty() && path[0] == '/') return isRegularFile(path) ? path : "";
+    if (!path.empty() && path[0] == '/') return isRegularFontFile(path) ? path : "";
     return FileUtils::getInstance()->fullPathForFilename(path);
 }
 

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 // Pictures larger than this are refused before any pixel memory is asked for.
-constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+constexpr uint64_t kMaxImagePixels = 64ull * 1024 * 1024;
 
 // Deflate packs at most 1032 bytes into one: rows that would need more than that
 // many times the file's bytes cannot be in it (a damaged header), and the memory for
@@ -44,7 +44,7 @@ bool decodePng(const void* data, size_t size, int& width, int& height, std::vect
         error = image.message;
         return false;
     }
-    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > kMaxPixels) {
+    if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > kMaxImagePixels) {
         error = "picture of " + std::to_string(image.width) + "x" + std::to_string(image.height) + " refused";
         png_image_free(&image);
         return false;
@@ -188,7 +188,7 @@ bool Image::readSize(const std::string& absolutePath, int& width, int& height) {
             return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
         };
         const uint32_t w = bigEndian(header + 16), h = bigEndian(header + 20);
-        if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu || uint64_t(w) * h > kMaxPixels) {
+        if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu || uint64_t(w) * h > kMaxImagePixels) {
             error = "picture size refused";
         } else if (fileSize < 0 || leastRowBytes(header, w, h) > uint64_t(fileSize) * kMaxDeflateRatio) {
             error = "picture size cannot be held in the file";

@@ -2,10 +2,10 @@
 
 namespace engine {
 namespace {
-InputObserver* current = nullptr;
+InputObserver* installedObserver = nullptr;
 }
 
-void InputObserver::install(InputObserver* observer) { current = observer; }
-InputObserver* InputObserver::installed() { return current; }
+void InputObserver::install(InputObserver* observer) { installedObserver = observer; }
+InputObserver* InputObserver::installed() { return installedObserver; }
 
 }  // namespace engine

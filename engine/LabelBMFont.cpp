@@ -14,15 +14,6 @@
 namespace engine {
 namespace {
 
-float alignFactor(TextHAlignment alignment) {
-    switch (alignment) {
-        case TextHAlignment::LEFT: return 0;
-        case TextHAlignment::CENTER: return 0.5f;
-        case TextHAlignment::RIGHT: return 1;
-    }
-    return 0;
-}
-
 void reportMissingCharacter(const std::string& fntFile, char32_t cp) {
     static std::set<std::pair<std::string, char32_t>> reported;
     if (!reported.insert({fntFile, cp}).second) return;
@@ -37,7 +28,7 @@ struct Placed {
     float x;
 };
 
-struct Line {
+struct GlyphLine {
     std::vector<Placed> glyphs;
     float width = 0;
 };
@@ -151,7 +142,7 @@ void LabelBMFont::refresh() {
     }
     const BMFontConfiguration& font = *config_;
 
-    std::vector<Line> lines;
+    std::vector<GlyphLine> lines;
     std::u32string paragraph;
     std::u32string all = decodeUtf8(text_);
     all.erase(std::remove(all.begin(), all.end(), U'\r'), all.end());
@@ -160,7 +151,7 @@ void LabelBMFont::refresh() {
         size_t end = all.find(U'\n', start);
         paragraph = all.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
         for (const std::u32string& text : wrapAtSpaces(paragraph, font, width_)) {
-            Line line;
+            GlyphLine line;
             float pen = 0, right = 0;
             char32_t previous = 0;
             for (char32_t cp : text) {
@@ -193,7 +184,7 @@ void LabelBMFont::refresh() {
         return false;
     };
     float widest = 0;
-    for (const Line& line : lines) widest = std::max(widest, line.width);
+    for (const GlyphLine& line : lines) widest = std::max(widest, line.width);
     float lineHeight = static_cast<float>(font.lineHeight);
     float height = lineHeight * static_cast<float>(lines.size());
     lineCount_ = static_cast<int>(lines.size());

@@ -15,24 +15,6 @@ namespace {
 // Keeps a runaway text (or box) from asking for a giant picture.
 constexpr int kMaxPictureSide = 4096;
 
-float alignFactor(TextHAlignment alignment) {
-    switch (alignment) {
-        case TextHAlignment::LEFT: return 0;
-        case TextHAlignment::CENTER: return 0.5f;
-        case TextHAlignment::RIGHT: return 1;
-    }
-    return 0;
-}
-
-float alignFactor(TextVAlignment alignment) {
-    switch (alignment) {
-        case TextVAlignment::BOTTOM: return 0;
-        case TextVAlignment::CENTER: return 0.5f;
-        case TextVAlignment::TOP: return 1;
-    }
-    return 0;
-}
-
 // Lays a white glyph run into the picture, keeping the stronger coverage where
 // runs overlap.
 void blitCoverage(SDL_Surface* glyphs, Image& picture, int left, int top) {

@@ -6,7 +6,7 @@
 
 namespace engine {
 namespace {
-TouchDispatcher* dispatcher() { return Director::getInstance()->getTouchDispatcher(); }
+TouchDispatcher* menuDispatcher() { return Director::getInstance()->getTouchDispatcher(); }
 }  // namespace
 
 Menu* Menu::create() { return createWithArray({}); }
@@ -24,8 +24,8 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 Menu::~Menu() {
-    if (dispatcher()->hasDelegate(static_cast<TargetedTouchDelegate*>(this)))
-        dispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+    if (menuDispatcher()->hasDelegate(static_cast<TargetedTouchDelegate*>(this)))
+        menuDispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
@@ -45,12 +45,12 @@ void Menu::setEnabled(bool enabled) {
 
 void Menu::onEnter() {
     Node::onEnter();
-    dispatcher()->addTargetedDelegate(this, TouchDispatcher::MENU_PRIORITY, true);
+    menuDispatcher()->addTargetedDelegate(this, TouchDispatcher::MENU_PRIORITY, true);
 }
 
 void Menu::onExit() {
     releaseTouch();
-    dispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+    menuDispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
     Node::onExit();
 }
 

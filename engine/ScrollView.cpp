@@ -18,7 +18,7 @@ constexpr float kGlideDecay = 0.95f;
 constexpr float kGlideStop = 1.0f;
 constexpr float kSpringBackSeconds = 0.15f;
 
-TouchDispatcher* dispatcher() { return Director::getInstance()->getTouchDispatcher(); }
+TouchDispatcher* touchDispatcher() { return Director::getInstance()->getTouchDispatcher(); }
 }  // namespace
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
@@ -34,8 +34,8 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 ScrollView::~ScrollView() { unregister(); }
 
 void ScrollView::unregister() {
-    if (dispatcher()->hasDelegate(static_cast<TargetedTouchDelegate*>(this)))
-        dispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+    if (touchDispatcher()->hasDelegate(static_cast<TargetedTouchDelegate*>(this)))
+        touchDispatcher()->removeDelegate(static_cast<TargetedTouchDelegate*>(this));
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
@@ -141,7 +141,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
         endTouch();
         unregister();
     } else if (isRunning()) {
-        dispatcher()->addTargetedDelegate(this, 0, false);
+        touchDispatcher()->addTargetedDelegate(this, 0, false);
     }
 }
 
@@ -226,7 +226,7 @@ void ScrollView::slide(float dt) {
 void ScrollView::onEnter() {
     Node::onEnter();
     scheduleUpdate();
-    if (touchEnabled_) dispatcher()->addTargetedDelegate(this, 0, false);
+    if (touchEnabled_) touchDispatcher()->addTargetedDelegate(this, 0, false);
 }
 
 void ScrollView::onExit() {

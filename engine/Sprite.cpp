@@ -24,7 +24,7 @@ Rect wholeTexture(const Texture2D* texture) {
     return texture ? Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())) : Rect();
 }
 
-float clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
+float clampUv(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
 // A stretch [p0, p1] of node space along one axis and the texture coordinates (0..1) at its ends.
 struct AxisPiece {
@@ -208,7 +208,7 @@ bool Sprite::getQuad(Vec2 positions[4], Vec2 uvs[4]) const {
         uvs[2] = Vec2(left, top);
         uvs[3] = Vec2(right, top);
     }
-    for (int i = 0; i < 4; ++i) uvs[i] = Vec2(clamp01(uvs[i].x), clamp01(uvs[i].y));
+    for (int i = 0; i < 4; ++i) uvs[i] = Vec2(clampUv(uvs[i].x), clampUv(uvs[i].y));
     return true;
 }
 

@@ -33,13 +33,13 @@ bool writeSettingsFile(const std::string& path, const std::string& text) {
 
 // The writes of one process. A child made by fork() has none of its parent's
 // threads, so it starts a line of its own (the parent's is left as it was).
-class Line {
+class WriteLine {
 public:
-    static Line& current() {
-        static Line* line = nullptr;
+    static WriteLine& current() {
+        static WriteLine* line = nullptr;
         static pid_t owner = 0;
         if (!line || owner != ::getpid()) {
-            line = new Line();
+            line = new WriteLine();
             owner = ::getpid();
         }
         return *line;
@@ -67,7 +67,7 @@ public:
         write.unattended = true;
         if (!thread_.joinable()) {
             thread_ = std::thread([this] { serve(); });
-            std::atexit([] { Line::current().stop(); });
+            std::atexit([] { WriteLine::current().stop(); });
         }
         queue_.push_back(std::move(write));
         wake_.notify_one();
@@ -156,20 +156,20 @@ StorageWriter* StorageWriter::getInstance() {
     return instance;
 }
 
-void StorageWriter::setBackground(bool on) { Line::current().setBackground(on); }
+void StorageWriter::setBackground(bool on) { WriteLine::current().setBackground(on); }
 
-bool StorageWriter::inBackground() const { return Line::current().background(); }
+bool StorageWriter::inBackground() const { return WriteLine::current().background(); }
 
 bool StorageWriter::writeRecord(RecordWrite write) {
-    return Line::current().ask({Write::Kind::Record, std::move(write), "", "", false});
+    return WriteLine::current().ask({Write::Kind::Record, std::move(write), "", "", false});
 }
 
 bool StorageWriter::writeSettings(const std::string& path, std::string text) {
-    return Line::current().ask({Write::Kind::Settings, nullptr, path, std::move(text), false});
+    return WriteLine::current().ask({Write::Kind::Settings, nullptr, path, std::move(text), false});
 }
 
-void StorageWriter::finish() { Line::current().finish(); }
+void StorageWriter::finish() { WriteLine::current().finish(); }
 
-bool StorageWriter::holdsSettings() { return Line::current().holdsSettings(); }
+bool StorageWriter::holdsSettings() { return WriteLine::current().holdsSettings(); }
 
 }  // namespace engine

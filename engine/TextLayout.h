@@ -9,6 +9,24 @@ namespace engine {
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
+// The share of the spare room that goes before the text: left of a line, below a block.
+inline float alignFactor(TextHAlignment alignment) {
+    switch (alignment) {
+        case TextHAlignment::LEFT: return 0;
+        case TextHAlignment::CENTER: return 0.5f;
+        case TextHAlignment::RIGHT: return 1;
+    }
+    return 0;
+}
+inline float alignFactor(TextVAlignment alignment) {
+    switch (alignment) {
+        case TextVAlignment::BOTTOM: return 0;
+        case TextVAlignment::CENTER: return 0.5f;
+        case TextVAlignment::TOP: return 1;
+    }
+    return 0;
+}
+
 // A piece of a line drawn with one font. x is from the line's left end, in points.
 struct TextRun {
     std::string text;      // UTF-8

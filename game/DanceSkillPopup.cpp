@@ -28,11 +28,11 @@
 using namespace engine;
 
 namespace {
-constexpr int kFirstCard = -1;
+constexpr int kSkillFirstCard = -1;
 constexpr int kCardZ = 112, kCardNameZ = 113;
 constexpr int kTopCardLevel = 12;
 constexpr int kGoldCardLevel = 10;
-constexpr float kDesignTop = 1280;
+constexpr float kSkillDesignTop = 1280;
 
 int indexIn(const std::string& name, const std::string& prefix, int count) {
     if (name.compare(0, prefix.size(), prefix) != 0) return -1;
@@ -42,7 +42,7 @@ int indexIn(const std::string& name, const std::string& prefix, int count) {
     return k < count ? k : -1;
 }
 
-constexpr int kShadeZ = 120, kPopupZ = 125, kFlashZ = 200;
+constexpr int kSkillShadeZ = 120, kPopupZ = 125, kFlashZ = 200;
 constexpr float kBoxX = 360, kBoxY = 670;
 constexpr float kRedClockSeconds = 3.0f;
 
@@ -117,11 +117,11 @@ struct CardShowPictures {
         back = "SceneDanceCardDetail/LVBack/" + family + "_" + ResourceMap::getPathInfoDanceLv(level) + ".png";
         if (level >= kGoldCardLevel)
             art = "SceneDanceCardDetail/CardImg/" + family + "/Gold/" + number + ".png";
-        else if (card == kFirstCard)
+        else if (card == kSkillFirstCard)
             art = "SceneDanceCardDetail/DC_0_SH_RUNNINGMAN.png";
         else
             art = "SceneDanceCardDetail/CardImg/" + family + "/" + number + ".png";
-        if (card != kFirstCard) mark = "SceneDanceCardDetail/LVMark/" + std::to_string(level) + ".png";
+        if (card != kSkillFirstCard) mark = "SceneDanceCardDetail/LVMark/" + std::to_string(level) + ".png";
     }
     std::vector<std::string> all() const {
         std::vector<std::string> files = {back, art};
@@ -163,9 +163,9 @@ void DanceSkillPopup::show(bool show, float inputSeconds) {
     isMissionOver = false;
     inputTime = inputSeconds;
 
-    shade = placeSprite(screen, imageSprite(kPopupShade), 360, 640, kShadeZ);
+    shade = placeSprite(screen, imageSprite(kPopupShade), 360, 640, kSkillShadeZ);
     shade->setScale(18, 32);
-    box = placeSprite(screen, imageSprite(kPopupBox), kBoxX, kBoxY, kShadeZ);
+    box = placeSprite(screen, imageSprite(kPopupBox), kBoxX, kBoxY, kSkillShadeZ);
 
     for (int d = 0; d < kDirections; ++d) {
         const DirectionButton& b = kButtons[d];
@@ -377,7 +377,7 @@ void DanceSkillPopup::showCard(int card, std::function<void()> shown) {
 
     const CardShowPictures pictures(card);
     Sprite* back = imageSprite(pictures.back.c_str());
-    const float backY = kDesignTop - 372 - back->getContentSize().height * 0.5f;
+    const float backY = kSkillDesignTop - 372 - back->getContentSize().height * 0.5f;
     back->setPosition(designPos(360, backY));
     screen->addChild(back, kCardZ);
 

@@ -12,7 +12,7 @@ using namespace ItemPopupLayout;
 // the right edge; the shoes' counters follow the banana passes left.
 
 namespace {
-constexpr const char* kLabelFont = "fonts/JELLEE-ROMAN.ttf";
+constexpr const char* kItemLabelFont = "fonts/JELLEE-ROMAN.ttf";
 constexpr float kIconRise = 4;
 // The strength is printed twice, a light one and the white one a point under it.
 constexpr float kLabelDrop[2] = {15, 16};
@@ -20,7 +20,7 @@ constexpr Color3B kLabelColor[2] = {{225, 225, 225}, {255, 255, 255}};
 
 LabelTTF* addLabel(Node* layer, const std::string& text, float x, float y, const Color3B& color) {
     LabelTTF* label =
-        LabelTTF::create(text, kLabelFont, 15, Size(95, 100), TextHAlignment::CENTER, TextVAlignment::CENTER);
+        LabelTTF::create(text, kItemLabelFont, 15, Size(95, 100), TextHAlignment::CENTER, TextVAlignment::CENTER);
     label->setColor(color);
     label->setPosition(designPos(x, y));
     layer->addChild(label, kHudZ);

@@ -18,7 +18,7 @@ namespace {
 void place(Node* layer, Sprite* sprite, float x, float y, int z) { placeSprite(layer, sprite, x, y, z); }
 
 // Frame names "prefix1suffix" ... "prefixNsuffix".
-std::vector<std::string> numbered(const char* prefix, int first, int last, const char* suffix) {
+std::vector<std::string> numberedFrames(const char* prefix, int first, int last, const char* suffix) {
     std::vector<std::string> names;
     for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + suffix);
     return names;
@@ -108,18 +108,18 @@ void GameLayer::initHud() {
 void GameLayer::initBackEffect() {
     if (reducedEffects()) return;
     normalSet.background->runAction(frameLoop({"game_bg1.png", "game_bg2.png"}, 0.155f));
-    normalSet.topEffect->runAction(frameLoop(numbered("main_bg_effect1_", 1, 3, ".png"), 0.31f / 3));
+    normalSet.topEffect->runAction(frameLoop(numberedFrames("main_bg_effect1_", 1, 3, ".png"), 0.31f / 3));
     normalSet.spotlight->runAction(frameLoop({"game_bg_stlight_1.png", "game_bg_stlight_2.png"}, 0.155f));
-    normalSet.floorGlow->runAction(frameLoop(numbered("", 1, 3, "basic_effect_80.png"), 0.25f / 3));
+    normalSet.floorGlow->runAction(frameLoop(numberedFrames("", 1, 3, "basic_effect_80.png"), 0.25f / 3));
     normalSet.upperBand->runAction(frameLoop({"game_bg_MB_1.png", "game_bg_MB_2.png"}, 0.155f));
 }
 
 void GameLayer::initFeverEffect() {
     if (reducedEffects()) return;
     feverSet.background->runAction(frameLoop({"game_feverbg_1.png", "game_feverbg_2.png"}, 0.105f));
-    feverSet.topEffect->runAction(frameLoop(numbered("game_fever_light", 1, 4, ".png"), 0.31f / 3));
+    feverSet.topEffect->runAction(frameLoop(numberedFrames("game_fever_light", 1, 4, ".png"), 0.31f / 3));
     feverSet.spotlight->runAction(frameLoop({"game_feverbar_stlight1.png", "game_feverbar_stlight2.png"}, 0.105f));
-    feverSet.floorGlow->runAction(frameLoop(numbered("", 1, 8, "fever_effect_70.png"), 0.08125f));
+    feverSet.floorGlow->runAction(frameLoop(numberedFrames("", 1, 8, "fever_effect_70.png"), 0.08125f));
     feverSet.upperBand->runAction(frameLoop({"game_feverbg_MB_1.png", "game_feverbg_MB_2.png"}, 0.105f));
 }
 

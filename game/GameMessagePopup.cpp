@@ -9,14 +9,14 @@
 using namespace engine;
 
 namespace {
-constexpr int kShadeZ = 300;
-constexpr int kFrontZ = 301;
+constexpr int kMessageShadeZ = 300;
+constexpr int kMessageFrontZ = 301;
 }  // namespace
 
 void GameMessagePopup::init(Hooks hooks) {
     hooks_ = std::move(hooks);
     isGoToCollection = false;
-    msg_.init({hooks_.screen, kShadeZ, kFrontZ, kFrontZ, [this] { closed(); }});
+    msg_.init({hooks_.screen, kMessageShadeZ, kMessageFrontZ, kMessageFrontZ, [this] { closed(); }});
 }
 
 void GameMessagePopup::show(bool show, const char* text, bool toCollection) {
@@ -35,7 +35,7 @@ void GameMessagePopup::show(bool show, const char* text, bool toCollection) {
         entry.name = kName;
         entry.onBackKey = [this] { close(); };
         entry.blockerParent = hooks_.screen;
-        entry.blockerZ = kShadeZ;
+        entry.blockerZ = kMessageShadeZ;
         hooks_.stack->push(std::move(entry));
     }
 }

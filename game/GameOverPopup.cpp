@@ -23,11 +23,11 @@
 using namespace engine;
 
 namespace {
-constexpr int kShadeZ = 120;
-constexpr int kPopupZ = 125;
+constexpr int kGameOverShadeZ = 120;
+constexpr int kGameOverPopupZ = 125;
 constexpr int kGaugeZ = 126;
 constexpr float kGaugeY = 448;
-constexpr const char* kFont = "fonts/NanumGothicExtraBold.ttf";
+constexpr const char* kGameOverFont = "fonts/NanumGothicExtraBold.ttf";
 }  // namespace
 
 void GameOverPopup::init(Hooks hooks) {
@@ -52,9 +52,9 @@ void GameOverPopup::show(bool show) {
 void GameOverPopup::build() {
     Node* screen = hooks_.screen;
     shade = createPopupShade("ScenePopupGameOver/pop_shade_bg720x1180.png");
-    screen->addChild(shade, kShadeZ);
-    title = placeSprite(screen, imageSprite("ScenePopupGameOver/over_gameover.png"), 360, 692, kPopupZ);
-    gaugeFrame = placeSprite(screen, imageSprite("ScenePopupGameOver/over_gauge.png"), 360, kGaugeY, kPopupZ);
+    screen->addChild(shade, kGameOverShadeZ);
+    title = placeSprite(screen, imageSprite("ScenePopupGameOver/over_gameover.png"), 360, 692, kGameOverPopupZ);
+    gaugeFrame = placeSprite(screen, imageSprite("ScenePopupGameOver/over_gauge.png"), 360, kGaugeY, kGameOverPopupZ);
     gauge = ProgressTimer::create(imageSprite("ScenePopupGameOver/now_gauge.png"));
     gauge->setType(ProgressTimerType::Radial);
     gauge->setReverseProgress(true);
@@ -63,15 +63,15 @@ void GameOverPopup::build() {
     screen->addChild(gauge, kGaugeZ);
 
     adMenu = placeButton(screen, "ScenePopupGameOver/over_btn_AD.png", "ScenePopupGameOver/over_btn_AD_on.png", 268,
-                         300, kPopupZ, [this](Ref*) { askAdvert(); });
+                         300, kGameOverPopupZ, [this](Ref*) { askAdvert(); });
     passMenu = placeButton(screen, "ScenePopupGameOver/over_btn_pass.png", "ScenePopupGameOver/over_btn_pass_on.png",
-                           472, 300, kPopupZ, [this](Ref*) { pass(); });
+                           472, 300, kGameOverPopupZ, [this](Ref*) { pass(); });
 
     AppManager* m = AppManager::getInstance();
     const char* offer = ResourceMap::getInstance()->getStr("eLocalizeMsgPlayWithAd");
-    message = placeBoxLabel(screen, offer, kFont, 30, Size(720, 100), designPos(360, 583), kPopupZ);
-    countdown = placeBoxLabel(screen, "5", kFont, 66, Size(720, 100),
-                              Vec2(m->canvasWidth * 0.5f, kGaugeY + m->marginBottom), kPopupZ);
+    message = placeBoxLabel(screen, offer, kGameOverFont, 30, Size(720, 100), designPos(360, 583), kGameOverPopupZ);
+    countdown = placeBoxLabel(screen, "5", kGameOverFont, 66, Size(720, 100),
+                              Vec2(m->canvasWidth * 0.5f, kGaugeY + m->marginBottom), kGameOverPopupZ);
 }
 
 void GameOverPopup::removeNodes() {

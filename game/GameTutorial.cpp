@@ -16,10 +16,10 @@ using namespace engine;
 
 namespace {
 constexpr int kPlateZ = 0;
-constexpr int kFrontZ = 110;
+constexpr int kGameTutorialFrontZ = 110;
 constexpr int kButtonZ = 125;
 // Below the tutorial's layer, above everything else of the game.
-constexpr int kBlockerZ = GameTutorial::kLayerZ - 1;
+constexpr int kGameTutorialBlockerZ = GameTutorial::kLayerZ - 1;
 
 constexpr const char* kKeys[GameTutorial::kTypes] = {"tutorialItemSelect", "tutorialGamePlay",
                                                      "tutorialDanceCardInput"};
@@ -103,7 +103,7 @@ bool GameTutorial::show(int type) {
         entry.onBackKey = [this] { next(); };
         entry.openFlag = openFlag_;
         entry.blockerParent = screen_;
-        entry.blockerZ = kBlockerZ;
+        entry.blockerZ = kGameTutorialBlockerZ;
         stack_->push(std::move(entry));
     }
     if (openFlag_) *openFlag_ = true;
@@ -155,12 +155,12 @@ void GameTutorial::buildGamePlayLayout(PopupTutorial& popup) {
     tiko->setScale(0.65f);
     const Size tikoSize(tiko->getContentSize().width * 0.65f, tiko->getContentSize().height * 0.65f);
     tiko->setPosition(left + 137 + tikoSize.width / 2, bottom + 1032 - tikoSize.height / 2);
-    layer->addChild(tiko, kFrontZ);
+    layer->addChild(tiko, kGameTutorialFrontZ);
     gamePlay_.tiko = tiko;
 
     LabelTTF* title = createPopupLabel(text("eLocalizeTutorialIPlay0"), 37, Size(402, plate->getContentSize().height));
     title->setPosition(left + 403, plate->getPositionY());
-    layer->addChild(title, kFrontZ);
+    layer->addChild(title, kGameTutorialFrontZ);
     gamePlay_.title = title;
 
     float iconTop = boxTop - 83;
@@ -168,14 +168,14 @@ void GameTutorial::buildGamePlayLayout(PopupTutorial& popup) {
         Sprite* icon = Sprite::create(kIconPictures[i]);
         const Size iconSize = icon->getContentSize();
         icon->setPosition(left + 70 + iconSize.width / 2, iconTop - iconSize.height / 2);
-        layer->addChild(icon, kFrontZ);
+        layer->addChild(icon, kGameTutorialFrontZ);
         gamePlay_.icons[i] = icon;
 
         LabelTTF* line = LabelTTF::create(text(numbered("eLocalizeTutorialIPlay%d", i + 1).c_str()), kPopupFont, 30,
                                           Size(382, 500), TextHAlignment::LEFT, TextVAlignment::CENTER);
         line->setColor(kPopupTextColor);
         line->setPosition(left + 398, icon->getPositionY());
-        layer->addChild(line, kFrontZ);
+        layer->addChild(line, kGameTutorialFrontZ);
         gamePlay_.texts[i] = line;
         iconTop -= iconSize.height + 32;
     }

@@ -17,7 +17,7 @@ using namespace engine;
 namespace {
 constexpr const char* kMainMusic = "sound/bgmMain.mp3";
 // Above the shade, below the buttons: nothing of the game beneath hears a touch.
-constexpr int kBlockerZ = PausePopup::kShadeZ + 1;
+constexpr int kPauseBlockerZ = PausePopup::kShadeZ + 1;
 constexpr float kResumeGraceSeconds = 0.2f;
 
 // The button of a one-button menu: where a finger presses it.
@@ -50,7 +50,7 @@ void PausePopup::show(bool show) {
         entry.onBackKey = [this] { play(); };
         entry.openFlag = hooks_.openFlag;
         entry.blockerParent = hooks_.screen;
-        entry.blockerZ = kBlockerZ;
+        entry.blockerZ = kPauseBlockerZ;
         hooks_.stack->push(std::move(entry));
     }
     if (hooks_.openFlag) *hooks_.openFlag = true;
@@ -84,7 +84,7 @@ void PausePopup::play() {
     // it must not take a step in the game that just resumed.
     if (hooks_.screen) {
         TouchBlocker* grace = TouchBlocker::create();
-        hooks_.screen->addChild(grace, kBlockerZ);
+        hooks_.screen->addChild(grace, kPauseBlockerZ);
         grace->runAction(Sequence::create(DelayTime::create(kResumeGraceSeconds), RemoveSelf::create()));
     }
 }

@@ -33,16 +33,16 @@
 using namespace engine;
 
 namespace {
-constexpr int kShadeZ = 120;
-constexpr int kBoxZ = 120;
-constexpr int kLayerZ = 125;
+constexpr int kResultPopupShadeZ = 120;
+constexpr int kResultPopupBoxZ = 120;
+constexpr int kResultPopupLayerZ = 125;
 constexpr int kContentZ = 126;
 constexpr int kCoinEffectZ = 200;
 constexpr float kCardY = 392;
 constexpr float kButtonY = 166;
 constexpr float kCoinX[kLevelTiers] = {153, 285, 414, 568};
-constexpr const char* kLabelFont = "fonts/JELLEE-ROMAN.ttf";
-constexpr const char* kMainMusic = "sound/bgmMain.mp3";
+constexpr const char* kResultPopupFont = "fonts/JELLEE-ROMAN.ttf";
+constexpr const char* kResultPopupMusic = "sound/bgmMain.mp3";
 constexpr float kCountStepSeconds = 0.03f;
 
 // Stages of the count-up: fevers of each tier, then its bonus percent, then its
@@ -150,7 +150,7 @@ void ResultPopup::show(const Play& play) {
     if (play_.score == 0) handOverToAchievements();
 
     BGMManager::getInstance()->playEffect("sound/result_show.mp3");
-    hooks_.screen->addChild(layer, kLayerZ);
+    hooks_.screen->addChild(layer, kResultPopupLayerZ);
     options->setActionPopup(layer);
     if (hooks_.checkAchievements) hooks_.checkAchievements();
 }
@@ -176,9 +176,9 @@ void ResultPopup::close() {
 void ResultPopup::build() {
     Node* screen = hooks_.screen;
     shade = createPopupShade();
-    screen->addChild(shade, kShadeZ);
+    screen->addChild(shade, kResultPopupShadeZ);
 
-    placeSprite(layer, imageSprite("ScenePopupResult/score_box.png"), 360, 256, kBoxZ, Vec2(0.5f, 0));
+    placeSprite(layer, imageSprite("ScenePopupResult/score_box.png"), 360, 256, kResultPopupBoxZ, Vec2(0.5f, 0));
     board = placeSprite(layer, imageSprite("ScenePopupResult/score_board.png"), 360, 495, kContentZ, Vec2(0.5f, 0));
     character = placeSprite(layer, imageSprite("ScenePopupResult/score_character.png"), 360, 0, kContentZ);
     placeSprite(layer, imageSprite("ScenePopupResult/score_title.png"), 360, 987, kContentZ);
@@ -191,7 +191,7 @@ void ResultPopup::build() {
         cards[tier] = placeSprite(layer, imageSprite(card.c_str()), tierX(tier), kCardY, kContentZ);
         placeSprite(layer, imageSprite("ScenePopupResult/score_btn_card-count.png"), tierX(tier), 308, kContentZ);
         countLabels[tier] =
-            placeBoxLabel(layer, "x 0", kLabelFont, 22, Size(95, 100), designPos(tierX(tier), 309), kContentZ);
+            placeBoxLabel(layer, "x 0", kResultPopupFont, 22, Size(95, 100), designPos(tierX(tier), 309), kContentZ);
         LabelBMFont* percent = LabelBMFont::create("", "ScenePopupResult/score_num.fnt");
         percent->setPosition(designPos(tierX(tier), 452));
         layer->addChild(percent, kContentZ);
@@ -238,7 +238,7 @@ void ResultPopup::setResultNewBest() {
 }
 
 void ResultPopup::setResultBestLabel(double best) {
-    LabelTTF* label = placeBoxLabel(layer, formatted("Best Score %0.0f", best), kLabelFont, 18, Size(720, 100),
+    LabelTTF* label = placeBoxLabel(layer, formatted("Best Score %0.0f", best), kResultPopupFont, 18, Size(720, 100),
                                     designPos(474, 619), kContentZ);
     label->setColor(Color3B(90, 40, 0));
     bestLabel = label;
@@ -280,7 +280,7 @@ void ResultPopup::replay() {
     if (hooks_.isLeaving && hooks_.isLeaving()) return;
     BGMManager* music = BGMManager::getInstance();
     playClickSound();
-    music->playBackgroundMusic(kMainMusic, true);
+    music->playBackgroundMusic(kResultPopupMusic, true);
     if (hooks_.leave) hooks_.leave();
     close();
     showScreen(ScreenId::GameRePlay, 0.3f);
@@ -292,7 +292,7 @@ void ResultPopup::gotoMenu() {
     playClickSound();
     // A milestone character shows first; the next press leaves.
     if (hooks_.showTutorialReward && hooks_.showTutorialReward()) return;
-    music->playBackgroundMusic(kMainMusic, true);
+    music->playBackgroundMusic(kResultPopupMusic, true);
     if (hooks_.leave) hooks_.leave();
     showScreen(ScreenId::Menu, 0.6f);
 }

@@ -36,7 +36,7 @@ struct NamedButton {
     const char* name;
     Menu* SceneMenu::*button;
 };
-const NamedButton kButtons[] = {
+const NamedButton kFaceButtons[] = {
     {"settings-bgm", &SceneMenu::bgmButton},
     {"settings-sound", &SceneMenu::soundButton},
     {"settings-mode", &SceneMenu::modeButton},
@@ -117,7 +117,7 @@ bool SceneMenu::isLeavingScreen() const { return isLeaving; }
 const Node* SceneMenu::namedNode(const std::string& name) const {
     for (int b = 0; b < kMenuButtonCount; ++b)
         if (name == kMenuButtonNames[b]) return imageButtonItem(menus[b]);
-    for (const NamedButton& row : kButtons)
+    for (const NamedButton& row : kFaceButtons)
         if (name == row.name) return imageButtonItem(this->*row.button);
     for (const NamedSprite& row : kSprites)
         if (name == row.name) return this->*row.sprite;

@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 constexpr const char* kMascotSheet = "SceneMenu/mainChar/mainChar.plist";
 constexpr const char* kEffectSheet = "SceneMenu/mainEffect.plist";
-constexpr float kDesignTop = 1280;
+constexpr float kStageDesignTop = 1280;
 constexpr int kStageZ = 0;
 
 // Where a stage node sits: at a fixed y, on the bottom edge, or a distance below the top.
@@ -52,7 +52,7 @@ struct ButtonRow {
     void (SceneMenu::*callback)(Ref*);
 };
 
-const ButtonRow kButtons[] = {
+const ButtonRow kStageButtons[] = {
     {SceneMenu::kStart, "SceneMenu/main_btn_start.png", "SceneMenu/main_btn_start_on.png", 360, 304,
      &SceneMenu::callBackMenuStartGame},
     {SceneMenu::kCharacterBook, "SceneMenu/main_btn_character-book.png", "SceneMenu/main_btn_character-book_on.png",
@@ -111,7 +111,7 @@ void preloadStagePictures() {
         if (!row.isFrame) pictures.push_back(row.source);
     for (const StageLoop& loop : frontLoops())
         if (!loop.isFrame) pictures.insert(pictures.end(), loop.frames.begin(), loop.frames.end());
-    for (const ButtonRow& row : kButtons) {
+    for (const ButtonRow& row : kStageButtons) {
         pictures.push_back(row.normal);
         pictures.push_back(row.pressed);
     }
@@ -128,7 +128,7 @@ void SceneMenu::initStage() {
     for (const StageNode& row : kStage) {
         Sprite* sprite = row.isFrame ? frameSprite(row.source) : imageSprite(row.source);
         const float half = sprite->getContentSize().height * 0.5f;
-        const float y = row.rest == Rest::At ? row.y : row.rest == Rest::OnBottom ? half : kDesignTop - row.y - half;
+        const float y = row.rest == Rest::At ? row.y : row.rest == Rest::OnBottom ? half : kStageDesignTop - row.y - half;
         this->*row.node = placeSprite(this, sprite, 360, y, kStageZ);
     }
 
@@ -148,7 +148,7 @@ void SceneMenu::pressMenuButton(void (SceneMenu::*callback)(Ref*), Ref* sender) 
 }
 
 void SceneMenu::initMenuNormal() {
-    for (const ButtonRow& row : kButtons) {
+    for (const ButtonRow& row : kStageButtons) {
         auto callback = row.callback;
         menus[row.button] = addImageButton(this, row.normal, row.pressed, designPos(row.x, row.y), kHudZ,
                                            [this, callback](Ref* sender) { pressMenuButton(callback, sender); });

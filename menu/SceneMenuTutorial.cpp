@@ -10,9 +10,9 @@
 using namespace engine;
 
 namespace {
-constexpr int kTutorialZ = 500;
+constexpr int kMenuTutorialZ = 500;
 constexpr int kLiftedZ = 501;  // above the tutorial's shade
-constexpr int kRewardPopupZ = 120;
+constexpr int kMenuRewardPopupZ = 120;
 
 struct LiftedButton {
     int step;
@@ -26,8 +26,8 @@ const LiftedButton kLifted[] = {
 void SceneMenu::initPopupTutorial() {
     PopupTutorialConfig config;
     config.screen = this;
-    config.layerZ = kTutorialZ;
-    config.rewardPopupZ = kRewardPopupZ;
+    config.layerZ = kMenuTutorialZ;
+    config.rewardPopupZ = kMenuRewardPopupZ;
     config.createRewardPopup = [] { return createRewardPopup(); };
     config.prepareRewardPopup = prepareRewardPopup;
     config.onRefresh = [this](int) { refreshTutorialMenu(); };

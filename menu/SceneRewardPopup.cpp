@@ -25,10 +25,10 @@
 using namespace engine;
 
 namespace {
-constexpr int kBackZ = 120;
-constexpr int kFrontZ = 125;
+constexpr int kRewardBackZ = 120;
+constexpr int kRewardFrontZ = 125;
 constexpr float kSecondsPerFrame = 0.12f;
-const char* const kSheets[] = {"SceneTutorial/rewardPopup/rewardBack1.plist",
+const char* const kRewardSheets[] = {"SceneTutorial/rewardPopup/rewardBack1.plist",
                                "SceneTutorial/rewardPopup/rewardBack2.plist"};
 const char* const kShadePicture = "ScenePopupItemSelect/pop_shade_bg720x1180.png";
 const char* const kBoxPicture = "SceneTutorial/rewardPopup/tutorial_box.png";
@@ -54,24 +54,24 @@ bool SceneRewardPopup::init() {
     // Coordinates are the design area's: the giver puts this layer at its corner.
     Sprite* shade = createPopupShade(kShadePicture);
     shade->setPosition(360, 640);
-    addChild(shade, kBackZ);
+    addChild(shade, kRewardBackZ);
     // The screen beneath knows nothing of this popup: nothing under it may be pressed.
-    addChild(TouchBlocker::create(), kBackZ);
+    addChild(TouchBlocker::create(), kRewardBackZ);
 
     Sprite* box = box_ = Sprite::create(kBoxPicture);
     box->setPosition(360, 640);
-    addChild(box, kFrontZ);
+    addChild(box, kRewardFrontZ);
     const float top = 640 + box->getContentSize().height / 2;
     const float bottom = 640 - box->getContentSize().height / 2;
 
     Sprite* character = character_ = Sprite::create(numbered(kCharacterFormat, type));
     character->setScale(1.2f);
     character->setPosition(360, bottom + 458);
-    addChild(character, kFrontZ);
+    addChild(character, kRewardFrontZ);
     initEffects(character->getPosition());
     initTexts(top, bottom, type);
 
-    Menu* get = getButton_ = addImageButton(this, kGetPicture, kGetPressedPicture, Vec2(), kFrontZ,
+    Menu* get = getButton_ = addImageButton(this, kGetPicture, kGetPressedPicture, Vec2(), kRewardFrontZ,
                                [this](Ref* sender) { callBackMenuExit(sender); });
     get->setPosition(360, bottom + 52 + imageButtonItem(get)->getContentSize().height / 2);
 
@@ -80,7 +80,7 @@ bool SceneRewardPopup::init() {
     return true;
 }
 
-std::vector<std::string> SceneRewardPopup::sheetsShown() { return {std::begin(kSheets), std::end(kSheets)}; }
+std::vector<std::string> SceneRewardPopup::sheetsShown() { return {std::begin(kRewardSheets), std::end(kRewardSheets)}; }
 
 std::vector<std::string> SceneRewardPopup::picturesShown(int slot) {
     const int type = LevelManager::getInstance()->getTikocardTypeByLine(slot);
@@ -90,12 +90,12 @@ std::vector<std::string> SceneRewardPopup::picturesShown(int slot) {
 void SceneRewardPopup::initEffects(const Vec2& at) {
     Sprite* sparkle = Sprite::createWithSpriteFrameName("01effect_120.png");
     sparkle->setPosition(at);
-    addChild(sparkle, kFrontZ);
+    addChild(sparkle, kRewardFrontZ);
     sparkle->runAction(frameLoop(numberedNames("%02deffect_120.png", 1, 4), kSecondsPerFrame));
 
     Sprite* rays = Sprite::createWithSpriteFrameName("01bg_effect_120.png");
     rays->setPosition(at);
-    addChild(rays, kBackZ);
+    addChild(rays, kRewardBackZ);
     rays->runAction(frameLoop(numberedNames("%02dbg_effect_120.png", 1, 12), kSecondsPerFrame));
 }
 
@@ -103,12 +103,12 @@ void SceneRewardPopup::initTexts(float top, float bottom, int type) {
     const std::string caption = UserOptions::getInstance()->getRewardName();
     // The caption twice, 2 apart, reads as one heavier line.
     caption_ = rewardLabel(caption, 28, top - 125 - 14);
-    addChild(caption_, kFrontZ);
+    addChild(caption_, kRewardFrontZ);
     captionShadow_ = rewardLabel(caption, 28, top - 125 - 14 - 2);
-    addChild(captionShadow_, kFrontZ);
+    addChild(captionShadow_, kRewardFrontZ);
     const char* name = ResourceMap::getInstance()->getStr(numbered("eLocalizeTikoname%d", type).c_str());
     name_ = rewardLabel(name, 40, bottom + 218);
-    addChild(name_, kFrontZ);
+    addChild(name_, kRewardFrontZ);
 }
 
 void SceneRewardPopup::onEnter() {

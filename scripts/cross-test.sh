@@ -45,9 +45,10 @@ cmake --build build -j "$jobs" --target assets
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-# CI builds the tree once: its tests read GoogleTest precompiled (tests/CMakeLists.txt).
+# CI builds the tree once: its tests read GoogleTest precompiled (tests/CMakeLists.txt),
+# and each target's files compile in batches (scripts/test.sh says why).
 once=()
-if [ "${CI:-}" = "true" ]; then once=(-DZIBBO_TEST_PCH=ON); fi
+if [ "${CI:-}" = "true" ]; then once=(-DZIBBO_TEST_PCH=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=32); fi
 # Optimised as a phone's build is; line tables are all the debug information the
 # emulated runs need (file and line in a backtrace), and a quarter cheaper to compile.
 if [ ! -f build-aarch64/build.ninja ]; then

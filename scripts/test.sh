@@ -18,13 +18,16 @@ if [ "$ci" = "true" ]; then bash scripts/deps.sh fuzz; else bash scripts/deps.sh
 plain=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIBBO_REQUIRE_HOST_CHECKS=ON)
 # A CI tree is built once and thrown away: line tables (file and line in every
 # backtrace) are all its debug information, which saves a quarter of its compile
-# time, its tests read GoogleTest precompiled (a third of theirs), and lld links
-# in a third of the time of the default linker.
+# time, its tests read GoogleTest precompiled (a third of theirs), lld links in a
+# third of the time of the default linker, and each target's files compile 32 to a
+# batch (a unity build), which reads the headers they share once instead of 32 times:
+# half the compile time again. A developer's tree compiles file by file, so that a
+# file which only builds beside its batch-mates shows there.
 once=()
 if [ "${CI:-}" = "true" ]; then
   plain+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
   once=(-DZIBBO_TEST_PCH=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
-        -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
+        -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=32)
 fi
 plain+=("${once[@]}")
 bash scripts/build.sh build "${plain[@]}"

@@ -11,9 +11,9 @@
 using namespace engine;
 
 namespace {
-constexpr float kReadingSeconds = 0.6f;
+constexpr float kUpgradeReadingSeconds = 0.6f;
 constexpr float kSpinSeconds = 3.0f;  // the machine and the effect run out
-constexpr float kFadeSeconds = 2.0f;
+constexpr float kUpgradeFadeSeconds = 2.0f;
 constexpr double kCheapSpin = 1000;
 constexpr double kDearSpin = 10000;
 
@@ -52,11 +52,11 @@ bool UpgradeBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     if (leaving_) return false;
     if (face->isOpen("reward")) {
         if (!face->tapPoint("reward-get", tap)) return false;
-        pace.holdFor(kReadingSeconds);
+        pace.holdFor(kUpgradeReadingSeconds);
         return true;
     }
     const char* name = nullptr;
-    float hold = kReadingSeconds;
+    float hold = kUpgradeReadingSeconds;
     if (!pick(face, name, hold) || !face->tapPoint(name, tap)) return false;
     pace.holdFor(hold);
     return true;
@@ -102,7 +102,7 @@ bool UpgradeBot::pick(ScreenFace* face, const char*& name, float& hold) {
     name = "close";
     leaving_ = true;
     ++visits_;
-    hold = kFadeSeconds;
+    hold = kUpgradeFadeSeconds;
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 // Chinese, simplified characters texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kChineseSimplifiedEntries[] = {
     {"eLocalizeTikoname0", "小天使"},
     {"eLocalizeTikoname1", "小恶魔"},
     {"eLocalizeTikoname2", "丘比特"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangCH2 = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangCH2 = {kChineseSimplifiedEntries, sizeof kChineseSimplifiedEntries / sizeof kChineseSimplifiedEntries[0]};

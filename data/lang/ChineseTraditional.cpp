@@ -2,7 +2,7 @@
 
 // Chinese, traditional characters texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kChineseTraditionalEntries[] = {
     {"eLocalizeTikoname0", "小天使"},
     {"eLocalizeTikoname1", "小惡魔"},
     {"eLocalizeTikoname2", "邱比特"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangCH = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangCH = {kChineseTraditionalEntries, sizeof kChineseTraditionalEntries / sizeof kChineseTraditionalEntries[0]};

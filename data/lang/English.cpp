@@ -2,7 +2,7 @@
 
 // English texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kEnglishEntries[] = {
     {"eLocalizeTikoname0", "Little Angel"},
     {"eLocalizeTikoname1", "Little Devil"},
     {"eLocalizeTikoname2", "Cupid"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangUS = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangUS = {kEnglishEntries, sizeof kEnglishEntries / sizeof kEnglishEntries[0]};

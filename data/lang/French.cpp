@@ -2,7 +2,7 @@
 
 // French texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kFrenchEntries[] = {
     {"eLocalizeTikoname0", "Petit ange"},
     {"eLocalizeTikoname1", "Petit diable"},
     {"eLocalizeTikoname2", "Cupidon"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangFR = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangFR = {kFrenchEntries, sizeof kFrenchEntries / sizeof kFrenchEntries[0]};

@@ -2,7 +2,7 @@
 
 // Italian texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kItalianEntries[] = {
     {"eLocalizeTikoname0", "Angioletto"},
     {"eLocalizeTikoname1", "Diavoletto"},
     {"eLocalizeTikoname2", "Cupido"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangIT = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangIT = {kItalianEntries, sizeof kItalianEntries / sizeof kItalianEntries[0]};

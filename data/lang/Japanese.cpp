@@ -2,7 +2,7 @@
 
 // Japanese texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kJapaneseEntries[] = {
     {"eLocalizeTikoname0", "ちび天使"},
     {"eLocalizeTikoname1", "ちび悪魔"},
     {"eLocalizeTikoname2", "キューピッド"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangJP = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangJP = {kJapaneseEntries, sizeof kJapaneseEntries / sizeof kJapaneseEntries[0]};

@@ -2,7 +2,7 @@
 
 // Korean texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kKoreanEntries[] = {
     {"eLocalizeTikoname0", "꼬마 천사"},
     {"eLocalizeTikoname1", "꼬마 악마"},
     {"eLocalizeTikoname2", "큐피드"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangKR = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangKR = {kKoreanEntries, sizeof kKoreanEntries / sizeof kKoreanEntries[0]};

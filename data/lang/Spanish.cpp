@@ -2,7 +2,7 @@
 
 // Spanish texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kSpanishEntries[] = {
     {"eLocalizeTikoname0", "Angelito"},
     {"eLocalizeTikoname1", "Diablillo"},
     {"eLocalizeTikoname2", "Cupido"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangSP = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangSP = {kSpanishEntries, sizeof kSpanishEntries / sizeof kSpanishEntries[0]};

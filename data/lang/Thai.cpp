@@ -2,7 +2,7 @@
 
 // Thai texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kThaiEntries[] = {
     {"eLocalizeTikoname0", "นางฟ้าตัวน้อย"},
     {"eLocalizeTikoname1", "ปีศาจน้อย"},
     {"eLocalizeTikoname2", "คิวปิด"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangTI = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangTI = {kThaiEntries, sizeof kThaiEntries / sizeof kThaiEntries[0]};

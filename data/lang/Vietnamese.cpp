@@ -2,7 +2,7 @@
 
 // Vietnamese texts.
 namespace {
-const LangEntry kEntries[] = {
+const LangEntry kVietnameseEntries[] = {
     {"eLocalizeTikoname0", "Thiên thần nhỏ"},
     {"eLocalizeTikoname1", "Tiểu quỷ"},
     {"eLocalizeTikoname2", "Thần Cupid"},
@@ -187,4 +187,4 @@ const LangEntry kEntries[] = {
 };
 }  // namespace
 
-const LangTable kLangVT = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+const LangTable kLangVT = {kVietnameseEntries, sizeof kVietnameseEntries / sizeof kVietnameseEntries[0]};

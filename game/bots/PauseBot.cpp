@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-constexpr float kReadingSeconds = 1.2f;
+constexpr float kPauseReadingSeconds = 1.2f;
 constexpr float kPauseSeconds = 1.5f;
 
 bool tapAt(const Node* node, BotPace& pace, float hold, Vec2& tap) {
@@ -25,13 +25,13 @@ bool PauseBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     if (!game || game->isLeavingScreen() || game->isAwaitingVideo()) return false;
     if (game->isOpen("reward")) {
         if (!game->tapPoint("reward-get", tap)) return false;
-        pace.holdFor(kReadingSeconds);
+        pace.holdFor(kPauseReadingSeconds);
         ++rewards_;
         return true;
     }
     if (game->isOpen("message")) return tapAt(game->namedNode("message-ok"), pace, 2.0f, tap);
     if (game->isOpen("tutorial")) {
-        if (!tapAt(game->namedNode("tutorial-next"), pace, kReadingSeconds, tap)) return false;
+        if (!tapAt(game->namedNode("tutorial-next"), pace, kPauseReadingSeconds, tap)) return false;
         ++pages_;
         return true;
     }

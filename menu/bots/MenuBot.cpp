@@ -7,8 +7,8 @@
 using namespace engine;
 
 namespace {
-constexpr float kReadingSeconds = 0.6f;
-constexpr float kFadeSeconds = 2.0f;  // the fade to the game takes over
+constexpr float kMenuReadingSeconds = 0.6f;
+constexpr float kMenuFadeSeconds = 2.0f;  // the fade to the game takes over
 
 // What closes or passes each popup, for the one on top.
 struct Answer {
@@ -40,6 +40,6 @@ bool MenuBot::decide(Scene* scene, BotPace& pace, Vec2& tap) {
     if (leaving) button = kVisits[nextVisit_];
     if (button.empty() || !menu->tapPoint(button, tap)) return false;
     if (leaving) nextVisit_ = (nextVisit_ + 1) % 3;
-    pace.holdFor(leaving ? kFadeSeconds : kReadingSeconds);
+    pace.holdFor(leaving ? kMenuFadeSeconds : kMenuReadingSeconds);
     return true;
 }

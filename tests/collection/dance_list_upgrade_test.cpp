@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrameDt = 1.0f / 60;
 constexpr std::time_t kPinned = 1700000000;  // the driver's clock
 
 const char* const kUpgradeSound = "sound/dancecard_upgrade.mp3";
@@ -217,15 +217,15 @@ TEST_F(DanceListUpgradeTest, EffectsPlayTheirCatalogueTimesAgainAfterReopening) 
         reopenUpgrade();
         ASSERT_TRUE(upgradeAt(win));
         // Every frame overshoots its time by less than one step of the clock.
-        const float success = framesToEnd("success-frame") * kDt;
-        EXPECT_GE(success, 2.17f - kDt);
-        EXPECT_LE(success, 2.17f + 29 * kDt);
+        const float success = framesToEnd("success-frame") * kFrameDt;
+        EXPECT_GE(success, 2.17f - kFrameDt);
+        EXPECT_LE(success, 2.17f + 29 * kFrameDt);
         player()->setDanceCard(17, 6);
         reopenUpgrade();
         ASSERT_FALSE(upgradeAt(lose));
-        const float failure = framesToEnd("fail-frame") * kDt;
-        EXPECT_GE(failure, 2.14f - kDt);
-        EXPECT_LE(failure, 2.14f + 28 * kDt);
+        const float failure = framesToEnd("fail-frame") * kFrameDt;
+        EXPECT_GE(failure, 2.14f - kFrameDt);
+        EXPECT_LE(failure, 2.14f + 28 * kFrameDt);
         // Half-way through, closed and reopened: the next one starts from its first frame.
         ASSERT_FALSE(upgradeAt(lose));
         driver().step(50);

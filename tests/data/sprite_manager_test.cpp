@@ -56,14 +56,14 @@ void expectTiming(const Timing& actual, const Timing& expected) {
     EXPECT_EQ(actual.weightedMs, expected.weightedMs);
 }
 
-struct MotionCase {
+struct MotionRow {
     int id;
     Timing normal;
     Timing gold;
 };
 
 // Summed from the artists' tables.
-const MotionCase kMotionCases[] = {
+const MotionRow kMotionRows[] = {
     {-5, {3, 230, 570}, {3, 230, 570}},
     {-4, {13, 1130, 7960}, {13, 1130, 7960}},
     {-3, {14, 1280, 9520}, {14, 1280, 9520}},
@@ -162,7 +162,7 @@ protected:
 TEST_F(SpriteManagerTest, EveryMotionsCountAndDurationsAtNormalAndGoldLevel) {
     for (int level : {9, 10}) {
         setAllLevels(level);
-        for (const MotionCase& c : kMotionCases) {
+        for (const MotionRow& c : kMotionRows) {
             SCOPED_TRACE("motion " + std::to_string(c.id) + " level " + std::to_string(level));
             int count = catalogue()->getMotionCnt(c.id);
             expectTiming(timingOf(count, [&](int i) { return catalogue()->getTimeMotion(c.id, i); }),
@@ -189,7 +189,7 @@ TEST_F(SpriteManagerTest, DurationsRuleWhereTheNamesDisagree) {
     EXPECT_EQ(catalogue()->getMotionCnt(-2), 15);
 }
 
-struct FrameCase {
+struct FrameRow {
     int id;
     int level;
     int frame;
@@ -197,7 +197,7 @@ struct FrameCase {
     const char* name;
 };
 
-const FrameCase kFrameCases[] = {
+const FrameRow kFrameRows[] = {
     {3, 9, 0, "SceneDance/Shuffle/4Crab/Nor/CrabNor.plist", "1dance_CR_50.png"},
     {3, 10, 0, "SceneDance/Shuffle/4Crab/Gold/CrabGold.plist", "01dance_CR_G_50.png"},
     {0, 0, 0, "SceneDance/Shuffle/1RR/Nor/RRNor.plist", "01dance_RR_50.png"},
@@ -224,7 +224,7 @@ const FrameCase kFrameCases[] = {
 };
 
 TEST_F(SpriteManagerTest, MotionFramesComeFromTheSheetOfTheCurrentLookHiddenAtZEleven) {
-    for (const FrameCase& c : kFrameCases) {
+    for (const FrameRow& c : kFrameRows) {
         SCOPED_TRACE(std::string(c.name) + " level " + std::to_string(c.level));
         purge();
         if (c.id >= 0) setLevel(c.id, c.level);
@@ -282,19 +282,19 @@ TEST_F(SpriteManagerTest, MenuMascotFrames) {
                  SpriteManager::kMotionZOrder);
 }
 
-struct EffectCase {
+struct EffectRow {
     int type;
     Timing played;  // type 0 plays at 0.7 of its tabled durations
 };
 
-const EffectCase kEffectCases[] = {
+const EffectRow kEffectRows[] = {
     {0, {22, 1099, 12152}}, {1, {22, 1480, 16780}}, {2, {29, 2170, 32630}},
     {3, {28, 2140, 30780}}, {4, {6, 480, 1700}},    {5, {7, 390, 1540}},
     {6, {6, 380, 1460}},    {7, {20, 1130, 12350}}, {8, {4, 210, 540}},
 };
 
 TEST_F(SpriteManagerTest, EffectCountsAndPlayedDurations) {
-    for (const EffectCase& c : kEffectCases) {
+    for (const EffectRow& c : kEffectRows) {
         SCOPED_TRACE(c.type);
         int count = catalogue()->getEffectCnt(c.type);
         expectTiming(timingOf(count, [&](int i) { return catalogue()->getTimeEffect(c.type, i); }), c.played);

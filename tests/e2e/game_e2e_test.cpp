@@ -6,17 +6,12 @@
 #include "engine/AudioEngine.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
+#include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameSession.h"
 
 using namespace engine;
 
 namespace {
-
-bool playedEffect(const HeadlessDriver& driver, const std::string& path) {
-    for (const AudioEvent& e : driver.audioEvents())
-        if (e.kind == AudioEvent::PlayEffect && e.path == path) return true;
-    return false;
-}
 
 class GameE2ETest : public ::testing::Test {
 protected:

@@ -11,15 +11,12 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
+#include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameSession.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr int kSecond = 60;
-
-Vec2 buttonPoint(const Node* menu) { return menu->convertToWorldSpace(Vec2()); }
 
 class GameKeysE2ETest : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/Layer.h"
+#include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/MenuSession.h"
 
 using namespace engine;
@@ -27,9 +28,6 @@ const Device kDevices[] = {{1080, 1920}, {1536, 2048}, {1080, 2400}};
 const char* const kButtons[] = {"start", "character-book", "dance-card", "ranking", "settings"};
 
 // The seven stage nodes that loop while effects are on.
-const char* const kAnimatedStage[] = {"stage-back",    "stage-lights",  "coin-sparkle", "back-effect-1",
-                                      "back-effect-2", "back-effect-3", "side-lights"};
-
 int runningStageActions(const ScreenFace* m) {
     int n = 0;
     for (const char* name : kAnimatedStage) n += m->namedNode(name)->getNumberOfRunningActions();

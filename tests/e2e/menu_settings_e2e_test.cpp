@@ -12,6 +12,7 @@
 #include "engine/Layer.h"
 #include "engine/TextLayout.h"
 #include "services/BGMManager.h"
+#include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/MenuSession.h"
 
 using namespace engine;
@@ -56,9 +57,6 @@ int marksShown(const ScreenFace* m) {
 }
 
 // The stage's seven looping nodes.
-const char* const kAnimatedStage[] = {"stage-back",    "stage-lights",  "coin-sparkle", "back-effect-1",
-                                      "back-effect-2", "back-effect-3", "side-lights"};
-
 // The live label, laid out as it draws: within its text area, and within the box
 // picture's lines where a tutorial page says how many it has.
 void expectFits(const LabelTTF* label, int maxLines, const std::string& where) {

@@ -19,6 +19,7 @@
 #include "engine/UserDefault.h"
 #include "menu/SceneMenu.h"
 #include "services/AppManager.h"
+#include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/support/RewardPopupOpen.h"
 #include "ui/RewardPopupMark.h"
@@ -28,19 +29,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSecond = 60;
-
 int key(const char* name) { return UserDefault::getInstance()->getIntegerForKey(name, 0); }
 void setKey(const char* name, int value) {
     UserDefault::getInstance()->setIntegerForKey(name, value);
     UserDefault::getInstance()->flush();
-}
-
-int linesContaining(const HeadlessDriver& driver, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : driver.logLines())
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
 }
 
 class PauseAchievementsE2ETest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
+#include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/support/TestSandbox.h"
 
@@ -26,24 +27,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kHandOverLine = "the result is counted";
-constexpr int kSecond = 60;
-
-int linesContaining(const HeadlessDriver& driver, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : driver.logLines())
-        if (line.find(text) != std::string::npos) ++n;
-    return n;
-}
-
-bool playedEffect(const HeadlessDriver& driver, const std::string& path) {
-    for (const AudioEvent& e : driver.audioEvents())
-        if (e.kind == AudioEvent::PlayEffect && e.path == path) return true;
-    return false;
-}
-
-// Where a finger presses a one-button menu: the button sits centred on the menu's origin.
-Vec2 buttonPoint(const Node* menu) { return menu->convertToWorldSpace(Vec2()); }
-
 // Where a finger presses a named button of the game's face.
 Vec2 tapPointOf(const GameFace* game, const std::string& name) {
     Vec2 at;
@@ -51,7 +34,7 @@ Vec2 tapPointOf(const GameFace* game, const std::string& name) {
     return at;
 }
 
-bool shows(const Node* node, const std::string& picture) {
+bool showsPicture(const Node* node, const std::string& picture) {
     const Sprite* sprite = dynamic_cast<const Sprite*>(node);
     return sprite && sprite->getTexture() && sprite->getTexture() == TextureCache::getInstance()->textureForKey(picture);
 }
@@ -137,7 +120,7 @@ TEST_F(ResultE2ETest, AScoreOfZeroPaysNothingCountsNothingAndHandsOverAtOnce) {
     EXPECT_DOUBLE_EQ(coinsEarned(), 0);
     EXPECT_EQ(UserOptions::getInstance()->getPlayCnt(), playsBefore + 1);
     EXPECT_EQ(linesContaining(session.driver, kHandOverLine), 1);
-    EXPECT_TRUE(shows(game->namedNode("result-character"), "ScenePopupResult/score_sad/1score_character_sad_80.png"));
+    EXPECT_TRUE(showsPicture(game->namedNode("result-character"), "ScenePopupResult/score_sad/1score_character_sad_80.png"));
     session.driver.step(5 * kSecond);
     EXPECT_EQ(game->resultPopup().getCountStage(), 0);
     EXPECT_EQ(game->labelText("result-coins"), "0");
@@ -168,7 +151,7 @@ TEST(ResultBestScoreE2ETest, FortyNineIsANewBestWithTheSadCharacterPostedOnlyWhe
         EXPECT_DOUBLE_EQ(UserDefault::getInstance()->getDoubleForKey("highScore", 0), 49);
         EXPECT_NE(played->namedNode("result-best-icon"), nullptr);
         EXPECT_EQ(played->labelText("result-best"), "Best Score 49");
-        EXPECT_TRUE(shows(played->namedNode("result-character"), "ScenePopupResult/score_sad/1score_character_sad_80.png"));
+        EXPECT_TRUE(showsPicture(played->namedNode("result-character"), "ScenePopupResult/score_sad/1score_character_sad_80.png"));
         std::vector<std::string> expected;
         if (signedIn) expected.push_back("submitScore CgkIzibbo_board_score 49");
         std::vector<std::string> posted;
@@ -185,7 +168,7 @@ TEST_F(ResultE2ETest, AScoreUnderTheBestShowsTheNormalCharacterAndTheStoredBest)
     timeOutAt(120);
     passToResult();
     session.driver.step(1);
-    EXPECT_TRUE(shows(game->namedNode("result-character"), "ScenePopupResult/score_normal/1score_character_normal_110.png"));
+    EXPECT_TRUE(showsPicture(game->namedNode("result-character"), "ScenePopupResult/score_normal/1score_character_normal_110.png"));
     EXPECT_EQ(game->labelText("result-best"), "Best Score 500");
     EXPECT_EQ(game->namedNode("result-best-icon"), nullptr);
     EXPECT_DOUBLE_EQ(UserDefault::getInstance()->getDoubleForKey("highScore", 0), 500);
@@ -205,7 +188,7 @@ TEST_F(ResultE2ETest, MixedTiersPayThirteenHundredSeventyAndCountTierByTier) {
     EXPECT_EQ(game->labelText("result-score"), "1,000");
     EXPECT_EQ(game->labelText("result-percent-" + std::to_string(0)), "+0%");
     EXPECT_EQ(game->labelText("result-percent-" + std::to_string(1)), "");
-    EXPECT_TRUE(shows(game->namedNode("result-character"), "ScenePopupResult/score_character_best/1score_character_best_60.png"));
+    EXPECT_TRUE(showsPicture(game->namedNode("result-character"), "ScenePopupResult/score_character_best/1score_character_best_60.png"));
     EXPECT_TRUE(playedEffect(session.driver, "sound/result_show.mp3"));
     EXPECT_FALSE(AudioEngine::getInstance()->isBackgroundMusicPlaying());
 
@@ -505,5 +488,5 @@ TEST_F(ResultE2ETest, ReducedEffectsHoldTheCharacterAndTheBadgeStill) {
     ASSERT_NE(game->namedNode("result-best-icon"), nullptr);
     EXPECT_EQ(game->namedNode("result-character")->getNumberOfRunningActions(), 0);
     EXPECT_EQ(game->namedNode("result-best-icon")->getNumberOfRunningActions(), 0);
-    EXPECT_TRUE(shows(game->namedNode("result-character"), "ScenePopupResult/score_character_best/1score_character_best_60.png"));
+    EXPECT_TRUE(showsPicture(game->namedNode("result-character"), "ScenePopupResult/score_character_best/1score_character_best_60.png"));
 }

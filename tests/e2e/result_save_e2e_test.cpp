@@ -12,13 +12,12 @@
 #include "data/UserOptions.h"
 #include "engine/UserDefault.h"
 #include "tests/data/FailingDisk.h"
+#include "tests/e2e/DriverChecks.h"
 #include "tests/e2e/GameSession.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr int kSecond = 60;
 
 class ResultSaveE2ETest : public ::testing::Test {
 protected:

@@ -19,7 +19,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrameDt = 1.0f / 60;
 
 // A scene filled with one colour whose life cycle and updates are counted.
 struct ColourScene : Scene {
@@ -101,7 +101,7 @@ protected:
         EXPECT_EQ(ColourScene::alive, 0);
     }
     void step(int frames) {
-        for (int i = 0; i < frames; ++i) director->mainLoop(kDt);
+        for (int i = 0; i < frames; ++i) director->mainLoop(kFrameDt);
     }
     bool logged(const std::string& text) const {
         for (auto& line : logLines)

@@ -24,4 +24,11 @@ inline int runZibbo(const std::string& arguments, const std::filesystem::path& l
     return std::system(command.c_str());
 }
 
+// How many times `part` is in `text`, not overlapping.
+inline int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
 }  // namespace programrun

@@ -9,24 +9,14 @@
 #include "tests/hosts/ProgramRun.h"
 #include "tests/support/TestSandbox.h"
 
-namespace {
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
-}  // namespace
-
 TEST(AutoplayRunTest, TwoMinutesOfAutoplayPlayAtLeastTwoGamesToTheirResult) {
     testing_support::TestSandbox sandbox("autoplay");
     const std::filesystem::path log = sandbox.file("autoplay.log");
     ASSERT_EQ(programrun::runZibbo("--headless --autoplay --seconds 120 --verbose", log, "TMPDIR=\"" + sandbox.dir() + "\""), 0)
         << programrun::readFile(log);
     const std::string text = programrun::readFile(log);
-    EXPECT_GE(count(text, "the result is counted"), 2) << text;
-    EXPECT_EQ(count(text, "with no handler installed; dropped"), 0) << text;
+    EXPECT_GE(programrun::occurrences(text, "the result is counted"), 2) << text;
+    EXPECT_EQ(programrun::occurrences(text, "with no handler installed; dropped"), 0) << text;
     EXPECT_NE(text.find("ran 7200 frames (120.0 s) headless"), std::string::npos) << text;
     EXPECT_NE(text.find(", 0 missing assets"), std::string::npos) << text;
 }

@@ -22,12 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -119,7 +113,7 @@ TEST(DesktopWindowRunTest, ASecondCopyOnTheSameSaveStopsWithOneLineAndWritesNoth
     const fs::path thirdLog = sandbox.file("third.log");
     EXPECT_EQ(programrun::runZibbo("--seconds 1", thirdLog, windowEnvironment(save, sandbox.dir())), 0)
         << programrun::readFile(thirdLog);
-    EXPECT_EQ(count(programrun::readFile(thirdLog), "another zibbo"), 0);
+    EXPECT_EQ(programrun::occurrences(programrun::readFile(thirdLog), "another zibbo"), 0);
 }
 
 TEST(DesktopWindowRunTest, AnUnwritableSaveIsSaidOnceAndThenTheGamePlaysOnQuietly) {
@@ -131,12 +125,12 @@ TEST(DesktopWindowRunTest, AnUnwritableSaveIsSaidOnceAndThenTheGamePlaysOnQuietl
     ASSERT_EQ(programrun::runZibbo("--autoplay --seconds 12", log, windowEnvironment(save, sandbox.dir())), 0)
         << programrun::readFile(log);
     const std::string text = programrun::readFile(log);
-    EXPECT_EQ(count(text, "progress will not be saved: "), 1) << text;
+    EXPECT_EQ(programrun::occurrences(text, "progress will not be saved: "), 1) << text;
     EXPECT_NE(text.find(save), std::string::npos) << text;
-    EXPECT_EQ(count(text, "writable directory"), 0) << text;
-    EXPECT_EQ(count(text, "not saved"), 0) << text;
-    EXPECT_EQ(count(text, "update err"), 0) << text;
-    EXPECT_EQ(count(text, "cannot write"), 1) << text;  // the one line itself
+    EXPECT_EQ(programrun::occurrences(text, "writable directory"), 0) << text;
+    EXPECT_EQ(programrun::occurrences(text, "not saved"), 0) << text;
+    EXPECT_EQ(programrun::occurrences(text, "update err"), 0) << text;
+    EXPECT_EQ(programrun::occurrences(text, "cannot write"), 1) << text;  // the one line itself
     // The throwaway copy the game played on is gone with it.
     for (const auto& entry : fs::directory_iterator(sandbox.dir()))
         EXPECT_EQ(entry.path().filename().string().rfind("zibbo-unsaved-", 0), std::string::npos) << entry.path();
@@ -154,14 +148,14 @@ TEST(DesktopWindowRunTest, ThePlayerSeesWarningsOnlyAndEverythingWithVerbose) {
     const std::string shown = programrun::readFile(quiet);
     const std::string all = programrun::readFile(verbose);
     // Both sessions saved (the first start's tables, the menu tutorial's steps).
-    EXPECT_GT(count(all, "==== UPDATE DATA"), 0) << all;
-    EXPECT_GT(count(all, "--- UPDATE SUCCESS"), 0) << all;
+    EXPECT_GT(programrun::occurrences(all, "==== UPDATE DATA"), 0) << all;
+    EXPECT_GT(programrun::occurrences(all, "--- UPDATE SUCCESS"), 0) << all;
     for (const char* routine : {"==== UPDATE DATA", "--- UPDATE SUCCESS", "==== SAVE DATA", "==== LOAD DATA"})
-        EXPECT_EQ(count(shown, routine), 0) << routine << "\n" << shown;
+        EXPECT_EQ(programrun::occurrences(shown, routine), 0) << routine << "\n" << shown;
     // ALSA's own lines on a machine without a sound card: never without --verbose.
-    EXPECT_EQ(count(shown, "ALSA lib"), 0) << shown;
+    EXPECT_EQ(programrun::occurrences(shown, "ALSA lib"), 0) << shown;
     if (!fs::exists("/dev/snd")) {
-        EXPECT_EQ(count(shown, "AudioEngine: no audio device"), 1) << shown;
+        EXPECT_EQ(programrun::occurrences(shown, "AudioEngine: no audio device"), 1) << shown;
     }
 }
 
@@ -173,13 +167,13 @@ TEST(DesktopWindowRunTest, HeadlessRunsAreQuietUnlessVerboseAndPrintTheSizeInUse
               0)
         << programrun::readFile(quiet);
     const std::string shown = programrun::readFile(quiet);
-    EXPECT_EQ(count(shown, "==== UPDATE DATA"), 0) << shown;
+    EXPECT_EQ(programrun::occurrences(shown, "==== UPDATE DATA"), 0) << shown;
     EXPECT_NE(shown.find("headless at 16384x1920"), std::string::npos) << shown;
-    EXPECT_EQ(count(shown, "using 16384x1920"), 1) << shown;
+    EXPECT_EQ(programrun::occurrences(shown, "using 16384x1920"), 1) << shown;
 
     const fs::path verbose = sandbox.file("verbose.log");
     ASSERT_EQ(programrun::runZibbo("--headless --autoplay --seconds 20 --verbose", verbose,
                                    "TMPDIR=\"" + sandbox.dir() + "\""),
               0);
-    EXPECT_GT(count(programrun::readFile(verbose), "==== UPDATE DATA"), 0) << programrun::readFile(verbose);
+    EXPECT_GT(programrun::occurrences(programrun::readFile(verbose), "==== UPDATE DATA"), 0) << programrun::readFile(verbose);
 }

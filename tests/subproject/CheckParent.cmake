@@ -4,7 +4,8 @@
 # Variables: CORE (the core's source dir), BINARY (a build dir of its own),
 # GENERATOR, LAUNCHER (compiler launcher, may be empty), ASSETS (the enclosing
 # build's generated asset tree); CHEAP_CXX and CHEAP_CC (the compilers that
-# build the core fastest).
+# build the core fastest); UNITY_BATCH (files to a batch when the enclosing tree is
+# a unity build, else empty).
 # The core is built the cheapest way there is, unoptimised and without debug
 # information, since what the test proves is the configure, the link and a start,
 # not the code's speed. Building it as the enclosing build did would not reuse that
@@ -33,6 +34,11 @@ set(ENV{CCACHE_NOHASHDIR} true)
 set(CXX ${CHEAP_CXX})
 set(CC ${CHEAP_CC})
 set(compile -DCMAKE_BUILD_TYPE=)
+if(UNITY_BATCH)
+  list(APPEND compile -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=${UNITY_BATCH})
+else()
+  list(APPEND compile -DCMAKE_UNITY_BUILD=OFF)
+endif()
 # CMake keeps a tree's first compiler: one made with another starts afresh.
 if(EXISTS ${BINARY}/CMakeCache.txt)
   file(STRINGS ${BINARY}/CMakeCache.txt had REGEX "^CMAKE_CXX_COMPILER:")

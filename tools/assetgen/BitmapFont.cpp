@@ -49,7 +49,7 @@ struct Glyph {
     int x = 0, y = 0;
 };
 
-std::string fileName(const std::string& path) {
+std::string pageFileName(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -133,7 +133,7 @@ bool writeBitmapFont(const std::string& root, const std::string& fntPath, const 
         << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n"
         << "common lineHeight=" << static_cast<int>(std::ceil(lineH)) << " base=" << base << " scaleW=" << pageW
         << " scaleH=" << pageH << " pages=1 packed=0\n"
-        << "page id=0 file=\"" << fileName(pngPath) << "\"\n"
+        << "page id=0 file=\"" << pageFileName(pngPath) << "\"\n"
         << "chars count=" << glyphs.size() << "\n";
     for (const Glyph& g : glyphs) {
         out << "char id=" << g.code << " x=" << g.x << " y=" << g.y << " width=" << g.picture->w << " height=" << g.picture->h

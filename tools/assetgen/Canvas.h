@@ -12,6 +12,8 @@ struct Rgba {
 };
 
 Rgba hex(unsigned rgb, double alpha = 1.0);
+// The dark line every figure, scene and button is outlined with.
+inline const Rgba kInk = hex(0x3a2340);
 Rgba mix(const Rgba& a, const Rgba& b, double t);
 Rgba lighter(const Rgba& c, double t);  // toward white
 Rgba darker(const Rgba& c, double t);   // toward black

@@ -9,8 +9,6 @@ namespace assetgen {
 
 namespace {
 
-const Rgba kInk = hex(0x3a2340);
-
 const char* const kCardTitles[24] = {
     "REVERSE\nRUNNING MAN", "T STEP", "KICK", "CRAB", "SLIDE", "SPIN", "TURN", "T STEP\nHOPPING",
     "G STEP", "BUMP", "TWIST", "CIRCLE STEP", "X STEP", "JUMPING\nHEEL", "SCISSORS\nSTEP", "RUB STEP",

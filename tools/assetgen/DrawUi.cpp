@@ -9,8 +9,6 @@ namespace assetgen {
 
 namespace {
 
-const Rgba kInk = hex(0x3a2340);
-
 struct Localised {
     const char* name;
     const char* text[kGameLanguageCount];  // in the order of the game's language rows

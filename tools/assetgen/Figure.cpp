@@ -12,7 +12,6 @@ struct Point {
 
 Point along(Point from, double angle, double length) { return {from.x + std::sin(angle) * length, from.y + std::cos(angle) * length}; }
 
-const Rgba kInk = hex(0x3a2340);
 const Rgba kGold = hex(0xffcf3a);
 const Rgba kGoldDeep = hex(0xd08a12);
 

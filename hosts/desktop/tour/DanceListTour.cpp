@@ -8,7 +8,6 @@
 #include "data/UserOptions.h"
 #include "engine/Clock.h"
 #include "engine/Scene.h"
-#include "engine/UserDefault.h"
 #include "hosts/desktop/tour/MenuTour.h"
 #include "ui/Placement.h"
 #include "hosts/desktop/tour/Tour.h"
@@ -26,11 +25,6 @@ ScreenFace* bookOf(TourRun& run) {
         if (ScreenFace* face = dynamic_cast<ScreenFace*>(child))
             if (face->namedNode("book")) return face;
     return nullptr;
-}
-
-void setKey(const char* key, int value) {
-    engine::UserDefault::getInstance()->setIntegerForKey(key, value);
-    engine::UserDefault::getInstance()->flush();
 }
 
 // Menu and book tutorials done.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kShowFrames = 20;  // the show animations are over by then
+constexpr int kMenuShowFrames = 20;  // the show animations are over by then
 
 SceneMenu* menuOf(TourRun& run) { return run.driver.runningLayer<SceneMenu>(); }
 
@@ -15,7 +15,7 @@ SceneMenu* menuOf(TourRun& run) { return run.driver.runningLayer<SceneMenu>(); }
 bool press(TourRun& run, const char* button, const char* popup) {
     if (!run.tapNamed(*menuOf(run), button)) return false;
     if (!menuOf(run)->isOpen(popup)) return run.fail(std::string(popup) + " did not open");
-    run.driver.step(kShowFrames);
+    run.driver.step(kMenuShowFrames);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "data/UserOptions.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
-#include "engine/UserDefault.h"
 #include "game/DanceSkillPopup.h"
 #include "game/GameFace.h"
 #include "game/GameOverPopup.h"
@@ -18,11 +17,6 @@
 namespace {
 
 constexpr int kSecond = 60;
-
-void setKey(const char* key, int value) {
-    engine::UserDefault::getInstance()->setIntegerForKey(key, value);
-    engine::UserDefault::getInstance()->flush();
-}
 
 // The pause popup over a game in play, from its button.
 bool pausePopup(TourRun& run) {

@@ -47,6 +47,9 @@ public:
     std::string failure;
 };
 
+// Stores a user-defaults key at once, as a state's setup does before the app starts.
+void setKey(const char* key, int value);
+
 // Every state of every screen, in the order of the screen records
 // (app/ScreenRecords.h). Each screen adds its own in a file of its own
 // (LoadingTour.cpp, MenuTour.cpp, ...), through the function its record names.

@@ -1,6 +1,7 @@
 #include "hosts/desktop/tour/Tour.h"
 
 #include "engine/Node.h"
+#include "engine/UserDefault.h"
 #include "ui/ScreenFace.h"
 
 bool TourRun::until(const std::function<bool()>& done, int maxFrames, const char* what) {
@@ -25,4 +26,9 @@ bool TourRun::tapNamed(const ScreenFace& face, const std::string& name) {
 bool TourRun::fail(const std::string& why) {
     failure = why;
     return false;
+}
+
+void setKey(const char* key, int value) {
+    engine::UserDefault::getInstance()->setIntegerForKey(key, value);
+    engine::UserDefault::getInstance()->flush();
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kSettleFrames = 20;
 
-void setKey(const char* key, int value) {
-    engine::UserDefault::getInstance()->setIntegerForKey(key, value);
-    engine::UserDefault::getInstance()->flush();
-}
-
 // Past both collection tutorials.
 void tutorialsDone() {
     setKey("tutorialMenu", -1);
@@ -97,7 +92,7 @@ bool tutorialSecond(TourRun& run) {
 }
 
 // The collection tutorial's end: its character in the reward popup.
-bool tutorialReward(TourRun& run) {
+bool upgradeTutorialReward(TourRun& run) {
     if (!tutorialSecond(run) || !press(run, "tutorial-next")) return false;
     run.driver.step(30);
     return !isOpen(run, "tutorial") || run.fail("the tutorial did not finish");
@@ -171,7 +166,7 @@ bool needCoin(TourRun& run) {
 }
 
 // The result's button announces the theme the draw completed.
-bool themeCollected(TourRun& run) {
+bool upgradeThemeCollected(TourRun& run) {
     if (!openGacha(run, themeOneNearlyDone) || !press(run, "gacha-1000") || !untilResult(run)) return false;
     run.driver.step(kSettleFrames);
     if (!press(run, "result-get")) return false;
@@ -199,7 +194,7 @@ bool gridNewMarks(TourRun& run) {
 void addUpgradeStates(std::vector<TourState>& states) {
     states.push_back({"upgrade-tutorial", tutorialFirst, menuTutorialDone});
     states.push_back({"upgrade-tutorial-2", tutorialSecond, menuTutorialDone});
-    states.push_back({"upgrade-tutorial-reward", tutorialReward, menuTutorialDone});
+    states.push_back({"upgrade-tutorial-reward", upgradeTutorialReward, menuTutorialDone});
     states.push_back({"upgrade-list", listView, tutorialsDone});
     states.push_back({"upgrade-grid", gridView, tutorialsDone});
     states.push_back({"upgrade-claimable", claimable, tutorialsDone});
@@ -212,6 +207,6 @@ void addUpgradeStates(std::vector<TourState>& states) {
     states.push_back({"upgrade-gacha-gift-spin", gachaGiftSpin, tutorialsDone});
     states.push_back({"upgrade-gacha-result", gachaResult, tutorialsDone});
     states.push_back({"upgrade-gacha-need-coin", needCoin, tutorialsDone});
-    states.push_back({"upgrade-theme-collected", themeCollected, tutorialsDone});
+    states.push_back({"upgrade-theme-collected", upgradeThemeCollected, tutorialsDone});
     states.push_back({"upgrade-grid-new", gridNewMarks, tutorialsDone});
 }
