@@ -44,4 +44,19 @@ bool rgbaAllOpaque(const uint8_t* pixels, size_t count) {
     return true;
 }
 
+uint64_t rgbaOpaqueBits(const uint8_t* pixels, int count) {
+    uint64_t bits = 0;
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+    for (; k + 4 <= count; k += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * k));
+        const int opaque = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(four, alpha), alpha)));
+        bits |= uint64_t(opaque) << k;
+    }
+#endif
+    for (; k < count; ++k) bits |= uint64_t(pixels[4 * k + 3] == 255) << k;
+    return bits;
+}
+
 }  // namespace engine

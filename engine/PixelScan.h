@@ -12,4 +12,8 @@ namespace engine {
 // built unoptimised lends the engine its own copy.
 bool rgbaAllOpaque(const uint8_t* pixels, size_t count);
 
+// Bit k set where pixel k of `count` (at most 64) RGBA8 pixels has alpha 255: a
+// released picture's opacity mask is made of these, four pixels a step.
+uint64_t rgbaOpaqueBits(const uint8_t* pixels, int count);
+
 }  // namespace engine

@@ -135,27 +135,13 @@ void Texture2D::letGoOfPixels() {
     const size_t words = (size_t(width_) + 63) / 64;
     opaqueMask_.assign(opaque_ ? 0 : words * size_t(height_), 0);
     if (!opaque_) {
-        // A word of 64 pixels at a time, without a branch per pixel: a large sheet
-        // lets go of its pixels in the frame that makes its device copy.
-        const uint8_t* alpha = image_.data() + 3;
+        // A word of 64 pixels at a time: a large sheet lets go of its pixels in the
+        // frame that makes its device copy.
+        const uint8_t* pixels = static_cast<const Image&>(image_).data();
         for (int y = 0; y < height_; ++y) {
             uint64_t* row = opaqueMask_.data() + size_t(y) * words;
-            for (int x0 = 0; x0 < width_; x0 += 64) {
-                const int n = std::min(64, width_ - x0);
-                uint64_t bits = 0;
-                int k = 0;
-                // Eight wholly opaque pixels at once, the rest one by one.
-                for (; k + 8 <= n; k += 8) {
-                    if (rgbaAllOpaque(alpha - 3 + 4 * k, 8)) {
-                        bits |= uint64_t(0xff) << k;
-                    } else {
-                        for (int j = k; j < k + 8; ++j) bits |= uint64_t(alpha[4 * j] == 255) << j;
-                    }
-                }
-                for (; k < n; ++k) bits |= uint64_t(alpha[4 * k] == 255) << k;
-                row[x0 / 64] = bits;
-                alpha += 4 * n;
-            }
+            for (int x0 = 0; x0 < width_; x0 += 64)
+                row[x0 / 64] = rgbaOpaqueBits(pixels + (size_t(y) * size_t(width_) + size_t(x0)) * 4, std::min(64, width_ - x0));
         }
     }
     image_ = Image();

@@ -67,6 +67,26 @@ TEST(PixelScanTest, EveryLengthAndEveryPlaceOfOneTranslucentPixel) {
     }
 }
 
+TEST(PixelScanTest, OpaqueBitsAreThoseOfEachPixel) {
+    std::mt19937 dice(11);
+    for (int count = 0; count <= 64; ++count) {
+        for (int round = 0; round < 8; ++round) {
+            std::vector<uint8_t> pixels(size_t(count) * 4 + 4);
+            uint64_t expected = 0;
+            for (int k = 0; k < count; ++k) {
+                const unsigned pick = dice() % 4;
+                const uint8_t alpha = pick == 0 ? 0 : pick == 3 ? uint8_t(dice() % 255) : 255;
+                pixels[size_t(k) * 4] = uint8_t(dice());
+                pixels[size_t(k) * 4 + 1] = 255;
+                pixels[size_t(k) * 4 + 3] = alpha;
+                if (alpha == 255) expected |= uint64_t(1) << k;
+            }
+            pixels[size_t(count) * 4 + 3] = 255;  // past the end: never counted
+            EXPECT_EQ(engine::rgbaOpaqueBits(pixels.data(), count), expected) << count;
+        }
+    }
+}
+
 // A picture's opacity, its regions' and the mask it keeps once released agree with
 // the pixels, for widths around the scans' rounds and translucent pixels anywhere.
 TEST(PixelScanTest, PictureAndRegionOpacityFollowTheirPixels) {
