@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "engine/DecodeMemo.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/PixelScan.h"
 
 namespace engine {
 namespace {
@@ -126,13 +128,46 @@ Image::Image(int width, int height) {
     pixels_.assign(size_t(width) * size_t(height) * 4, 0);
 }
 
+Image::Image() = default;
+Image::~Image() = default;
+Image::Image(Image&& other) noexcept = default;
+Image& Image::operator=(Image&& other) noexcept = default;
+
+// A copy owns its pixels, wherever the original's are.
+Image::Image(const Image& other) : width_(other.width_), height_(other.height_) {
+    if (other.mapped_) {
+        pixels_.assign(other.data(), other.data() + other.byteCount());
+    } else {
+        pixels_ = other.pixels_;
+    }
+}
+
+Image& Image::operator=(const Image& other) {
+    if (this != &other) *this = Image(other);
+    return *this;
+}
+
+uint8_t* Image::mappedData() const { return mapped_->pixels(); }
+
 bool Image::loadFromFile(const std::string& absolutePath) {
     std::vector<char> bytes;
     if (!FileUtils::readAbsolute(absolutePath, bytes)) {
         log("Image: cannot read %s", absolutePath.c_str());
         return false;
     }
-    return load(bytes.data(), bytes.size(), absolutePath);
+    // A file's bytes decode the same every time: a picture decoded before (by this
+    // program or another sharing the memo) is read back instead.
+    if (auto mapped = decodememo::recall(bytes.data(), bytes.size())) {
+        width_ = mapped->width();
+        height_ = mapped->height();
+        std::vector<uint8_t>().swap(pixels_);
+        mappedOpaque_ = mapped->opaque() ? 1 : 0;
+        mapped_ = std::move(mapped);
+        return true;
+    }
+    if (!load(bytes.data(), bytes.size(), absolutePath)) return false;
+    decodememo::keep(bytes.data(), bytes.size(), width_, height_, data());
+    return true;
 }
 
 bool Image::readSize(const std::string& absolutePath, int& width, int& height) {
@@ -184,6 +219,8 @@ bool Image::adopt(int width, int height, std::vector<uint8_t>& pixels) {
     width_ = width;
     height_ = height;
     pixels_.swap(pixels);
+    mapped_.reset();
+    mappedOpaque_ = -1;
     return true;
 }
 
@@ -194,7 +231,7 @@ bool Image::savePNG(const std::string& absolutePath) const {
     }
     std::string temporary = absolutePath + ".tmp";
     std::string error;
-    bool written = encodePng(temporary, width_, height_, pixels_.data(), error);
+    bool written = encodePng(temporary, width_, height_, data(), error);
     if (written && std::rename(temporary.c_str(), absolutePath.c_str()) != 0) {
         written = false;
         error = std::strerror(errno);
@@ -209,7 +246,7 @@ bool Image::savePNG(const std::string& absolutePath) const {
 
 uint32_t Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+    const uint8_t* p = data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
@@ -223,13 +260,14 @@ void Image::fillRect(int x, int y, int width, int height, uint32_t rgba) {
     const uint8_t bytes[4] = {uint8_t(rgba >> 24), uint8_t(rgba >> 16), uint8_t(rgba >> 8), uint8_t(rgba)};
     for (int row = y0; row < y1; ++row)
         for (int col = x0; col < x1; ++col)
-            std::memcpy(pixels_.data() + (size_t(row) * size_t(width_) + size_t(col)) * 4, bytes, 4);
+            std::memcpy(data() + (size_t(row) * size_t(width_) + size_t(col)) * 4, bytes, 4);
 }
 
 bool Image::hasTransparency() const {
-    for (size_t i = 3; i < pixels_.size(); i += 4)
-        if (pixels_[i] != 255) return true;
-    return false;
+    // A moved-from image keeps its size and has no pixels.
+    if (mapped_ && mappedOpaque_ >= 0) return mappedOpaque_ == 0;
+    const uint8_t* pixels = data();
+    return pixels && !empty() && !rgbaAllOpaque(pixels, size_t(width_) * size_t(height_));
 }
 
 }  // namespace engine

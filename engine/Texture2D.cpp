@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/PixelScan.h"
 #include "engine/TextureCache.h"
 #include "engine/TextureListener.h"
 
@@ -142,7 +143,16 @@ void Texture2D::letGoOfPixels() {
             for (int x0 = 0; x0 < width_; x0 += 64) {
                 const int n = std::min(64, width_ - x0);
                 uint64_t bits = 0;
-                for (int k = 0; k < n; ++k) bits |= uint64_t(alpha[4 * k] == 255) << k;
+                int k = 0;
+                // Eight wholly opaque pixels at once, the rest one by one.
+                for (; k + 8 <= n; k += 8) {
+                    if (rgbaAllOpaque(alpha - 3 + 4 * k, 8)) {
+                        bits |= uint64_t(0xff) << k;
+                    } else {
+                        for (int j = k; j < k + 8; ++j) bits |= uint64_t(alpha[4 * j] == 255) << j;
+                    }
+                }
+                for (; k < n; ++k) bits |= uint64_t(alpha[4 * k] == 255) << k;
                 row[x0 / 64] = bits;
                 alpha += 4 * n;
             }
@@ -209,14 +219,8 @@ bool Texture2D::isRegionOpaque(const Rect& pixelRect) {
         opaque = maskedRegionOpaque(x0, y0, x1, y1);
     } else {
         const uint8_t* pixels = image_.data();
-        for (int y = y0; y < y1 && opaque; ++y) {
-            const uint8_t* row = pixels + (size_t(y) * size_t(width_) + size_t(x0)) * 4 + 3;
-            for (int x = x0; x < x1; ++x, row += 4)
-                if (*row != 255) {
-                    opaque = false;
-                    break;
-                }
-        }
+        for (int y = y0; y < y1 && opaque; ++y)
+            opaque = rgbaAllOpaque(pixels + (size_t(y) * size_t(width_) + size_t(x0)) * 4, size_t(x1 - x0));
     }
     opaqueRegions_.emplace(key, opaque);
     return opaque;

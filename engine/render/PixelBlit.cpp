@@ -256,6 +256,30 @@ AlphaRuns AlphaRuns::of(const PixelPlane& source, const PixelRect& rect) {
         for (int x = 0; x < rect.w;) {
             const uint32_t kind = kindOf(p[x]);
             int stop = x + 1;
+            // A clear or opaque run four pixels at a time, as two words of two pixels
+            // whose alpha bytes are tested together; the rest, and mixed runs, one by one.
+            if (kind != Mixed) {
+#if defined(__SSE2__)
+                // Eight at a time where there are vector registers.
+                const __m128i alpha = _mm_set1_epi32(int(0xff000000u));
+                const __m128i want = kind == Opaque ? alpha : _mm_setzero_si128();
+                for (; stop + 8 <= rect.w; stop += 8) {
+                    const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + stop));
+                    const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + stop + 4));
+                    const __m128i both = kind == Opaque ? _mm_and_si128(left, right) : _mm_or_si128(left, right);
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(both, alpha), want)) != 0xffff) break;
+                }
+#endif
+                constexpr uint64_t kPairAlpha = 0xff000000ff000000ull;  // the top byte of each of two uint32
+                for (; stop + 4 <= rect.w; stop += 4) {
+                    uint64_t first, second;
+                    std::memcpy(&first, p + stop, 8);
+                    std::memcpy(&second, p + stop + 2, 8);
+                    const bool same = kind == Opaque ? (first & second & kPairAlpha) == kPairAlpha
+                                                     : ((first | second) & kPairAlpha) == 0;
+                    if (!same) break;
+                }
+            }
             while (stop < rect.w && kindOf(p[stop]) == kind) ++stop;
             // A short clear or opaque run inside a row costs more to step over than to blend.
             const uint32_t kept = kind != Mixed && stop - x < kShortestRun && !(x == 0 && stop == rect.w) ? Mixed : kind;

@@ -4,6 +4,11 @@
 // emptied first: a save left by an earlier run must not change what a case sees.
 // A program started by hand, without that variable, uses the build tree's, never
 // the player's own save folder.
+// The programs that read one asset tree (a build's tests, the game programs they
+// start, the sanitizer builds' tests on the plain build's assets) share one memo of
+// decoded pictures beside it (engine/DecodeMemo.h): hundreds of cases start the game
+// over the same pictures, and each would otherwise inflate the same PNGs again.
+// A run that sets ZIBBO_DECODE_MEMO_DIR itself (empty: no memo) keeps to that.
 #include <gmock/gmock.h>
 
 #include <cctype>
@@ -28,6 +33,9 @@ std::string directoryFor(const std::string& filter) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
+    std::filesystem::path assets = std::filesystem::path(ZIBBO_DEFAULT_ASSET_DIR).lexically_normal();
+    if (assets.filename().empty()) assets = assets.parent_path();
+    setenv("ZIBBO_DECODE_MEMO_DIR", (assets.parent_path() / "decode-memo").c_str(), 0);
     const char* set = std::getenv("ZIBBO_WRITABLE_DIR");
     const std::filesystem::path base = set && *set ? std::filesystem::path(set)
                                                    : std::filesystem::path(ZIBBO_TEST_WRITABLE_BASE) /
