@@ -365,10 +365,10 @@ TEST_F(TextureTest, AFilePictureGoesDeferredResidentReleasedAndResidentAgain) {
     texture->release();
 }
 
-// The outgoing scene goes in the middle of the fade, and only then are the pictures
-// the incoming scene asked for decoded; a fade that never gets that far still ends
-// the deferral.
-TEST_F(TextureTest, AFadeDecodesTheNewScenesPicturesOnlyOnceTheOldSceneHasLeft) {
+// The pictures the incoming scene asks for are decoded on workers while the outgoing
+// scene fades out, and are all in memory by the middle of the fade, when the outgoing
+// scene goes; a fade that never gets that far still ends the deferral.
+TEST_F(TextureTest, AFadeHasTheNewScenesPicturesInMemoryOnceTheOldSceneHasLeft) {
     writePicture("old.png", solid(4, 4, RED));
     writePicture("new.png", solid(4, 4, BLUE));
     struct OldScene : Scene {
@@ -396,7 +396,10 @@ TEST_F(TextureTest, AFadeDecodesTheNewScenesPicturesOnlyOnceTheOldSceneHasLeft) 
     ASSERT_NE(newPicture, nullptr);
     EXPECT_EQ(newPicture->getPixelState(), PixelState::Deferred);
     for (int frame = 0; frame < 17; ++frame) director->mainLoop(1.0f / 60);
-    EXPECT_EQ(newPicture->getPixelState(), PixelState::Deferred);
+    // Before the middle the picture may or may not have joined its texture: that
+    // depends on when the workers got a core.
+    const PixelState beforeTheMiddle = newPicture->getPixelState();
+    EXPECT_TRUE(beforeTheMiddle == PixelState::Deferred || beforeTheMiddle == PixelState::Resident);
     EXPECT_FALSE(oldGone);
     newPicture->retain();
     director->mainLoop(1.0f / 60);
