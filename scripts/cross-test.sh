@@ -61,6 +61,10 @@ fi
 # A death test in the thread-safe style starts its own program again from inside
 # the emulated one, which needs the kernel to hand ARM programs to qemu (binfmt),
 # and a sandbox or CI machine rarely has that.
+# The test programs' memo of decoded pictures (engine/DecodeMemo.h) stays off: the
+# pictures are decoded here by the ARM build of our code, not read back from what
+# the native build decoded.
+export ZIBBO_DECODE_MEMO_DIR=
 if [ ${#folders[@]} -eq 0 ]; then
   cmake --build build-aarch64 -j "$jobs"
   ctest --test-dir build-aarch64 --output-on-failure -j "$((jobs + 1))" -E 'DeathTest'

@@ -50,7 +50,10 @@ if [ "$ci" = "true" ]; then
   CC=clang CXX=clang++ bash scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS_DEBUG=-g1" "-DCMAKE_C_FLAGS_DEBUG=-g1" \
     -DZIBBO_SANITIZE=thread -DZIBBO_TSAN_ONLY=ON -DZIBBO_PREBUILT_ASSETS="$root/build/assets" "${once[@]}"
-  ctest --test-dir build-tsan --output-on-failure -j "$tests_at_once" -L tsan
+  # The threaded tests decode their pictures for real rather than read them back
+  # from the other builds' memo (engine/DecodeMemo.h), so the thread checker sees the
+  # decode workers at their own work.
+  ZIBBO_DECODE_MEMO_DIR= ctest --test-dir build-tsan --output-on-failure -j "$tests_at_once" -L tsan
   # Phones run 64-bit ARM: the data, rules and engine tests once more, built for it.
   bash scripts/cross-test.sh aarch64 data engine game
   FUZZ_BUILD=build-asan bash scripts/fuzz.sh 20
