@@ -171,6 +171,7 @@ void GameLayer::update(float dt) {
     if (isVideoWait || isLeaving) return;
 
     danceSkill.takeDecoded();
+    result.takeDecoded();
     runcheckUpgradeEffect(dt);
     if (isItemSelectShow) runcheckItemSelectEffect(dt);
     if (isDanceCardInput) return;

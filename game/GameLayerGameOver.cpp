@@ -16,5 +16,8 @@ bool GameLayer::setGameOverContinue() { return gameOver.videoWatched(); }
 
 void GameLayer::initGameOverPopup() {
     gameOver.init({this, &popups, &isGameOverShow, &isVideoWait, [this] { showPopupResult(true); },
-                   [this] { continueAfterVideo(); }});
+                   [this] {
+                       result.letGoOfPrepared();
+                       continueAfterVideo();
+                   }});
 }

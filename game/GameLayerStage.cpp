@@ -23,6 +23,12 @@ std::vector<std::string> numberedFrames(const char* prefix, int first, int last,
     for (int i = first; i <= last; ++i) names.push_back(prefix + std::to_string(i) + suffix);
     return names;
 }
+
+// Of the timer's seven seconds: the result's pictures decode below the first
+// and are let go above the second (apart, so a game near its end does not
+// decode them again and again).
+constexpr float kResultPrepareSeconds = 1.5f;
+constexpr float kResultLetGoSeconds = 4.5f;
 }  // namespace
 
 void GameLayer::initStage() {
@@ -170,6 +176,13 @@ void GameLayer::refreshGameBack(bool) {
     for (Sprite* light : sideLights) light->setVisible(!fever);
 }
 
+// The result's pictures decode while the last seconds run (and while the offer
+// shows); a time bonus that pulls the game back lets them go once handed over,
+// so a game that goes on does not hold them.
 void GameLayer::onTimeChanged() {
     if (timeBar) timeBar->setCur(static_cast<double>(time / maxTime) * 100.0);
+    if (time <= kResultPrepareSeconds)
+        result.prepare(score);
+    else if (time >= kResultLetGoSeconds && result.isPrepared())
+        result.letGoOfPrepared();
 }

@@ -1,5 +1,6 @@
 #include "game/ResultPopup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+#include "engine/SheetPreload.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "engine/actions/Actions.h"
 #include "game/PopupParts.h"
 #include "game/ResultSteps.h"
@@ -86,6 +90,36 @@ void loopPictures(Sprite* sprite, const std::vector<std::string>& files, float s
         sprite->runAction(imageLoop(files, secondsPerFrame));
 }
 
+std::vector<std::string> resultSadFrames() {
+    std::vector<std::string> frames = {
+        "ScenePopupResult/score_sad/1score_character_sad_80.png",
+        "ScenePopupResult/score_sad/2score_character_sad_80.png",
+        "ScenePopupResult/score_sad/3score_character_sad_100.png",
+        "ScenePopupResult/score_sad/4score_character_sad_150.png",
+        "ScenePopupResult/score_sad/5score_character_sad_100.png",
+        "ScenePopupResult/score_sad/6score_character_sad_100.png",
+    };
+    frames.insert(frames.end(), 5, "ScenePopupResult/score_sad/7score_character_sad_500.png");
+    return frames;
+}
+
+std::vector<std::string> resultBestFrames() {
+    return numberedFiles("ScenePopupResult/score_character_best/", 1, 8, "score_character_best_60.png");
+}
+
+std::vector<std::string> resultNormalFrames() {
+    std::vector<std::string> frames =
+        numberedFiles("ScenePopupResult/score_normal/", 1, 5, "score_character_normal_110.png");
+    frames.push_back("ScenePopupResult/score_normal/6score_character_normal_130.png");
+    return frames;
+}
+
+std::vector<std::string> resultBestIconFrames() {
+    return numberedFiles("ScenePopupResult/scroe_best/", 1, 5, "best_effect_100.png");
+}
+
+bool isResultSad(double score) { return score < 50; }
+
 int tierOf(const std::string& name, const char* prefix) {
     const std::string p(prefix);
     if (name.size() != p.size() + 1 || name.compare(0, p.size(), p) != 0) return -1;
@@ -98,6 +132,11 @@ std::string withCommas(double value) {
     char text[256];
     UserOptions::addComma(value, text, 0);
     return text;
+}
+
+ResultPopup::~ResultPopup() {
+    preload_.reset();
+    releasePrepared();
 }
 
 void ResultPopup::init(Hooks hooks) {
@@ -126,8 +165,10 @@ void ResultPopup::show(const Play& play) {
     UserOptions* options = UserOptions::getInstance();
     options->countPlay();
 
-    // The result's pictures are its own; the game's nodes keep the textures they hold.
+    // The result's pictures are its own; the game's nodes keep the textures they hold,
+    // and so does this popup the pictures prepared for it (still decoding: waited for).
     Director::getInstance()->purgeCachedData();
+    if (preload_) holdDecoded();
     isCardEffectRun = false;
     layer = Layer::create();
     AudioEngine::getInstance()->stopBackgroundMusic();
@@ -140,7 +181,7 @@ void ResultPopup::show(const Play& play) {
     if (isNewBest) setResultNewBest();
     setResultBestLabel(isNewBest ? play_.score : stored);
 
-    if (play_.score < 50)
+    if (isResultSad(play_.score))
         setPopupResultSad();
     else if (isNewBest)
         setPopupResultBest();
@@ -152,7 +193,79 @@ void ResultPopup::show(const Play& play) {
     BGMManager::getInstance()->playEffect("sound/result_show.mp3");
     hooks_.screen->addChild(layer, kResultPopupLayerZ);
     options->setActionPopup(layer);
+    // Its sprites hold what it draws; what the prepared guess did not need goes.
+    releasePrepared();
     if (hooks_.checkAchievements) hooks_.checkAchievements();
+}
+
+std::vector<std::string> ResultPopup::picturesShown(double score, double best) {
+    std::vector<std::string> pictures = {
+        kPopupShadePicture,
+        "ScenePopupResult/score_box.png",
+        "ScenePopupResult/score_board.png",
+        "ScenePopupResult/score_character.png",
+        "ScenePopupResult/score_title.png",
+        "ScenePopupResult/score_bar_best.png",
+        "ScenePopupResult/score_score.png",
+        "ScenePopupResult/score_coin.png",
+        "ScenePopupResult/score_btn_card-count.png",
+        "ScenePopupResult/score_num.png",
+        "fonts/score_num.png",
+        "ScenePopupResult/score_btn_share.png",
+        "ScenePopupResult/score_btn_share_on.png",
+        "ScenePopupResult/score_btn_replay.png",
+        "ScenePopupResult/score_btn_replay_on.png",
+        "ScenePopupResult/score_btn_OK.png",
+        "ScenePopupResult/score_btn_OK_on.png",
+    };
+    for (int tier = 0; tier < kLevelTiers; ++tier)
+        pictures.push_back("ScenePopupResult/score_card" + std::to_string(tier + 1) + ".png");
+    const bool isNewBest = score > best;
+    if (isNewBest) {
+        pictures.push_back("ScenePopupResult/score_icon_best.png");
+        for (std::string& frame : resultBestIconFrames()) pictures.push_back(std::move(frame));
+    }
+    std::vector<std::string> frames =
+        isResultSad(score) ? resultSadFrames() : isNewBest ? resultBestFrames() : resultNormalFrames();
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    pictures.insert(pictures.end(), frames.begin(), frames.end());
+    return pictures;
+}
+
+// The pictures already in memory (the game's own shade) are not decoded again.
+void ResultPopup::prepare(double score) {
+    if (isResultShown || isPreparing()) return;
+    TextureCache* textures = TextureCache::getInstance();
+    std::vector<std::string> pictures;
+    for (std::string& picture : picturesShown(score, UserOptions::getInstance()->getHighScore())) {
+        const Texture2D* cached = textures->textureForKey(picture);
+        if (!cached || cached->getPixelState() != PixelState::Resident) pictures.push_back(std::move(picture));
+    }
+    preload_ = std::make_unique<SheetPreload>(std::vector<std::string>{}, std::move(pictures));
+}
+
+void ResultPopup::takeDecoded() {
+    if (preload_ && preload_->isDecoded()) holdDecoded();
+}
+
+void ResultPopup::holdDecoded() {
+    for (Texture2D* texture : preload_->addToCaches()) {
+        texture->retain();
+        prepared_.push_back(texture);
+        Director::getInstance()->prepareOnDevice(texture);
+    }
+    preload_.reset();
+}
+
+void ResultPopup::letGoOfPrepared() {
+    preload_.reset();
+    for (Texture2D* texture : prepared_) TextureCache::getInstance()->letGoOfPicture(texture->getKey());
+    releasePrepared();
+}
+
+void ResultPopup::releasePrepared() {
+    for (Texture2D* texture : prepared_) texture->release();
+    prepared_.clear();
 }
 
 // The best icon goes too, so it does not hang alone over the fade.
@@ -229,7 +342,7 @@ void ResultPopup::setResultNewBest() {
     UserOptions::getInstance()->saveHighScore(play_.score);
 
     Sprite* icon = placeSprite(hooks_.screen, imageSprite("ScenePopupResult/score_icon_best.png"), 159, 721, kContentZ);
-    loopPictures(icon, numberedFiles("ScenePopupResult/scroe_best/", 1, 5, "best_effect_100.png"), 0.1f);
+    loopPictures(icon, resultBestIconFrames(), 0.1f);
     bestIcon = icon;
     if (NativeUtils::isSignedIn())
         NativeUtils::submitScore(GameServiceIds::scoreBoard, static_cast<int64_t>(play_.score));
@@ -251,30 +364,11 @@ void ResultPopup::animateCharacter(float offset, const std::vector<std::string>&
     loopPictures(character, frames, secondsPerFrame);
 }
 
-void ResultPopup::setPopupResultSad() {
-    std::vector<std::string> frames = {
-        "ScenePopupResult/score_sad/1score_character_sad_80.png",
-        "ScenePopupResult/score_sad/2score_character_sad_80.png",
-        "ScenePopupResult/score_sad/3score_character_sad_100.png",
-        "ScenePopupResult/score_sad/4score_character_sad_150.png",
-        "ScenePopupResult/score_sad/5score_character_sad_100.png",
-        "ScenePopupResult/score_sad/6score_character_sad_100.png",
-    };
-    frames.insert(frames.end(), 5, "ScenePopupResult/score_sad/7score_character_sad_500.png");
-    animateCharacter(124, frames, 0.11000001f);
-}
+void ResultPopup::setPopupResultSad() { animateCharacter(124, resultSadFrames(), 0.11000001f); }
 
-void ResultPopup::setPopupResultBest() {
-    animateCharacter(124, numberedFiles("ScenePopupResult/score_character_best/", 1, 8, "score_character_best_60.png"),
-                     0.0775f);
-}
+void ResultPopup::setPopupResultBest() { animateCharacter(124, resultBestFrames(), 0.0775f); }
 
-void ResultPopup::setPopupResultNor() {
-    std::vector<std::string> frames =
-        numberedFiles("ScenePopupResult/score_normal/", 1, 5, "score_character_normal_110.png");
-    frames.push_back("ScenePopupResult/score_normal/6score_character_normal_130.png");
-    animateCharacter(101, frames, 0.11166667f);
-}
+void ResultPopup::setPopupResultNor() { animateCharacter(101, resultNormalFrames(), 0.11166667f); }
 
 void ResultPopup::replay() {
     if (hooks_.isLeaving && hooks_.isLeaving()) return;

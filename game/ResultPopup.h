@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@ class LabelTTF;
 class Layer;
 class Menu;
 class Node;
+class SheetPreload;
 class Sprite;
+class Texture2D;
 }  // namespace engine
 class PopupStack;
 
@@ -47,9 +50,30 @@ public:
         std::function<bool()> showTutorialReward;
     };
 
+    ResultPopup() = default;
+    ~ResultPopup();
+    ResultPopup(const ResultPopup&) = delete;
+    ResultPopup& operator=(const ResultPopup&) = delete;
+
     void init(Hooks hooks);
     // Once per game: a second show does nothing, also after a close.
     void show(const Play& play);
+
+    // The pictures its opening frame draws, for a result of this score: decoded
+    // on a worker while the game's last seconds run, so that opening neither
+    // decodes them nor makes their device copies. Started once until let go;
+    // nothing once shown.
+    void prepare(double score);
+    // Once a frame: decoded pictures join the caches, held through the purge the
+    // opening starts with, their device copies queued between frames.
+    void takeDecoded();
+    // The game plays on: what was prepared goes back to its files.
+    void letGoOfPrepared();
+    bool isPreparing() const { return preload_ != nullptr || !prepared_.empty(); }
+    // Decoded and handed to the caches (letting go then waits for no worker).
+    bool isPrepared() const { return preload_ == nullptr && !prepared_.empty(); }
+    // The pictures the opening draws for this score and best score.
+    static std::vector<std::string> picturesShown(double score, double best);
     // Takes the popup down (replay); the result stays paid.
     void close();
     bool isShowing() const { return layer != nullptr; }
@@ -108,8 +132,13 @@ private:
     void countTierCoins(int tier);
     void countAchieveCoins();
 
+    void holdDecoded();
+    void releasePrepared();
+
     Hooks hooks_;
     Play play_;
+    std::unique_ptr<engine::SheetPreload> preload_;
+    std::vector<engine::Texture2D*> prepared_;  // held until the opening has its sprites
     bool isResultShown = false;
 
     double tierCoins[kLevelTiers] = {};

@@ -1,0 +1,132 @@
+// The result's pictures decode on the workers while the game's last seconds run
+// and have their device copies made between frames, so the frame that opens the
+// result neither decodes nor copies them; a game that plays on lets them go.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/host/NativeUtils.h"
+#include "app/host/RecordingHost.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "game/ResultPopup.h"
+#include "tests/e2e/DriverChecks.h"
+#include "tests/e2e/GameSession.h"
+
+using namespace engine;
+
+namespace {
+
+// Some of what the opening of a sad result (a score under 50) draws.
+const std::vector<std::string> kOpeningPictures = {
+    "ScenePopupResult/score_box.png",
+    "ScenePopupResult/score_board.png",
+    "ScenePopupResult/score_num.png",
+    "ScenePopupResult/score_btn_replay_on.png",
+    "ScenePopupResult/score_card4.png",
+    "ScenePopupResult/score_sad/7score_character_sad_500.png",
+};
+
+// Decoded and copied to the device ahead: the copy draws it, its pixels went back.
+bool copiedAhead(const std::string& picture) {
+    const Texture2D* texture = TextureCache::getInstance()->textureForKey(picture);
+    return texture && texture->getPixelState() == PixelState::Released;
+}
+
+bool allCopiedAhead() {
+    for (const std::string& picture : kOpeningPictures)
+        if (!copiedAhead(picture)) return false;
+    return true;
+}
+
+bool noneInMemory() {
+    for (const std::string& picture : kOpeningPictures)
+        if (const Texture2D* texture = TextureCache::getInstance()->textureForKey(picture))
+            if (texture->getPixelState() != PixelState::Deferred) return false;
+    return true;
+}
+
+class ResultPreloadE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NativeUtils::setHost(&host);
+        session.start();
+        game = session.startGame();
+        ASSERT_NE(game, nullptr);
+        session.tapLane(GameSession::correctLane(game));
+        game->stageRules().score = 10;
+    }
+    void TearDown() override {
+        session.expectNoMissingAssets();
+        NativeUtils::setHost(nullptr);
+    }
+    // Runs the time down to its last second, the game not over yet.
+    void runToTheLastSecond() {
+        ASSERT_TRUE(session.driver.stepUntil([&] { return game->time <= 1.0f; }, 20 * kSecond));
+        ASSERT_FALSE(game->isGameOver);
+    }
+
+    RecordingHost host;
+    GameSession session{DriverRenderer::OffScreen};
+    GameLayer* game = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ResultPreloadE2ETest, TheOpeningPicturesAreCopiedAheadAndTheOpeningDrawsThoseVeryTextures) {
+    EXPECT_FALSE(copiedAhead("ScenePopupResult/score_box.png")) << "not held from the start of the game";
+    runToTheLastSecond();
+    EXPECT_TRUE(allCopiedAhead()) << "decoded and copied while the last second runs";
+    const Texture2D* board = TextureCache::getInstance()->textureForKey("ScenePopupResult/score_board.png");
+    const Texture2D* frame =
+        TextureCache::getInstance()->textureForKey("ScenePopupResult/score_sad/1score_character_sad_80.png");
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOverShow; }, 5 * kSecond));
+    session.driver.step(kSecond);
+    EXPECT_TRUE(allCopiedAhead()) << "still held while the offer shows";
+
+    session.tapNamed("offer-pass");
+    ASSERT_TRUE(game->isResultShow);
+    // The opening's purge let the cache's hold go; the prepared pictures lived on
+    // and are the ones its sprites took, their device copies already made.
+    const Sprite* shownBoard = dynamic_cast<const Sprite*>(game->namedNode("result-board"));
+    ASSERT_NE(shownBoard, nullptr);
+    EXPECT_EQ(shownBoard->getTexture(), board);
+    EXPECT_EQ(TextureCache::getInstance()->textureForKey("ScenePopupResult/score_sad/1score_character_sad_80.png"),
+              frame);
+    EXPECT_EQ(board->getPixelState(), PixelState::Released);
+    EXPECT_FALSE(game->resultPopup().isPreparing()) << "its sprites hold what it draws";
+}
+
+TEST_F(ResultPreloadE2ETest, AGameThatPlaysOnAfterTheAdvertLetsThePicturesGoAndPreparesThemAgain) {
+    runToTheLastSecond();
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOverShow; }, 5 * kSecond));
+    ASSERT_TRUE(allCopiedAhead());
+    session.tapNamed("offer-advert");
+    ASSERT_TRUE(host.finishVideo(1));
+    session.driver.step(1);
+    ASSERT_FALSE(game->isGameOver);
+    EXPECT_FALSE(game->resultPopup().isPreparing());
+    EXPECT_TRUE(noneInMemory()) << "let go when the game goes on";
+    session.driver.step(kSecond);
+    EXPECT_TRUE(noneInMemory()) << "not prepared again while the time is full";
+
+    // The continued game's time out opens the result at once: prepared again before it.
+    runToTheLastSecond();
+    EXPECT_TRUE(allCopiedAhead());
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isResultShow; }, 5 * kSecond));
+    EXPECT_FALSE(game->resultPopup().isPreparing());
+}
+
+// A time bonus that pulls the game back from its last second lets go of what was
+// prepared, once the workers have handed it over.
+TEST_F(ResultPreloadE2ETest, TimeWonBackLetsThePreparedPicturesGo) {
+    runToTheLastSecond();
+    ASSERT_TRUE(allCopiedAhead());
+    game->stageRules().time = game->maxTime;
+    session.driver.step(1);
+    EXPECT_FALSE(game->resultPopup().isPreparing());
+    EXPECT_TRUE(noneInMemory());
+}
