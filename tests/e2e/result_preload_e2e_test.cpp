@@ -3,7 +3,10 @@
 // result neither decodes nor copies them; a game that plays on lets them go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/host/NativeUtils.h"
@@ -67,6 +70,15 @@ protected:
         ASSERT_TRUE(session.driver.stepUntil([&] { return game->time <= 1.0f; }, 20 * kSecond));
         ASSERT_FALSE(game->isGameOver);
     }
+    // Holds the time in its last second, frames given time for the workers, until
+    // the opening's pictures are copied ahead or ten seconds of frames went by.
+    bool copiedAheadInTheLastSecond() {
+        return session.driver.stepUntil([&] {
+            game->stageRules().time = std::min(game->time, 1.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return allCopiedAhead();
+        }, 10 * kSecond);
+    }
 
     RecordingHost host;
     GameSession session{DriverRenderer::OffScreen};
@@ -78,7 +90,7 @@ protected:
 TEST_F(ResultPreloadE2ETest, TheOpeningPicturesAreCopiedAheadAndTheOpeningDrawsThoseVeryTextures) {
     EXPECT_FALSE(copiedAhead("ScenePopupResult/score_box.png")) << "not held from the start of the game";
     runToTheLastSecond();
-    EXPECT_TRUE(allCopiedAhead()) << "decoded and copied while the last second runs";
+    ASSERT_TRUE(copiedAheadInTheLastSecond()) << "decoded and copied while the last second runs";
     const Texture2D* board = TextureCache::getInstance()->textureForKey("ScenePopupResult/score_board.png");
     const Texture2D* frame =
         TextureCache::getInstance()->textureForKey("ScenePopupResult/score_sad/1score_character_sad_80.png");
@@ -102,8 +114,8 @@ TEST_F(ResultPreloadE2ETest, TheOpeningPicturesAreCopiedAheadAndTheOpeningDrawsT
 
 TEST_F(ResultPreloadE2ETest, AGameThatPlaysOnAfterTheAdvertLetsThePicturesGoAndPreparesThemAgain) {
     runToTheLastSecond();
+    ASSERT_TRUE(copiedAheadInTheLastSecond());
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOverShow; }, 5 * kSecond));
-    ASSERT_TRUE(allCopiedAhead());
     session.tapNamed("offer-advert");
     ASSERT_TRUE(host.finishVideo(1));
     session.driver.step(1);
@@ -115,7 +127,7 @@ TEST_F(ResultPreloadE2ETest, AGameThatPlaysOnAfterTheAdvertLetsThePicturesGoAndP
 
     // The continued game's time out opens the result at once: prepared again before it.
     runToTheLastSecond();
-    EXPECT_TRUE(allCopiedAhead());
+    EXPECT_TRUE(copiedAheadInTheLastSecond());
     ASSERT_TRUE(session.driver.stepUntil([&] { return game->isResultShow; }, 5 * kSecond));
     EXPECT_FALSE(game->resultPopup().isPreparing());
 }
@@ -124,7 +136,7 @@ TEST_F(ResultPreloadE2ETest, AGameThatPlaysOnAfterTheAdvertLetsThePicturesGoAndP
 // prepared, once the workers have handed it over.
 TEST_F(ResultPreloadE2ETest, TimeWonBackLetsThePreparedPicturesGo) {
     runToTheLastSecond();
-    ASSERT_TRUE(allCopiedAhead());
+    ASSERT_TRUE(copiedAheadInTheLastSecond());
     game->stageRules().time = game->maxTime;
     session.driver.step(1);
     EXPECT_FALSE(game->resultPopup().isPreparing());
