@@ -11,6 +11,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/WorkerPriority.h"
 
 namespace engine {
 namespace {
@@ -66,7 +67,10 @@ public:
         }
         write.unattended = true;
         if (!thread_.joinable()) {
-            thread_ = std::thread([this] { serve(); });
+            thread_ = std::thread([this] {
+                leaveRealTimePriority();
+                serve();
+            });
             std::atexit([] { WriteLine::current().stop(); });
         }
         queue_.push_back(std::move(write));

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "engine/StorageWriter.h"
 #include "engine/WorkerPriority.h"
 
 using namespace engine;
@@ -43,4 +44,27 @@ TEST(WorkerPriority, AWorkerLeavesARealTimePriorityItInherited) {
     });
     ordinary.join();
     EXPECT_EQ(after, before);
+}
+
+// The save writer is started by the main thread, which a host may run at a
+// real-time priority; its writes (SQLite's work between syncs) must not keep that
+// priority and crowd out the frame and the display server.
+TEST(WorkerPriority, TheSaveWriterLeavesTheRealTimePriorityOfTheThreadThatStartedIt) {
+    int writerPolicy = -1;
+    bool realTime = false;
+    std::thread starter([&] {
+        sched_param fifo{};
+        fifo.sched_priority = 1;
+        realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &fifo) == 0;
+        StorageWriter* writer = StorageWriter::getInstance();
+        writer->setBackground(true);
+        writer->writeRecord([&] {
+            writerPolicy = policyOfThisThread();
+            return true;
+        });
+        writer->setBackground(false);  // finishes the queued write
+    });
+    starter.join();
+    if (!realTime) GTEST_SKIP() << "this process may not take a real-time priority";
+    EXPECT_EQ(writerPolicy, SCHED_OTHER);
 }
