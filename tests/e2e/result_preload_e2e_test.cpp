@@ -11,6 +11,7 @@
 
 #include "app/host/NativeUtils.h"
 #include "app/host/RecordingHost.h"
+#include "data/UserOptions.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -42,6 +43,14 @@ bool allCopiedAhead() {
     for (const std::string& picture : kOpeningPictures)
         if (!copiedAhead(picture)) return false;
     return true;
+}
+
+// The picture files the sprites under `node` show, itself included.
+void collectShownFiles(const Node* node, std::vector<std::string>& files) {
+    if (const Sprite* sprite = dynamic_cast<const Sprite*>(node))
+        if (sprite->getTexture() && !sprite->getTexture()->getFile().empty())
+            files.push_back(sprite->getTexture()->getKey());
+    for (const Node* child : node->getChildren()) collectShownFiles(child, files);
 }
 
 bool noneInMemory() {
@@ -141,4 +150,24 @@ TEST_F(ResultPreloadE2ETest, TimeWonBackLetsThePreparedPicturesGo) {
     session.driver.step(1);
     EXPECT_FALSE(game->resultPopup().isPreparing());
     EXPECT_TRUE(noneInMemory());
+}
+
+// What the popup prepares is a list of names beside the code that builds it: every
+// picture file its opening shows must be on the list, or the opening decodes it.
+TEST_F(ResultPreloadE2ETest, EveryPictureTheOpeningShowsIsOnThePreparedList) {
+    runToTheLastSecond();
+    ASSERT_TRUE(copiedAheadInTheLastSecond());
+    const double best = UserOptions::getInstance()->getHighScore();
+    const double score = game->score;
+    ASSERT_TRUE(session.driver.stepUntil([&] { return game->isGameOverShow; }, 5 * kSecond));
+    session.tapNamed("offer-pass");
+    ASSERT_TRUE(game->isResultShow);
+    const Node* board = game->namedNode("result-board");
+    ASSERT_NE(board, nullptr);
+    std::vector<std::string> shown;
+    collectShownFiles(board->getParent(), shown);
+    ASSERT_FALSE(shown.empty());
+    const std::vector<std::string> listed = ResultPopup::picturesShown(score, best);
+    for (const std::string& file : shown)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), file), listed.end()) << file << " is not prepared";
 }
