@@ -241,6 +241,7 @@ void ResultPopup::prepare(double score) {
         const Texture2D* cached = textures->textureForKey(picture);
         if (!cached || cached->getPixelState() != PixelState::Resident) pictures.push_back(std::move(picture));
     }
+    if (pictures.empty()) return;  // nothing to decode: no worker for it
     preload_ = std::make_unique<SheetPreload>(std::vector<std::string>{}, std::move(pictures));
 }
 

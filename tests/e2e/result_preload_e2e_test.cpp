@@ -171,3 +171,21 @@ TEST_F(ResultPreloadE2ETest, EveryPictureTheOpeningShowsIsOnThePreparedList) {
     for (const std::string& file : shown)
         EXPECT_NE(std::find(listed.begin(), listed.end(), file), listed.end()) << file << " is not prepared";
 }
+
+// With every picture of the opening in memory already there is nothing to decode:
+// no worker is started for it (not one a frame through the last seconds).
+TEST_F(ResultPreloadE2ETest, WithEveryPictureInMemoryNoWorkerStarts) {
+    std::vector<Texture2D*> held;
+    for (const std::string& picture : ResultPopup::picturesShown(game->score, UserOptions::getInstance()->getHighScore())) {
+        Texture2D* texture = TextureCache::getInstance()->addImage(picture);
+        ASSERT_NE(texture, nullptr) << picture;
+        texture->retain();
+        texture->getImage();
+        held.push_back(texture);
+    }
+    runToTheLastSecond();
+    session.driver.step(3);
+    for (const Texture2D* texture : held) ASSERT_EQ(texture->getPixelState(), PixelState::Resident) << texture->getKey();
+    EXPECT_FALSE(game->resultPopup().isPreparing());
+    for (Texture2D* texture : held) texture->release();
+}
